@@ -1,0 +1,100 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool ParseInt(const std::string& text, long long low, long long high, long long& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= low && out <= high;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    long long w = 0;
+    long long h = 0;
+    if (x == std::string::npos || !ParseInt(text.substr(0, x), 64, 16384, w) ||
+        !ParseInt(text.substr(x + 1), 64, 16384, h)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: sudsville [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]\n"
+           "                 [--autoplay] [--window WxH] [--fullscreen] [--help] [--version]\n"
+           "  --headless       run without a window, sound or GPU\n"
+           "  --script FILE    run the driver commands in FILE (- reads standard input)\n"
+           "  --data-dir DIR   keep progress, log and reports in DIR\n"
+           "  --seed N         seed the random source (a number from 0 to 4294967295)\n"
+           "  --fps N          frames per second of the fixed headless step (1 to 1000)\n"
+           "  --autoplay       let the game play itself\n"
+           "  --window WxH     window size in pixels (default 540x960)\n"
+           "  --fullscreen     fill the screen\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    ParsedCommandLine result;
+    CommandLine& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= arguments.size()) {
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--script") {
+            if (!value(v) || v.empty()) {
+                return fail("--script needs a file name, or - for standard input");
+            }
+            o.script = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v) || v.empty()) {
+                return fail("--data-dir needs a folder");
+            }
+            o.dataDir = v;
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseInt(v, 0, 4294967295LL, n)) {
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            }
+            o.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--fps") {
+            if (!value(v) || !ParseInt(v, 1, 1000, n)) {
+                return fail("--fps needs a whole number from 1 to 1000");
+            }
+            o.fps = static_cast<int>(n);
+        } else if (arg == "--window") {
+            if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                return fail("--window needs a size like 540x960");
+            }
+        } else {
+            return fail("unknown argument " + arg);
+        }
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "app/command_line.h"
+#include "app/script_driver.h"
+#include "content/content.h"
+#include "engine/engine.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/version.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int /*signal*/) {
+    interrupted = 1;
+}
+
+// Without a script: frames paced to the frame rate until the game asks to quit or the user
+// interrupts.
+void RunLoop(engine::Engine& engine, engine::Platform& platform, double frameDelta) {
+    double last = platform.Now();
+    while (!engine.application.quitRequested && !interrupted) {
+        platform.PollEvents(engine);
+        const double now = platform.Now();
+        const double delta = platform.headless() ? frameDelta : now - last;
+        last = now;
+        engine.Step(delta);
+        platform.Present(engine);
+        if (platform.headless()) {
+            const double spare = frameDelta - (platform.Now() - now);
+            if (spare > 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+            }
+        }
+    }
+}
+
+int RunScript(engine::Engine& engine, engine::Platform& platform, const std::string& script,
+              double frameDelta) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "sudsville: cannot open the script " << script << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    auto stepFrame = [&] {
+        platform.PollEvents(engine);
+        engine.Step(frameDelta);
+        platform.Present(engine);
+    };
+    app::ScriptDriver driver(engine, std::cout, frameDelta, stepFrame);
+    driver.Run(*in);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const app::ParsedCommandLine parsed =
+        app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::cerr << "sudsville: " << parsed.error << "\n" << app::Usage();
+        return 2;
+    }
+    const app::CommandLine& options = parsed.options;
+    if (options.help) {
+        std::cout << app::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "sudsville " << SUDSVILLE_VERSION << "\n";
+        return 0;
+    }
+
+    std::string folderError;
+    const std::filesystem::path dataDir = engine::ResolveDataFolder(options.dataDir, folderError);
+    if (dataDir.empty()) {
+        std::cerr << "sudsville: " << folderError << "\n";
+        return 2;
+    }
+
+    engine::EngineOptions engineOptions;
+    engineOptions.dataDir = dataDir;
+    engineOptions.seed = options.seed ? *options.seed : std::random_device{}();
+    engine::Engine engine(engineOptions);
+
+    // Until the desktop back end lands every run is headless.
+    auto platform = std::make_unique<engine::HeadlessPlatform>(engine);
+    if (!options.headless) {
+        engine::Log::Warning("no window back end in this build: running headless");
+    }
+
+    content::RegisterContent(engine);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    const double frameDelta = 1.0 / options.fps;
+    engine.scenes.LoadNow(0);
+    if (options.script) {
+        return RunScript(engine, *platform, *options.script, frameDelta);
+    }
+    RunLoop(engine, *platform, frameDelta);
+    return 0;
+}

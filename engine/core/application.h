@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+
+namespace engine {
+
+// True for an http or https address that can be handed to a browser as one argument: a host
+// after the scheme, no spaces or control characters.
+bool IsOpenableLink(std::string_view url);
+
+// The application as the game sees it: version, focus, links, quitting.
+class ApplicationState {
+public:
+    // Hands a checked link to the system. Back ends set it; returns false when it failed.
+    using LinkOpener = std::function<bool(const std::string& url)>;
+
+    ApplicationState();
+
+    std::string version;  // the project version of the build, "1.0"
+    bool focused = true;
+    bool quitRequested = false;
+    // Raised on every change of focus, after the behaviours' OnApplicationFocus.
+    Event<bool> focusChanged;
+    // Every link the game asked to open and that passed the check, in order.
+    std::vector<std::string> openedLinks;
+    LinkOpener linkOpener;
+
+    // Opens an http or https link in the system browser; anything else is refused with an error
+    // entry in the log. Returns whether the link went out.
+    bool OpenURL(const std::string& url);
+    // Tells every active behaviour and then the focusChanged subscribers; no-op without a change.
+    void SetFocus(bool hasFocus);
+};
+
+struct Application {
+    static std::string version();
+    static bool isFocused();
+    static bool OpenURL(const std::string& url);
+    static void Quit();
+};
+
+// Starts the desktop's link handler (xdg-open) with the link as its one argument, without a shell.
+bool OpenLinkWithSystemHandler(const std::string& url);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+// A packaged text file ("Localization" is assets/Localization.xml).
+struct TextAsset {
+    std::string text;
+};
+
+// Packaged assets by path ("Room_A/Bld_A_01", "UI/PeopleIcons/person7"): object templates, text
+// assets, sprites, audio clips, anything a layer above registers. A path holds one asset; a
+// loader registered for a path runs on first use.
+class AssetRegistry {
+public:
+    template <class T>
+    void Register(const std::string& path, std::shared_ptr<T> asset) {
+        entries_.insert_or_assign(path, Entry{typeid(T), std::move(asset), {}});
+    }
+    template <class T>
+    void RegisterLoader(const std::string& path, std::function<std::shared_ptr<T>()> loader) {
+        entries_.insert_or_assign(path, Entry{typeid(T), nullptr, [loader] { return loader(); }});
+    }
+
+    // The asset at `path` when it is there and of type T; nullptr otherwise.
+    template <class T>
+    std::shared_ptr<T> Find(const std::string& path) {
+        Entry* entry = Lookup(path, typeid(T));
+        return entry ? std::static_pointer_cast<T>(entry->asset) : nullptr;
+    }
+
+    bool Contains(const std::string& path) const { return entries_.count(path) > 0; }
+    // Every path below `folder` (all depths), sorted; every path for an empty folder.
+    std::vector<std::string> List(std::string_view folder) const;
+
+    // Registers each file below `directory` as a TextAsset under its relative path without the
+    // extension, read when first asked for. Returns how many files it found.
+    int MountTextFolder(const std::filesystem::path& directory);
+
+private:
+    struct Entry {
+        std::type_index type;
+        std::shared_ptr<void> asset;
+        std::function<std::shared_ptr<void>()> loader;
+    };
+    Entry* Lookup(const std::string& path, std::type_index type);
+
+    std::map<std::string, Entry> entries_;
+};
+
+struct Assets {
+    template <class T>
+    static std::shared_ptr<T> Find(const std::string& path);
+};
+
+}  // namespace engine

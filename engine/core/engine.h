@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/asset_registry.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/core/wall_clock.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+// Work that systems above the core (physics, tweens, particles, UI, rendering) hook into the
+// frame, called in the order of the frame step below.
+struct FrameHooks {
+    std::vector<std::function<void()>> physicsStep;  // after each FixedUpdate pass
+    std::vector<std::function<void()>> tweens;
+    std::vector<std::function<void()>> particles;
+    std::vector<std::function<void()>> ui;
+    std::vector<std::function<void()>> render;
+};
+
+struct EngineOptions {
+    std::filesystem::path dataDir;  // empty: no log file
+    uint32_t seed = 1;
+    bool logToStderr = true;
+};
+
+// One running game: its clocks, input, random source, scenes, assets, log, application state and
+// every scene object. Exactly one exists at a time; the static facades (Time, Input, Random, Log,
+// …) read the current one.
+//
+// One frame step, in order:
+//   apply queued input; advance the clocks; Start for what is enabled and not started;
+//   FixedUpdate and the physics step once per 0.02 s of game time; Update; resume routines;
+//   tweens; particles and painting; LateUpdate; UI; rendering; end-of-frame routines;
+//   pending destroys; a requested scene load.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& Get();
+    static bool Exists();
+
+    // One frame step; `realDelta` is the real time since the previous one in seconds.
+    void Step(double realDelta);
+
+    const EngineOptions& options() const { return options_; }
+
+    EngineOptions options_;
+    LogSystem log;
+    TimeState time;
+    InputState input;
+    RandomSource random;
+    WallClockState wallClock;
+    ScreenState screen;
+    ApplicationState application;
+    AssetRegistry assets;
+    SceneRegistry scenes;
+    RoutineScheduler routines;
+    World world;
+    FrameHooks hooks;
+
+private:
+    void RunFixedSteps();
+    static void RunHooks(const std::vector<std::function<void()>>& hooks);
+};
+
+template <class T>
+std::shared_ptr<T> Assets::Find(const std::string& path) {
+    return Engine::Get().assets.Find<T>(path);
+}
+
+template <class T>
+T* FindObjectOfType() {
+    return Engine::Get().world.FindObjectOfType<T>();
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    return Engine::Get().world.FindObjectsOfType<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A callable that remembers who subscribed and with which handler. Two callbacks made from the same
+// object and member function compare equal, so a freshly made one can remove an earlier
+// subscription. A callback made from a plain function object is equal only to its own copies.
+template <class... Args>
+class Callback {
+public:
+    Callback() = default;
+
+    template <class T>
+    Callback(T* target, void (T::*handler)(Args...))
+        : target_(target), type_(typeid(handler)), fn_([target, handler](Args... args) {
+              (target->*handler)(std::forward<Args>(args)...);
+          }) {
+        static_assert(sizeof(handler) <= sizeof(key_));
+        std::memcpy(key_, &handler, sizeof(handler));
+    }
+
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F, Args...> &&
+                                                !std::is_same_v<std::decay_t<F>, Callback>>>
+    Callback(F&& fn)
+        : identity_(std::make_shared<char>()), target_(identity_.get()), fn_(std::forward<F>(fn)) {}
+
+    void operator()(Args... args) const {
+        if (fn_) {
+            fn_(std::forward<Args>(args)...);
+        }
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    const void* target() const { return target_; }
+
+    friend bool operator==(const Callback& a, const Callback& b) {
+        return a.target_ == b.target_ && a.type_ == b.type_ &&
+               std::memcmp(a.key_, b.key_, sizeof(a.key_)) == 0;
+    }
+
+private:
+    std::shared_ptr<char> identity_;
+    const void* target_ = nullptr;
+    std::type_index type_ = typeid(void);
+    unsigned char key_[2 * sizeof(void*)] = {};
+    std::function<void(Args...)> fn_;
+};
+
+// A multicast list of callbacks, called in order of adding. A raise works on a copy of the list
+// taken when it begins: handlers added or removed meanwhile take effect from the next raise.
+template <class... Args>
+class Event {
+public:
+    using Handler = Callback<Args...>;
+
+    void AddListener(Handler handler) { handlers_.push_back(std::move(handler)); }
+
+    // Takes out the last subscription equal to `handler`; does nothing when there is none.
+    void RemoveListener(const Handler& handler) {
+        auto it = std::find(handlers_.rbegin(), handlers_.rend(), handler);
+        if (it != handlers_.rend()) {
+            handlers_.erase(std::next(it).base());
+        }
+    }
+
+    void RemoveAllListeners() { handlers_.clear(); }
+    size_t ListenerCount() const { return handlers_.size(); }
+
+    void Invoke(Args... args) const {
+        const std::vector<Handler> snapshot = handlers_;
+        for (const Handler& handler : snapshot) {
+            handler(args...);
+        }
+    }
+
+private:
+    std::vector<Handler> handlers_;
+};
+
+}  // namespace engine

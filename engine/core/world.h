@@ -1,0 +1,121 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object_template.h"
+
+namespace engine {
+
+// Owns every scene object and runs their lifecycle:
+//   - a component created on an active object gets Awake, then OnEnable, before AddComponent (or
+//     the Instantiate or scene load that made it) returns; on an inactive one, when it activates;
+//   - Destroy takes effect in FlushDestroys, at the end of the frame: OnDisable for everything
+//     enabled, then OnDestroy for everything awoken, parents before children, then the objects go
+//     and every Ref to them reads null;
+//   - deactivating an object ends the routines its behaviours host.
+class World {
+public:
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    GameObject* CreateObject(std::string name, Transform* parent,
+                             std::unique_ptr<Transform> transform);
+    Component* Attach(GameObject* object, std::unique_ptr<Component> component);
+
+    GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent,
+                            bool worldPositionStays);
+    void Destroy(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    void SetActive(GameObject* object, bool active);
+    void SetEnabled(Behaviour* behaviour, bool enabled);
+    // Brings the lifecycle of an object and its children in line with their active state.
+    void RefreshHierarchy(GameObject* object);
+
+    // Objects created between these two calls get their Awake and OnEnable at the outer EndBuild,
+    // in order of creation: a template or a scene is whole before any of it wakes.
+    void BeginBuild();
+    void EndBuild();
+
+    // Frame phases, in the order the engine calls them.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroys();
+
+    void SendApplicationFocus(bool hasFocus);
+    // Destroys at once every object that is not marked to survive scene loads.
+    void UnloadSceneObjects();
+    void DestroyEverything();
+
+    // The scene new objects join.
+    int currentScene = 0;
+
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    template <class T>
+    T* FindObjectOfType() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const;
+
+private:
+    void Refresh(Component* component);
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void Disable(Behaviour* behaviour);
+    void ForgetBehaviour(Component* component);
+    void EraseGone();
+    template <class F>
+    void Guarded(Component* component, F&& call);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    std::vector<Ref<Component>> pendingWake_;
+    std::vector<Ref<GameObject>> pendingObjectDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    int buildDepth_ = 0;
+    bool goneObjects_ = false;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+    for (const auto& object : objects_) {
+        if (!object->IsDestroyRequested() && object->activeInHierarchy()) {
+            if (T* found = object->GetComponent<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& object : objects_) {
+        if (!object->IsDestroyRequested() && object->activeInHierarchy()) {
+            for (T* found : object->GetComponents<T>()) {
+                out.push_back(found);
+            }
+        }
+    }
+    return out;
+}
+
+// Game-facing shorthands on the running engine's world.
+GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
+void Destroy(Object* object);
+void DontDestroyOnLoad(GameObject* object);
+template <class T>
+T* FindObjectOfType();
+template <class T>
+std::vector<T*> FindObjectsOfType();
+
+}  // namespace engine

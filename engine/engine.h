@@ -1,0 +1,21 @@
+#pragma once
+
+// Everything game code needs from the engine core, in one include.
+#include "engine/core/application.h"
+#include "engine/core/asset_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/screen.h"
+#include "engine/core/space.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/wall_clock.h"
+#include "engine/core/world.h"

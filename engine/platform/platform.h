@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+// A device back end: the window (or none), its input, and putting a drawn frame on screen. The
+// headless one has the same shape, so tests and scripts run the real frame loop.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual bool headless() const = 0;
+    // Moves what the system reported since the last call into the engine: input events, focus,
+    // screen size, a request to quit.
+    virtual void PollEvents(Engine& engine) = 0;
+    // Shows the frame the engine just stepped.
+    virtual void Present(Engine& engine) = 0;
+    // Seconds on a monotonic clock, for measuring real frame times.
+    virtual double Now() const = 0;
+};
+
+// The data folder: `commandLine` when given, else $SUDSVILLE_DATA_DIR, else the per-user folder
+// the system gives the game. Created when missing; empty (with the reason in `error`) when it
+// cannot be.
+std::filesystem::path ResolveDataFolder(const std::string& commandLine, std::string& error);
+
+}  // namespace engine

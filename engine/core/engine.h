@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -59,6 +62,28 @@ public:
 
     const EngineOptions& options() const { return options_; }
 
+    // One instance per type of a subsystem that lives above the core (renderer, audio, UI, …),
+    // made on first use and kept until the engine goes (after every scene object).
+    template <class T>
+    T& Service() {
+        auto& slot = services_[typeid(T)];
+        if (!slot) {
+            slot = std::make_shared<T>();
+        }
+        return *static_cast<T*>(slot.get());
+    }
+    // The same, when it exists already; nullptr otherwise.
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    // Puts a ready-made instance in place (a back end picks its renderer, a test a fake).
+    template <class T>
+    void SetService(std::shared_ptr<T> service) {
+        services_[typeid(T)] = std::move(service);
+    }
+
     EngineOptions options_;
     LogSystem log;
     TimeState time;
@@ -74,6 +99,7 @@ public:
     FrameHooks hooks;
 
 private:
+    std::map<std::type_index, std::shared_ptr<void>> services_;
     void RunFixedSteps();
     static void RunHooks(const std::vector<std::function<void()>>& hooks);
 };

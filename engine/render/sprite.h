@@ -1,0 +1,69 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+// Pixels in memory: RGBA8, rows from top to bottom (as in a PNG file).
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// A picture the renderer can sample. The renderer uploads it when first drawn and again after
+// MarkChanged; `changedRows` lets it upload only the rows that changed (painted masks).
+class Texture {
+public:
+    explicit Texture(Image image) : image_(std::move(image)) {}
+
+    const Image& image() const { return image_; }
+    Image& mutableImage() { return image_; }
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+
+    // Rows [firstRow, lastRow] (inclusive, top-to-bottom numbering) differ from the GPU copy.
+    void MarkChanged(int firstRow, int lastRow);
+    void MarkAllChanged() { MarkChanged(0, image_.height - 1); }
+    uint64_t version() const { return version_; }
+    int changedFirstRow() const { return changedFirst_; }
+    int changedLastRow() const { return changedLast_; }
+    void ClearChanged() { changedFirst_ = changedLast_ = -1; }
+
+    // The renderer's own handle for the GPU copy; 0 until uploaded.
+    uint32_t gpuHandle = 0;
+
+private:
+    Image image_;
+    uint64_t version_ = 1;
+    int changedFirst_ = 0;
+    int changedLast_ = -1;
+};
+
+inline void Texture::MarkChanged(int firstRow, int lastRow) {
+    ++version_;
+    if (changedFirst_ < 0 || changedLast_ < changedFirst_) {
+        changedFirst_ = firstRow;
+        changedLast_ = lastRow;
+        return;
+    }
+    changedFirst_ = std::min(changedFirst_, firstRow);
+    changedLast_ = std::max(changedLast_, lastRow);
+}
+
+// A named part of a texture, as UI images and icons use it.
+struct Sprite {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    glm::vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1 of the part, v from the top
+    glm::vec2 pixelSize{0};    // size of the part in pixels
+};
+
+}  // namespace engine

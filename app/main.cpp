@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/driver_hooks.h"
 #include "app/script_driver.h"
 #include "content/content.h"
 #include "engine/engine.h"
@@ -57,7 +58,8 @@ int RunScript(engine::Engine& engine, engine::Platform& platform, const std::str
         engine.Step(frameDelta);
         platform.Present(engine);
     };
-    app::ScriptDriver driver(engine, std::cout, frameDelta, stepFrame);
+    app::ScriptDriver driver(engine, std::cout, frameDelta, stepFrame,
+                             app::MakeDriverHooks(engine, platform));
     driver.Run(*in);
     return 0;
 }

@@ -113,6 +113,13 @@ void ScriptDriver::Frames(long long count) {
     }
 }
 
+void ScriptDriver::Tap(glm::vec2 at) {
+    engine_.input.PushPrimaryDown(at);
+    Frames(1);
+    engine_.input.PushPrimaryUp(at);
+    Frames(1);
+}
+
 void ScriptDriver::Drag(float x1, float y1, float x2, float y2, float seconds) {
     engine::InputState& input = engine_.input;
     input.PushPrimaryDown({x1, y1});
@@ -157,11 +164,7 @@ void ScriptDriver::Execute(const Words& words, const std::string& rest) {
         }
     } else if (command == "tap") {
         ExpectArguments(words, 2, "two numbers, X and Y");
-        const glm::vec2 at(Number(words, 1), Number(words, 2));
-        input.PushPrimaryDown(at);
-        Frames(1);
-        input.PushPrimaryUp(at);
-        Frames(1);
+        Tap(glm::vec2(Number(words, 1), Number(words, 2)));
     } else if (command == "drag") {
         ExpectArguments(words, 5, "five numbers, X1 Y1 X2 Y2 and seconds");
         const double seconds = Number(words, 5);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -23,8 +24,10 @@ using Json = nlohmann::ordered_json;
 struct DriverHooks {
     std::function<void(Json& state)> state;  // adds the game's keys to the `state` snapshot
     std::function<Json()> ui;
+    // The screen point at the centre of the active UI element called `name`; nothing when there
+    // is none. `tapui` taps there through the real input path.
+    std::function<std::optional<glm::vec2>(const std::string& name)> locateUi;
     // Each returns an error text, or nothing when it worked.
-    std::function<std::optional<std::string>(const std::string& name)> tapui;
     std::function<Json()> events;
     std::function<std::optional<std::string>(const std::string& mode)> ads;
     std::function<std::optional<std::string>(const std::string& file)> screenshot;
@@ -54,6 +57,7 @@ private:
 
     void Execute(const Words& words, const std::string& rest);
     void Frames(long long count);
+    void Tap(glm::vec2 at);
     void Drag(float x1, float y1, float x2, float y2, float seconds);
     void Print(const Json& answer);
     Json State() const;

@@ -222,18 +222,27 @@ void ScriptDriver::Execute(const Words& words, const std::string& rest) {
             throw Failure{"events is not available: this build records no outside calls yet"};
         }
         Print(hooks_.events());
-    } else if (command == "tapui" || command == "ads" || command == "screenshot") {
+    } else if (command == "tapui") {
+        if (rest.empty()) {
+            throw Failure{"tapui takes the name of a UI element"};
+        }
+        if (!hooks_.locateUi) {
+            throw Failure{"tapui is not available: this build has no UI toolkit yet"};
+        }
+        const auto centre = hooks_.locateUi(rest);
+        if (!centre) {
+            throw Failure{"there is no active UI element named '" + rest + "'"};
+        }
+        Tap(*centre);
+    } else if (command == "ads" || command == "screenshot") {
         if (rest.empty()) {
             throw Failure{command + " takes one argument"};
         }
-        const auto& hook = command == "tapui" ? hooks_.tapui
-                           : command == "ads" ? hooks_.ads
-                                              : hooks_.screenshot;
+        const auto& hook = command == "ads" ? hooks_.ads : hooks_.screenshot;
         if (!hook) {
-            throw Failure{
-                command == "tapui" ? "tapui is not available: this build has no UI toolkit yet"
-                : command == "ads" ? "ads is not available: this build has no advert network yet"
-                                   : "screenshot is not available: there is no window to read"};
+            throw Failure{command == "ads"
+                              ? "ads is not available: this build has no advert network yet"
+                              : "screenshot is not available: there is no window to read"};
         }
         if (auto error = hook(rest)) {
             throw Failure{*error};

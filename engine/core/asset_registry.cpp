@@ -23,6 +23,23 @@ AssetRegistry::Entry* AssetRegistry::Lookup(const std::string& path, std::type_i
     return &entry;
 }
 
+std::optional<std::type_index> AssetRegistry::TypeAt(const std::string& path) const {
+    auto it = entries_.find(path);
+    if (it == entries_.end()) {
+        return std::nullopt;
+    }
+    return it->second.type;
+}
+
+std::shared_ptr<void> AssetRegistry::FindAny(const std::string& path) {
+    auto it = entries_.find(path);
+    if (it == entries_.end()) {
+        return nullptr;
+    }
+    Entry* entry = Lookup(path, it->second.type);
+    return entry ? entry->asset : nullptr;
+}
+
 std::vector<std::string> AssetRegistry::List(std::string_view folder) const {
     std::string prefix(folder);
     while (!prefix.empty() && prefix.back() == '/') {

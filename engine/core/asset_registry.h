@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -38,6 +39,11 @@ public:
     }
 
     bool Contains(const std::string& path) const { return entries_.count(path) > 0; }
+    // The type registered at `path`, without loading it; nothing when the path is empty.
+    std::optional<std::type_index> TypeAt(const std::string& path) const;
+    // The asset at `path` whatever its type (loading it on first use), for code that hands assets
+    // on by name without knowing their kinds; nullptr when there is none.
+    std::shared_ptr<void> FindAny(const std::string& path);
     // Every path below `folder` (all depths), sorted; every path for an empty folder.
     std::vector<std::string> List(std::string_view folder) const;
 

@@ -85,7 +85,10 @@ Component* World::Attach(GameObject* object, std::unique_ptr<Component> componen
 GameObject* World::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent,
                                bool worldPositionStays) {
     BeginBuild();
-    GameObject* root = CreateObject(objectTemplate.name, nullptr, std::make_unique<Transform>());
+    std::unique_ptr<Transform> rootTransform = objectTemplate.makeRootTransform
+                                                   ? objectTemplate.makeRootTransform()
+                                                   : std::make_unique<Transform>();
+    GameObject* root = CreateObject(objectTemplate.name, nullptr, std::move(rootTransform));
     try {
         if (objectTemplate.build) {
             objectTemplate.build(*root);

@@ -40,6 +40,7 @@ struct UiDrawItem {
     float fontSize = 32;  // pixels on the screen
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;
+    bool truncate = true;  // drop lines that fall below the rectangle (else they run on)
     glm::vec4 outlineColor{0, 0, 0, 0};  // transparent: no outline
 };
 

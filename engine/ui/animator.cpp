@@ -1,0 +1,79 @@
+#include "engine/ui/animator.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace engine::ui {
+
+Animator::Animator() : clips_(StandardClips()) {}
+
+const AnimationClip* Animator::Find(std::string_view state) const {
+    for (const AnimationClip& clip : clips_) {
+        if (clip.name == state) {
+            return &clip;
+        }
+    }
+    return nullptr;
+}
+
+void Animator::AddState(AnimationClip clip) {
+    for (AnimationClip& existing : clips_) {
+        if (existing.name == clip.name) {
+            existing = std::move(clip);
+            return;
+        }
+    }
+    clips_.push_back(std::move(clip));
+}
+
+bool Animator::HasState(std::string_view state) const {
+    return Find(state) != nullptr;
+}
+
+void Animator::Play(std::string_view state) {
+    const AnimationClip* clip = Find(state);
+    if (!clip) {
+        Log::Warning("animator has no state '" + std::string(state) + "'", gameObject());
+        return;
+    }
+    current_ = clip->name;
+    time_ = 0;
+    playing_ = true;
+    justStarted_ = true;
+    pose_ = clip->Sample(0);
+}
+
+void Animator::StopPlayback() {
+    current_.clear();
+    time_ = 0;
+    playing_ = false;
+    justStarted_ = false;
+    pose_ = UiPose{};
+}
+
+void Animator::OnDisable() {
+    StopPlayback();
+}
+
+void Animator::Advance(float gameDelta, float realDelta) {
+    if (!playing_) {
+        return;
+    }
+    const AnimationClip* clip = Find(current_);
+    if (!clip) {
+        StopPlayback();
+        return;
+    }
+    if (justStarted_) {
+        justStarted_ = false;
+    } else {
+        time_ += useUnscaledTime ? realDelta : gameDelta;
+    }
+    if (!clip->loop && time_ >= clip->duration) {
+        time_ = clip->duration;
+        playing_ = false;
+    }
+    pose_ = clip->Sample(time_);
+}
+
+}  // namespace engine::ui

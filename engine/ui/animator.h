@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/animation_clip.h"
+
+namespace engine::ui {
+
+// Plays named states (short clips) on its UI object; the pose applies to the object and
+// everything below it. It starts with StandardClips(); AddState adds or replaces one.
+//
+// Timing: Play takes effect at once (a query in the same frame sees the state at its start) and
+// the pose of time 0 is drawn in that frame's UI phase; each later UI phase first moves the
+// state on by the game's deltaTime (real time with useUnscaledTime). A state that has run its
+// length holds its last pose and stops playing. Playing a state again restarts it.
+// StopPlayback ends the state and puts the object back at rest. Deactivating the object stops the
+// state too (a window shown again starts from rest and plays its opening state in OnEnable).
+class Animator : public Behaviour {
+public:
+    Animator();
+
+    bool useUnscaledTime = false;
+
+    void AddState(AnimationClip clip);
+    bool HasState(std::string_view state) const;
+    // Unknown states are logged as a warning and change nothing.
+    void Play(std::string_view state);
+    void StopPlayback();
+
+    bool isPlaying() const { return playing_; }
+    // The state played last ("" when none since the last stop), and its seconds so far.
+    const std::string& currentState() const { return current_; }
+    float stateTime() const { return time_; }
+    const UiPose& pose() const { return pose_; }
+
+    // The UI phase's step.
+    void Advance(float gameDelta, float realDelta);
+
+protected:
+    void OnDisable() override;
+
+private:
+    const AnimationClip* Find(std::string_view state) const;
+
+    std::vector<AnimationClip> clips_;
+    std::string current_;
+    float time_ = 0;
+    bool playing_ = false;
+    bool justStarted_ = false;
+    UiPose pose_;
+};
+
+}  // namespace engine::ui

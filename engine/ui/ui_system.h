@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/ui/ui_layout.h"
+
+namespace engine::ui {
+
+class Button;
+
+// The UI's part of the frame: an engine service (Engine::Get().Service<UiSystem>(), made by the
+// first canvas) that runs in the UI phase, after LateUpdate and before rendering:
+//   1. animators move on by this frame's time;
+//   2. layout;
+//   3. the event system reads the primary pointer (mouse button 0, or the first touch) from
+//      engine::Input and delivers what happened in this frame: a press goes to the top-most
+//      graphic that takes pointer input under the pointer, and from there to the nearest button,
+//      slider or tap receiver on it or above it; a release over the same receiver is a click,
+//      whose handlers run here, in the UI phase of the frame in which the pointer came up
+//      (a press and a release queued for one frame make a click in that frame);
+//   4. layout again, button tints, and the draw list (engine::UiDrawList) cleared and refilled
+//      with every visible image and text, back to front.
+// Anything that takes pointer input and is drawn above blocks what is below it: a full-screen
+// fader or a dialog's backdrop keeps taps from the buttons under it. Queries (ui_query.h) lay
+// the UI out afresh, so they see changes made earlier in the same frame.
+class UiSystem {
+public:
+    UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    static UiSystem& Get();
+
+    // Lays the UI out now and returns it, in drawing order.
+    const std::vector<UiElement>& Layout();
+    // The object of the top-most graphic that takes pointer input at `screenPoint`, from the
+    // last Layout; nullptr when there is none.
+    GameObject* Raycast(glm::vec2 screenPoint) const;
+    // The receiver a press on `hit` goes to: the nearest object from `hit` upwards with an
+    // enabled button, slider or tap receiver; nullptr when there is none.
+    static GameObject* ReceiverFor(GameObject* hit);
+
+    void RunFramePhase();
+
+private:
+    struct Pointer {
+        bool down = false;
+        bool held = false;
+        bool up = false;
+        glm::vec2 position{0};
+    };
+
+    static Pointer ReadPointer();
+    void AdvanceAnimators();
+    void ProcessPointer();
+    void Press(glm::vec2 position);
+    void Release(glm::vec2 position);
+    void Drag(glm::vec2 position);
+    void UpdatePressedButtons(const Pointer& pointer);
+    void ApplyTints();
+    void FillDrawList();
+
+    UiLayout layout_;
+    Ref<GameObject> pressed_;
+    glm::vec2 pressPosition_{0};
+    std::vector<Ref<Button>> pressedButtons_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,145 @@
+#include "engine/ui/animator.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_test_scene.h"
+
+namespace engine::ui {
+namespace {
+
+using testing::UiTestScene;
+
+TEST(AnimatorTest, EveryStateTheGameUsesIsThereAndQuick) {
+    Animator animator;
+    for (const char* state : {"OpenAnimation", "CloseAnimation", "UIAppear", "ZoomOut", "Appear",
+                              "Hide", "Shake", "ToRight", "FromRight", "ToLeft", "FromLeft"}) {
+        EXPECT_TRUE(animator.HasState(state)) << state;
+    }
+    for (const AnimationClip& clip : StandardClips()) {
+        EXPECT_GE(clip.duration, 0.2f) << clip.name;
+        EXPECT_LE(clip.duration, 0.5f) << clip.name;
+    }
+}
+
+TEST(AnimatorTest, StandardStatesStartAndEndWhereTheirNamesSay) {
+    struct Case {
+        const char* state;
+        glm::vec2 startScale, endScale;
+        glm::vec2 startOffset, endOffset;
+        float endAlpha;
+    };
+    const Case cases[] = {
+        {"UIAppear", {0, 0}, {1, 1}, {0, 0}, {0, 0}, 1},
+        {"ZoomOut", {1, 1}, {0, 0}, {0, 0}, {0, 0}, 0},
+        {"ToRight", {1, 1}, {1, 1}, {0, 0}, {1080, 0}, 1},
+        {"FromLeft", {1, 1}, {1, 1}, {-1080, 0}, {0, 0}, 1},
+        {"Shake", {1, 1}, {1, 1}, {0, 0}, {0, 0}, 1},
+        {"Hide", {1, 1}, {1, 1}, {0, 0}, {0, -200}, 0},
+    };
+    const std::vector<AnimationClip> clips = StandardClips();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const auto clip = std::find_if(clips.begin(), clips.end(),
+                                       [&](const AnimationClip& k) { return k.name == c.state; });
+        ASSERT_NE(clip, clips.end());
+        const UiPose start = clip->Sample(0);
+        const UiPose end = clip->Sample(clip->duration);
+        EXPECT_EQ(start.scale, c.startScale);
+        EXPECT_EQ(end.scale, c.endScale);
+        EXPECT_EQ(start.offset, c.startOffset);
+        EXPECT_EQ(end.offset, c.endOffset);
+        EXPECT_FLOAT_EQ(end.color.a, c.endAlpha);
+    }
+}
+
+class AnimatorTimingTest : public ::testing::Test {
+protected:
+    AnimatorTimingTest() {
+        panel = scene.ImageBox("Panel", nullptr, {0.5f, 0.5f}, {400, 400});
+        animator = panel->gameObject()->AddComponent<Animator>();
+        AnimationClip grow{"Grow", 0.5f, false, {}};
+        grow.tracks.push_back(
+            {AnimationTrack::Property::Scale, {{0, {1, 1, 1, 1}}, {0.5f, {2, 2, 1, 1}}}});
+        grow.tracks.push_back(
+            {AnimationTrack::Property::Alpha, {{0, {0, 0, 0, 0}}, {0.5f, {1, 0, 0, 0}}}});
+        animator->AddState(grow);
+        scene.Frame();
+    }
+    float DrawnWidth() const {
+        return scene.engine.FindService<UiDrawList>()->items.at(0).max.x -
+               scene.engine.FindService<UiDrawList>()->items.at(0).min.x;
+    }
+
+    UiTestScene scene;
+    Image* panel = nullptr;
+    Animator* animator = nullptr;
+};
+
+// Frames of 0.1 s: the start pose is drawn in the frame of Play, the end pose five frames later,
+// and the clip then holds it.
+TEST_F(AnimatorTimingTest, StateRunsItsLengthInGameTimeAndHolds) {
+    animator->Play("Grow");
+    EXPECT_TRUE(animator->isPlaying());
+    scene.Frame(0.1);
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0);
+    EXPECT_TRUE(scene.engine.FindService<UiDrawList>()->items.empty());  // alpha 0 at the start
+    scene.Frame(0.1);
+    scene.Frame(0.1);
+    EXPECT_NEAR(animator->stateTime(), 0.2f, 1e-5);
+    EXPECT_NEAR(DrawnWidth(), 400 * 1.4f, 1e-2);
+    EXPECT_NEAR(animator->pose().color.a, 0.4f, 1e-5);
+    scene.Frame(0.1);
+    scene.Frame(0.1);
+    EXPECT_TRUE(animator->isPlaying());
+    scene.Frame(0.1);
+    EXPECT_FALSE(animator->isPlaying());
+    EXPECT_NEAR(DrawnWidth(), 800, 1e-2);
+    scene.Frames(3);
+    EXPECT_NEAR(DrawnWidth(), 800, 1e-2);
+}
+
+TEST_F(AnimatorTimingTest, StopsWithTimeScaleZeroUnlessOnRealTime) {
+    scene.engine.time.timeScale = 0;
+    animator->Play("Grow");
+    scene.Frames(10);
+    EXPECT_EQ(animator->stateTime(), 0);
+    animator->useUnscaledTime = true;
+    scene.Frame(0.25);
+    EXPECT_NEAR(animator->stateTime(), 0.25f, 1e-5);
+}
+
+TEST_F(AnimatorTimingTest, PlayAgainRestartsAndStopReturnsToRest) {
+    animator->Play("Grow");
+    scene.Frames(3);
+    animator->Play("Grow");
+    scene.Frame();
+    EXPECT_EQ(animator->stateTime(), 0);
+    scene.Frames(3);
+    animator->StopPlayback();
+    scene.Frame();
+    EXPECT_NEAR(DrawnWidth(), 400, 1e-3);
+    EXPECT_EQ(animator->currentState(), "");
+}
+
+TEST_F(AnimatorTimingTest, PoseMovesChildrenAndTheHitArea) {
+    RectTransform* child = scene.Box("Child", panel->transform(), {1, 1}, {100, 100});
+    animator->Play("ToRight");
+    scene.Frames(40);
+    EXPECT_NEAR(panel->rectTransform()->screenMin().x, 340 + 1080, 1e-2);
+    EXPECT_NEAR(child->screenMax().x, 740 + 1080, 1e-2);
+}
+
+TEST_F(AnimatorTimingTest, UnknownStateWarnsAndChangesNothing) {
+    int warnings = 0;
+    scene.engine.log.Subscribe(
+        [&](const LogEntry& entry) { warnings += entry.type == LogType::Warning ? 1 : 0; });
+    animator->Play("Grow");
+    animator->Play("NoSuchState");
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(animator->currentState(), "Grow");
+}
+
+}  // namespace
+}  // namespace engine::ui

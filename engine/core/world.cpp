@@ -181,7 +181,13 @@ void World::SetEnabled(Behaviour* behaviour, bool enabled) {
 void World::Destroy(Object* object) {
     if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
         if (!gameObject->destroyRequested_) {
-            gameObject->destroyRequested_ = true;
+            // Marked now so that nothing of it starts or updates again before it goes.
+            for (GameObject* doomed : Subtree(gameObject)) {
+                doomed->destroyRequested_ = true;
+                for (const auto& component : doomed->components()) {
+                    component->destroyRequested_ = true;
+                }
+            }
             pendingObjectDestroys_.emplace_back(gameObject);
         }
         return;
@@ -295,7 +301,7 @@ void World::RunStarts() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && !b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && !b->started_) {
             b->started_ = true;
             Guarded(b, [&] { b->Start(); });
         }
@@ -306,7 +312,7 @@ void World::RunFixedUpdates() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
             Guarded(b, [&] { b->FixedUpdate(); });
         }
     }
@@ -316,7 +322,7 @@ void World::RunUpdates() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
             Guarded(b, [&] { b->Update(); });
         }
     }
@@ -326,7 +332,7 @@ void World::RunLateUpdates() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
             Guarded(b, [&] { b->LateUpdate(); });
         }
     }
@@ -336,7 +342,7 @@ void World::SendApplicationFocus(bool hasFocus) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_) {
+        if (b && b->live_ && !b->destroyRequested_) {
             Guarded(b, [&] { b->OnApplicationFocus(hasFocus); });
         }
     }

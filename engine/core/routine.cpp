@@ -134,7 +134,8 @@ void RoutineScheduler::ResumeWaiting() {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
-        if (entry.ended || !entry.handle) {
+        // A host on its way out (destroyed this frame) runs nothing more.
+        if (entry.ended || !entry.handle || entry.host->IsDestroyRequested()) {
             continue;
         }
         bool due = false;
@@ -156,7 +157,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
-        if (entry.ended || !entry.handle) {
+        // A host on its way out (destroyed this frame) runs nothing more.
+        if (entry.ended || !entry.handle || entry.host->IsDestroyRequested()) {
             continue;
         }
         // Routines that start or wait again during this phase are past `count` or already

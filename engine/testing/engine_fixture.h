@@ -22,6 +22,9 @@ protected:
         engine.log.Subscribe([this](const LogEntry& entry) { logged.push_back(entry); });
     }
 
+    // Scene objects go while the test's own members (journals, counters) still exist.
+    void TearDown() override { engine.world.DestroyEverything(); }
+
     void Frames(int count = 1, double delta = 1.0 / 60) {
         for (int i = 0; i < count; ++i) {
             engine.Step(delta);

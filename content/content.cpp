@@ -1,13 +1,15 @@
 #include "content/content.h"
 
+#include "content/entry_scene.h"
+#include "content/game_scene.h"
 #include "engine/engine.h"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
     engine.assets.MountTextFolder(SUDSVILLE_ASSET_DIR);
-    engine.scenes.Register(0, {"Entry", [] {}});
-    engine.scenes.Register(1, {"Game", [] {}});
+    engine.scenes.Register(0, {"Entry", BuildEntryScene});
+    engine.scenes.Register(1, {"Game", BuildGameScene});
 }
 
 }  // namespace content

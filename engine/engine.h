@@ -4,6 +4,7 @@
 #include "engine/core/application.h"
 #include "engine/core/asset_registry.h"
 #include "engine/core/component.h"
+#include "engine/core/debug_lines.h"
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"

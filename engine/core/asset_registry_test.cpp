@@ -1,15 +1,67 @@
 #include "engine/core/asset_registry.h"
 
-#include <gtest/gtest.h>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "engine/testing/engine_fixture.h"
 
 namespace engine {
 namespace {
+
+using ::testing::ElementsAre;
+
+struct Clip {
+    int samples = 0;
+};
+
+class AssetRegistryTest : public testing::EngineTest {};
+
+TEST_F(AssetRegistryTest, FindsByPathAndTypeAndListsFolders) {
+    AssetRegistry& assets = engine.assets;
+    assets.Register("UI/PeopleIcons/person1", std::make_shared<Clip>(Clip{1}));
+    assets.Register("UI/PeopleIcons/person2", std::make_shared<Clip>(Clip{2}));
+    assets.Register("UI/BuildingsIcons/bi1_1", std::make_shared<Clip>(Clip{3}));
+    assets.Register("UIx/other", std::make_shared<Clip>(Clip{4}));
+
+    EXPECT_EQ(Assets::Find<Clip>("UI/PeopleIcons/person2")->samples, 2);
+    EXPECT_EQ(Assets::Find<TextAsset>("UI/PeopleIcons/person2"), nullptr);  // wrong type
+    EXPECT_EQ(Assets::Find<Clip>("UI/PeopleIcons/person3"), nullptr);
+    EXPECT_THAT(assets.List("UI/PeopleIcons"),
+                ElementsAre("UI/PeopleIcons/person1", "UI/PeopleIcons/person2"));
+    EXPECT_THAT(assets.List("UI/"), ElementsAre("UI/BuildingsIcons/bi1_1", "UI/PeopleIcons/person1",
+                                                "UI/PeopleIcons/person2"));
+}
+
+TEST_F(AssetRegistryTest, LoaderRunsOnFirstUseOnly) {
+    int loads = 0;
+    engine.assets.RegisterLoader<Clip>("Sounds/click", [&] {
+        ++loads;
+        return std::make_shared<Clip>(Clip{9});
+    });
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(Assets::Find<Clip>("Sounds/click")->samples, 9);
+    EXPECT_EQ(Assets::Find<Clip>("Sounds/click")->samples, 9);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(AssetRegistryTest, MountedFolderServesTextByPathWithoutExtension) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sudsville-assets-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "Texts");
+    std::ofstream(folder / "Localization.xml") << "<root/>";
+    std::ofstream(folder / "Texts" / "help.txt") << "wash";
+    EXPECT_EQ(engine.assets.MountTextFolder(folder), 2);
+    EXPECT_EQ(Assets::Find<TextAsset>("Localization")->text, "<root/>");
+    EXPECT_EQ(Assets::Find<TextAsset>("Texts/help")->text, "wash");
+    std::filesystem::remove_all(folder);
+}
 
 struct Picture {
     int id = 0;
 };
 
-TEST(AssetRegistryTest, UntypedLookupKnowsTheTypeAndLoadsOnFirstUse) {
+TEST(AssetRegistryUntypedTest, KnowsTheTypeAndLoadsOnFirstUse) {
     AssetRegistry registry;
     registry.Register("UI/PeopleIcons/person7", std::make_shared<Picture>(Picture{7}));
     int loads = 0;

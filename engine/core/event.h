@@ -84,4 +84,19 @@ private:
     std::vector<Handler> handlers_;
 };
 
+// An event that anyone may subscribe to and only `Owner` may raise.
+template <class Owner, class... Args>
+class OwnedEvent {
+public:
+    using Handler = Callback<Args...>;
+    void AddListener(Handler handler) { event_.AddListener(std::move(handler)); }
+    void RemoveListener(const Handler& handler) { event_.RemoveListener(handler); }
+    size_t ListenerCount() const { return event_.ListenerCount(); }
+
+private:
+    friend Owner;
+    void Invoke(Args... args) const { event_.Invoke(args...); }
+    Event<Args...> event_;
+};
+
 }  // namespace engine

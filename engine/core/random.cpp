@@ -14,14 +14,16 @@ int RandomSource::Range(int a, int b) {
     return std::uniform_int_distribution<int>(b + 1, a)(generator_);
 }
 
-float RandomSource::Range(float a, float b) {
-    // Draw one of 2^24 + 1 evenly spaced steps so that both ends are real outcomes.
-    constexpr uint32_t kSteps = 1u << 24;
-    const uint32_t step = std::uniform_int_distribution<uint32_t>(0, kSteps)(generator_);
-    if (step == kSteps) {
-        return b;
+float RandomSource::FloatAtStep(float a, float b, uint32_t step) {
+    if (step >= kFloatSteps) {
+        return b;  // exactly, where a + (b - a) might round off it
     }
-    return a + (b - a) * (static_cast<float>(step) / static_cast<float>(kSteps));
+    return a + (b - a) * (static_cast<float>(step) / static_cast<float>(kFloatSteps));
+}
+
+float RandomSource::Range(float a, float b) {
+    // Both ends are real outcomes, as the sale factors need.
+    return FloatAtStep(a, b, std::uniform_int_distribution<uint32_t>(0, kFloatSteps)(generator_));
 }
 
 int Random::Range(int a, int b) {

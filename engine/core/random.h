@@ -18,6 +18,10 @@ public:
     // 0..1 with both ends possible.
     float Value() { return Range(0.0f, 1.0f); }
 
+    // Float draws pick one of kFloatSteps + 1 evenly spaced points from a to b.
+    static constexpr uint32_t kFloatSteps = 1u << 24;
+    static float FloatAtStep(float a, float b, uint32_t step);
+
 private:
     std::mt19937 generator_;
 };

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// Thirty steps of 1/60 s add up to a hair under 0.5 s; such a wait is over all the same.
+constexpr double kTimeTolerance = 1e-9;
+}  // namespace
+
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (handle_) {
@@ -116,9 +121,9 @@ bool RoutineScheduler::IsDue(Entry& entry) const {
         case RoutineWait::Kind::While:
             return !wait.condition || !wait.condition();
         case RoutineWait::Kind::GameSeconds:
-            return time.time >= entry.deadline;
+            return time.time >= entry.deadline - kTimeTolerance;
         case RoutineWait::Kind::RealSeconds:
-            return time.realtimeSinceStartup >= entry.deadline;
+            return time.realtimeSinceStartup >= entry.deadline - kTimeTolerance;
         case RoutineWait::Kind::EndOfFrame:
             return false;
     }
@@ -129,7 +134,8 @@ void RoutineScheduler::ResumeWaiting() {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
-        if (entry.ended || !entry.handle) {
+        // A host on its way out (destroyed this frame) runs nothing more.
+        if (entry.ended || !entry.handle || entry.host->IsDestroyRequested()) {
             continue;
         }
         bool due = false;
@@ -151,7 +157,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& entry = *entries_[i];
-        if (entry.ended || !entry.handle) {
+        // A host on its way out (destroyed this frame) runs nothing more.
+        if (entry.ended || !entry.handle || entry.host->IsDestroyRequested()) {
             continue;
         }
         // Routines that start or wait again during this phase are past `count` or already

@@ -184,7 +184,13 @@ void World::SetEnabled(Behaviour* behaviour, bool enabled) {
 void World::Destroy(Object* object) {
     if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
         if (!gameObject->destroyRequested_) {
-            gameObject->destroyRequested_ = true;
+            // Marked now so that nothing of it starts or updates again before it goes.
+            for (GameObject* doomed : Subtree(gameObject)) {
+                doomed->destroyRequested_ = true;
+                for (const auto& component : doomed->components()) {
+                    component->destroyRequested_ = true;
+                }
+            }
             pendingObjectDestroys_.emplace_back(gameObject);
         }
         return;
@@ -298,7 +304,7 @@ void World::RunStarts() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && !b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && !b->started_) {
             b->started_ = true;
             Guarded(b, [&] { b->Start(); });
         }
@@ -309,7 +315,7 @@ void World::RunFixedUpdates() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
             Guarded(b, [&] { b->FixedUpdate(); });
         }
     }
@@ -319,7 +325,7 @@ void World::RunUpdates() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
             Guarded(b, [&] { b->Update(); });
         }
     }
@@ -329,7 +335,7 @@ void World::RunLateUpdates() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) {
+        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
             Guarded(b, [&] { b->LateUpdate(); });
         }
     }
@@ -339,7 +345,7 @@ void World::SendApplicationFocus(bool hasFocus) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->live_) {
+        if (b && b->live_ && !b->destroyRequested_) {
             Guarded(b, [&] { b->OnApplicationFocus(hasFocus); });
         }
     }

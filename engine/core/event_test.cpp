@@ -1,0 +1,85 @@
+#include "engine/core/event.h"
+
+#include <gmock/gmock.h>
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Listener {
+    std::vector<std::string>* journal;
+    std::string name;
+    Event<int>* event = nullptr;
+    void OnValue(int v) { journal->push_back(name + " " + std::to_string(v)); }
+    void OnValueAndLeave(int v) {
+        OnValue(v);
+        event->RemoveListener(Callback<int>(this, &Listener::OnValueAndLeave));
+    }
+    void OnOther(int v) { journal->push_back(name + " other " + std::to_string(v)); }
+};
+
+class EventTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal;
+    Event<int> event;
+    Listener a{&journal, "a", &event};
+    Listener b{&journal, "b", &event};
+};
+
+TEST_F(EventTest, CallsInOrderOfAddingAndDuplicatesTwice) {
+    event.AddListener({&a, &Listener::OnValue});
+    event.AddListener({&b, &Listener::OnValue});
+    event.AddListener({&a, &Listener::OnValue});
+    event.Invoke(1);
+    EXPECT_THAT(journal, ElementsAre("a 1", "b 1", "a 1"));
+}
+
+TEST_F(EventTest, FreshCallbackForTheSamePairRemovesTheLastAddedOne) {
+    event.AddListener({&a, &Listener::OnValue});
+    event.AddListener({&b, &Listener::OnValue});
+    event.AddListener({&a, &Listener::OnValue});
+    event.RemoveListener(Callback<int>(&a, &Listener::OnValue));
+    event.Invoke(2);
+    EXPECT_THAT(journal, ElementsAre("a 2", "b 2"));
+}
+
+TEST_F(EventTest, RemovalNeedsBothTheObjectAndTheHandler) {
+    event.AddListener({&a, &Listener::OnValue});
+    event.RemoveListener(Callback<int>(&b, &Listener::OnValue));
+    event.RemoveListener(Callback<int>(&a, &Listener::OnOther));
+    event.Invoke(3);
+    EXPECT_THAT(journal, ElementsAre("a 3"));
+}
+
+TEST_F(EventTest, HandlerRemovedDuringARaiseStillRunsInThatRaiseOnly) {
+    event.AddListener({&a, &Listener::OnValueAndLeave});
+    event.AddListener({&b, &Listener::OnValue});
+    event.Invoke(4);
+    event.Invoke(5);
+    EXPECT_THAT(journal, ElementsAre("a 4", "b 4", "b 5"));
+}
+
+TEST_F(EventTest, HandlerAddedDuringARaiseWaitsForTheNextOne) {
+    Callback<int> adder = [&](int v) {
+        journal.push_back("adder " + std::to_string(v));
+        event.AddListener({&b, &Listener::OnValue});
+    };
+    event.AddListener(adder);
+    event.Invoke(6);
+    EXPECT_THAT(journal, ElementsAre("adder 6"));
+}
+
+TEST_F(EventTest, FunctionCallbacksAreEqualOnlyToTheirCopies) {
+    Callback<int> f = [&](int) { journal.push_back("f"); };
+    Callback<int> g = [&](int) { journal.push_back("g"); };
+    event.AddListener(f);
+    event.AddListener(g);
+    Callback<int> copyOfF = f;
+    event.RemoveListener(copyOfF);
+    event.Invoke(7);
+    EXPECT_THAT(journal, ElementsAre("g"));
+}
+
+}  // namespace
+}  // namespace engine

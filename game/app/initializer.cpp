@@ -1,0 +1,17 @@
+#include "game/app/initializer.h"
+
+#include "game/app/main.h"
+
+namespace game {
+
+void Initializer::Initalize(AbstractMain* root) {
+    main = dynamic_cast<Main*>(root);
+    if (!main) {
+        return;
+    }
+    main->components = std::make_unique<Main::Components>();
+    Main::Components& components = *main->components;
+    components.gameEventsController = std::make_unique<GameEventsController>();
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/app/main.h"
+
+#include "game/app/debug.h"
+
+namespace game {
+
+Main* Main::instance() {
+    return dynamic_cast<Main*>(AbstractMain::instance.get());
+}
+
+AdManager* Main::adManager() {
+    Main* root = instance();
+    return root && root->components ? root->components->adManager.get() : nullptr;
+}
+
+GameEventsController* Main::gameEventsController() {
+    Main* root = instance();
+    return root && root->components ? root->components->gameEventsController.get() : nullptr;
+}
+
+engine::RoutineHandle Main::WaitUntil(Util::Action action, Util::Condition condition) {
+    return Util::WaitUntil(instance(), std::move(action), std::move(condition));
+}
+
+engine::RoutineHandle Main::WaitTime(Util::Action action, float seconds) {
+    return Util::WaitTime(instance(), std::move(action), seconds);
+}
+
+void Main::Awake() {
+    // Every root says so, the one about to remove itself too.
+    Debug::Log("scene was loaded", true);
+    AbstractMain::Awake();
+}
+
+void Main::Start() {
+    if (IsTheLiveRoot()) {
+        StartRoutine(StartSequence());
+    }
+}
+
+engine::Routine Main::StartSequence() {
+    co_await engine::WaitForEndOfFrame();
+    Debug::Log("started app ver " + engine::Application::version() + minorV, false);
+    co_await engine::WaitForSecondsRealtime(0.1f);
+}
+
+void Main::OnApplicationFocus(bool hasFocus) {
+    if (IsTheLiveRoot() && components && components->gameEventsController) {
+        components->gameEventsController->ApplicationFocus(hasFocus);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "game/app/util.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+// The timed cash stores times against this origin; stored records depend on it staying put.
+constexpr double kEpochShiftSeconds = 8 * 60 * 60;
+}  // namespace
+
+engine::Routine Util::ActionWaitUntil(Action action, Condition waiter) {
+    co_await engine::WaitUntil(std::move(waiter));
+    if (action) {
+        action();
+    }
+}
+
+engine::Routine Util::ActionWaitWhile(Action action, Condition waiter) {
+    co_await engine::WaitWhile(std::move(waiter));
+    if (action) {
+        action();
+    }
+}
+
+engine::Routine Util::ActionAfterTime(Action action, float waitSeconds) {
+    co_await engine::WaitForSeconds(waitSeconds);
+    if (action) {
+        action();
+    }
+}
+
+engine::Routine Util::ActionAfterRealTime(Action action, float waitSeconds) {
+    co_await engine::WaitForSecondsRealtime(waitSeconds);
+    if (action) {
+        action();
+    }
+}
+
+engine::RoutineHandle Util::WaitUntil(engine::Behaviour* mb, Action action, Condition waiter) {
+    return mb->StartRoutine(ActionWaitUntil(std::move(action), std::move(waiter)));
+}
+
+engine::RoutineHandle Util::WaitWhile(engine::Behaviour* mb, Action action, Condition waiter) {
+    return mb->StartRoutine(ActionWaitWhile(std::move(action), std::move(waiter)));
+}
+
+engine::RoutineHandle Util::WaitTime(engine::Behaviour* mb, Action action, float waitSeconds) {
+    return mb->StartRoutine(ActionAfterTime(std::move(action), waitSeconds));
+}
+
+engine::RoutineHandle Util::WaitRealTime(engine::Behaviour* mb, Action action, float waitSeconds) {
+    return mb->StartRoutine(ActionAfterRealTime(std::move(action), waitSeconds));
+}
+
+std::string Util::ToMoneyFormat(int val) {
+    const auto value = static_cast<float>(val);
+    if (val >= 1000000001) {
+        return fmt::format("{:.1f}B", value / 1000000000.0f);
+    }
+    if (val >= 1000001) {
+        return fmt::format("{:.1f}M", value / 1000000.0f);
+    }
+    if (val >= 1001) {
+        return fmt::format("{:.1f}K", value / 1000.0f);
+    }
+    return std::to_string(val);
+}
+
+double Util::TimeInSeconds() {
+    return engine::WallClock::UnixSeconds() - kEpochShiftSeconds;
+}
+
+std::chrono::system_clock::time_point Util::GetCurrentDateTime() {
+    return engine::WallClock::Now();
+}
+
+bool Util::IsAnyCanvasElementsUnderThePointer(glm::vec3 screenPosition) {
+    return canvasHitTest ? canvasHitTest(screenPosition) : false;
+}
+
+glm::vec3 Util::CheckNegative(glm::vec3 v) {
+    auto fold = [](float c) { return c < 180.0f ? c : c - 360.0f; };
+    return {fold(v.x), fold(v.y), fold(v.z)};
+}
+
+void Util::TurnOff(engine::Behaviour* behaviour) {
+    if (behaviour) {
+        behaviour->SetEnabled(false);
+    }
+}
+
+}  // namespace game

@@ -16,7 +16,7 @@ struct ObjectTemplate {
     std::function<void(GameObject& root)> build;
     // Makes the root's transform; empty gives a plain Transform. UI templates give their root a
     // RectTransform this way, since a transform cannot be swapped once the object exists.
-    std::function<std::unique_ptr<Transform>()> makeRootTransform;
+    std::function<std::unique_ptr<Transform>()> makeRootTransform = nullptr;
 };
 
 }  // namespace engine

@@ -2,11 +2,37 @@
 
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/ui_query.h"
 
 namespace app {
 
+namespace {
+// {"ui": [{"name", "kind", "text", "shown", "interactable", "reachable", "rect": {x, y, w, h}}]}
+// in drawing order, back to front; the rectangle in screen pixels from the bottom-left corner.
+Json DescribeUi() {
+    Json elements = Json::array();
+    for (const engine::ui::UiElementInfo& info : engine::ui::DescribeUi()) {
+        Json item;
+        item["name"] = info.name;
+        item["kind"] = info.kind;
+        item["text"] = info.text;
+        item["shown"] = info.shown;
+        item["interactable"] = info.interactable;
+        item["reachable"] = info.reachable;
+        item["rect"] = {{"x", info.min.x},
+                        {"y", info.min.y},
+                        {"w", info.max.x - info.min.x},
+                        {"h", info.max.y - info.min.y}};
+        elements.push_back(std::move(item));
+    }
+    return Json{{"ui", std::move(elements)}};
+}
+}  // namespace
+
 DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& /*platform*/) {
     DriverHooks hooks;
+    hooks.ui = DescribeUi;
+    hooks.locateUi = [](const std::string& name) { return engine::ui::LocateUi(name); };
     return hooks;
 }
 

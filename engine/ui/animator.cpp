@@ -1,7 +1,9 @@
 #include "engine/ui/animator.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -39,7 +41,7 @@ void Animator::Play(std::string_view state) {
     current_ = clip->name;
     time_ = 0;
     playing_ = true;
-    justStarted_ = true;
+    playPhase_ = UiSystem::Get().phasesRun();
     pose_ = clip->Sample(0);
 }
 
@@ -47,7 +49,6 @@ void Animator::StopPlayback() {
     current_.clear();
     time_ = 0;
     playing_ = false;
-    justStarted_ = false;
     pose_ = UiPose{};
 }
 
@@ -64,9 +65,7 @@ void Animator::Advance(float gameDelta, float realDelta) {
         StopPlayback();
         return;
     }
-    if (justStarted_) {
-        justStarted_ = false;
-    } else {
+    if (UiSystem::Get().phasesRun() != playPhase_) {
         time_ += useUnscaledTime ? realDelta : gameDelta;
     }
     if (!clip->loop && time_ >= clip->duration) {

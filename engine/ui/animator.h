@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/ui/animation_clip.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
@@ -18,8 +19,10 @@ namespace engine::ui {
 // length holds its last pose and stops playing. Playing a state again restarts it.
 // StopPlayback ends the state and puts the object back at rest. Deactivating the object stops the
 // state too (a window shown again starts from rest and plays its opening state in OnEnable).
-class Animator : public Behaviour {
+class Animator : public UiBehaviour {
 public:
+    Role uiRole() const final { return Role::Animator; }
+
     Animator();
 
     bool useUnscaledTime = false;
@@ -49,7 +52,8 @@ private:
     std::string current_;
     float time_ = 0;
     bool playing_ = false;
-    bool justStarted_ = false;
+    // UI phases run before the last Play; the first phase after it adds no time.
+    int64_t playPhase_ = -1;
     UiPose pose_;
 };
 

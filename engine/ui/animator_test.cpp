@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_test_scene.h"
@@ -98,6 +99,20 @@ TEST_F(AnimatorTimingTest, StateRunsItsLengthInGameTimeAndHolds) {
     EXPECT_NEAR(DrawnWidth(), 800, 1e-2);
     scene.Frames(3);
     EXPECT_NEAR(DrawnWidth(), 800, 1e-2);
+}
+
+// A tap handler runs inside the UI phase, after the animators have moved on: its state still
+// shows its start in that frame and moves on from the next.
+TEST_F(AnimatorTimingTest, StateStartedByATapShowsItsStartInThatFrame) {
+    panel->gameObject()->AddComponent<Button>()->onClick.AddListener(
+        [this] { animator->Play("Grow"); });
+    scene.engine.input.PushPrimaryDown({540, 960});
+    scene.engine.input.PushPrimaryUp({540, 960});
+    scene.Frame(0.1);
+    EXPECT_EQ(animator->currentState(), "Grow");
+    EXPECT_TRUE(scene.engine.FindService<UiDrawList>()->items.empty());  // alpha 0
+    scene.Frame(0.1);
+    EXPECT_NEAR(animator->stateTime(), 0.1f, 1e-5);
 }
 
 TEST_F(AnimatorTimingTest, StopsWithTimeScaleZeroUnlessOnRealTime) {

@@ -2,9 +2,9 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
@@ -14,8 +14,10 @@ class Graphic;
 // the frame it runs in); onClick then calls its handlers in order of adding, unless the button is
 // not interactable or not enabled. Its target graphic (the graphic on its own object unless set)
 // takes the colours below as a tint, multiplied with the graphic's own colour, in the UI phase.
-class Button : public Behaviour {
+class Button : public UiBehaviour {
 public:
+    Role uiRole() const final { return Role::Button; }
+
     struct ColorBlock {
         glm::vec4 normalColor{1, 1, 1, 1};
         glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};

@@ -29,7 +29,13 @@ float Canvas::ScaleFor(glm::vec2 screenSize) const {
 
 void Canvas::Awake() {
     // The UI phase only runs once something asks for the UI system.
-    UiSystem::Get();
+    UiSystem::Get().AddCanvas(this);
+}
+
+void Canvas::OnDestroy() {
+    if (UiSystem* system = Engine::Get().FindService<UiSystem>()) {
+        system->RemoveCanvas(this);
+    }
 }
 
 }  // namespace engine::ui

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
@@ -13,8 +13,10 @@ namespace engine::ui {
 // another one is laid out like any element; with overrideSorting it draws (and takes taps) in its
 // own layer at sortingOrder, above every layer with a lower order whatever the hierarchy says.
 // Objects outside every canvas are not part of the UI.
-class Canvas : public Behaviour {
+class Canvas : public UiBehaviour {
 public:
+    Role uiRole() const final { return Role::Canvas; }
+
     glm::vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
@@ -26,6 +28,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine::ui

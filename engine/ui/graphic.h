@@ -2,7 +2,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine::ui {
@@ -20,8 +20,10 @@ struct Placement {
 // Something the UI draws inside its object's rectangle: an image or a text. Drawn only while
 // enabled and active; it takes pointer input (blocks what is below it and hands taps to the
 // nearest button, slider or tap receiver on it or above it) only while raycastTarget is set.
-class Graphic : public Behaviour {
+class Graphic : public UiBehaviour {
 public:
+    Role uiRole() const final { return Role::Graphic; }
+
     glm::vec4 color{1};
     bool raycastTarget = true;
 

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/component.h"
+#include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine::ui {
@@ -15,8 +15,10 @@ class RectTransform;
 // rectangle less the padding. It runs in the layout, before the children are laid out, and
 // overwrites their anchors, pivots, positions and (where it controls them) sizes: a child's
 // sizeDelta otherwise is its size. Reference units; a disabled group leaves the children alone.
-class LayoutGroup : public Behaviour {
+class LayoutGroup : public UiBehaviour {
 public:
+    Role uiRole() const final { return Role::LayoutGroup; }
+
     struct Padding {
         float left = 0;
         float right = 0;

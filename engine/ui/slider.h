@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
 
@@ -14,8 +14,10 @@ class RectTransform;
 // from code, by a changed bound, or by dragging across an interactable slider) calls
 // onValueChanged's handlers with the new value, at once; setting the same value again calls
 // nothing. A non-interactable slider still blocks taps and passes them to a tap receiver on it.
-class Slider : public Behaviour {
+class Slider : public UiBehaviour {
 public:
+    Role uiRole() const final { return Role::Slider; }
+
     bool interactable = true;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;

@@ -4,12 +4,23 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 
 namespace engine::ui {
+
+// The toolkit's live components on one object, found with one pass over its components.
+struct UiLayout::Parts {
+    Animator* animator = nullptr;
+    Canvas* canvas = nullptr;
+    LayoutGroup* group = nullptr;
+    size_t graphicsBegin = 0;
+    size_t graphicsEnd = 0;
+};
 
 namespace {
 // Where a child's pivot sits in its parent's units, and its own rectangle about that pivot.
@@ -34,41 +45,87 @@ Placed PlacePlain(const Transform& child, glm::vec2 parentMin, glm::vec2 parentS
 }
 }  // namespace
 
-void UiLayout::Run(glm::vec2 screenSize) {
+void UiLayout::Run(const std::vector<Canvas*>& canvases, glm::vec2 screenSize) {
     layers_.clear();
     elements_.clear();
-    for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
-        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
-            continue;
+    graphics_.clear();
+    animators_.clear();
+    buttons_.clear();
+    for (Canvas* canvas : canvases) {
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+            LayOutCanvas(canvas, screenSize);
         }
-        layers_.push_back({canvas->sortingOrder, {}});
-        const float scale = canvas->ScaleFor(screenSize);
-        auto* rect = dynamic_cast<RectTransform*>(canvas->transform());
-        const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f);
-        Frame frame;
-        frame.scale = glm::vec2(scale);
-        frame.rectSize = screenSize / scale;
-        frame.rectMin = -pivot * frame.rectSize;
-        frame.origin = pivot * screenSize;
-        Record(canvas->transform(), frame, layers_.back().elements);
-        VisitChildren(canvas->transform(), frame, layers_.size() - 1);
     }
     std::stable_sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) {
         return a.sortingOrder < b.sortingOrder;
     });
     for (Layer& layer : layers_) {
-        elements_.insert(elements_.end(), layer.elements.begin(), layer.elements.end());
+        std::move(layer.elements.begin(), layer.elements.end(), std::back_inserter(elements_));
     }
 }
 
-void UiLayout::VisitChildren(Transform* parent, const Frame& frame, size_t layer) {
-    if (auto* group = parent->gameObject()->GetComponent<LayoutGroup>()) {
-        if (group->isActiveAndEnabled()) {
-            group->Arrange(frame.rectMin, frame.rectSize);
+void UiLayout::LayOutCanvas(Canvas* canvas, glm::vec2 screenSize) {
+    layers_.push_back({canvas->sortingOrder, {}});
+    const float scale = canvas->ScaleFor(screenSize);
+    auto* rect = dynamic_cast<RectTransform*>(canvas->transform());
+    const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f);
+    Frame frame;
+    frame.scale = glm::vec2(scale);
+    frame.rectSize = screenSize / scale;
+    frame.rectMin = -pivot * frame.rectSize;
+    frame.origin = pivot * screenSize;
+    const Parts parts = Classify(canvas->gameObject());
+    Record(canvas->transform(), rect, frame, parts, layers_.size() - 1);
+    VisitChildren(canvas->transform(), parts, frame, layers_.size() - 1);
+}
+
+UiLayout::Parts UiLayout::Classify(GameObject* object) {
+    Parts parts;
+    parts.graphicsBegin = graphics_.size();
+    const Component* transform = object->transform();
+    for (const auto& component : object->components()) {
+        if (component.get() == transform) {
+            continue;
+        }
+        auto* ui = dynamic_cast<UiBehaviour*>(component.get());
+        if (!ui || !ui->isActiveAndEnabled()) {
+            continue;
+        }
+        switch (ui->uiRole()) {
+            case UiBehaviour::Role::Graphic:
+                graphics_.push_back(static_cast<Graphic*>(ui));
+                break;
+            case UiBehaviour::Role::Animator:
+                parts.animator = parts.animator ? parts.animator : static_cast<Animator*>(ui);
+                animators_.emplace_back(static_cast<Animator*>(ui));
+                break;
+            case UiBehaviour::Role::Button:
+                buttons_.push_back(static_cast<Button*>(ui));
+                break;
+            case UiBehaviour::Role::Slider:
+                static_cast<Slider*>(ui)->RefreshVisuals();
+                break;
+            case UiBehaviour::Role::Canvas:
+                parts.canvas = static_cast<Canvas*>(ui);
+                break;
+            case UiBehaviour::Role::LayoutGroup:
+                parts.group = parts.group ? parts.group : static_cast<LayoutGroup*>(ui);
+                break;
+            case UiBehaviour::Role::TapReceiver:
+                break;
         }
     }
-    for (int i = 0; i < parent->childCount(); ++i) {
-        Transform* child = parent->GetChild(i);
+    parts.graphicsEnd = graphics_.size();
+    return parts;
+}
+
+void UiLayout::VisitChildren(Transform* node, const Parts& parts, const Frame& frame,
+                             size_t layer) {
+    if (parts.group) {
+        parts.group->Arrange(frame.rectMin, frame.rectSize);
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        Transform* child = node->GetChild(i);
         if (child->gameObject()->activeSelf()) {
             Visit(child, frame, layer);
         }
@@ -76,23 +133,14 @@ void UiLayout::VisitChildren(Transform* parent, const Frame& frame, size_t layer
 }
 
 void UiLayout::Visit(Transform* node, const Frame& parent, size_t layer) {
-    GameObject* object = node->gameObject();
-    if (auto* slider = object->GetComponent<Slider>()) {
-        slider->RefreshVisuals();
-    }
+    const Parts parts = Classify(node->gameObject());
     auto* rect = dynamic_cast<RectTransform*>(node);
     const Placed placed = rect ? PlaceRect(*rect, parent.rectMin, parent.rectSize)
                                : PlacePlain(*node, parent.rectMin, parent.rectSize);
     if (rect) {
         rect->SetLocalPosition(glm::vec3(placed.pivotPosition, rect->localPosition().z));
     }
-
-    UiPose pose;
-    if (auto* animator = object->GetComponent<Animator>()) {
-        if (animator->isActiveAndEnabled()) {
-            pose = animator->pose();
-        }
-    }
+    const UiPose pose = parts.animator ? parts.animator->pose() : UiPose{};
     const glm::vec2 pivotPosition = placed.pivotPosition + pose.offset;
     Frame frame;
     frame.origin = parent.origin + parent.scale * pivotPosition;
@@ -101,21 +149,17 @@ void UiLayout::Visit(Transform* node, const Frame& parent, size_t layer) {
     frame.rectSize = placed.rectSize;
     frame.groupColor = parent.groupColor * pose.color;
 
-    const size_t own = LayerFor(object, layer);
-    Record(node, frame, layers_[own].elements);
-    VisitChildren(node, frame, own);
-}
-
-size_t UiLayout::LayerFor(GameObject* object, size_t current) {
-    auto* canvas = object->GetComponent<Canvas>();
-    if (!canvas || !canvas->isActiveAndEnabled() || !canvas->overrideSorting) {
-        return current;
+    size_t own = layer;
+    if (parts.canvas && parts.canvas->overrideSorting) {
+        layers_.push_back({parts.canvas->sortingOrder, {}});
+        own = layers_.size() - 1;
     }
-    layers_.push_back({canvas->sortingOrder, {}});
-    return layers_.size() - 1;
+    Record(node, rect, frame, parts, own);
+    VisitChildren(node, parts, frame, own);
 }
 
-void UiLayout::Record(Transform* node, const Frame& frame, std::vector<UiElement>& out) {
+void UiLayout::Record(Transform* node, RectTransform* rect, const Frame& frame, const Parts& parts,
+                      size_t layer) {
     const glm::vec2 a = frame.origin + frame.scale * frame.rectMin;
     const glm::vec2 b = frame.origin + frame.scale * (frame.rectMin + frame.rectSize);
     UiElement element;
@@ -124,13 +168,15 @@ void UiLayout::Record(Transform* node, const Frame& frame, std::vector<UiElement
     element.max = glm::max(a, b);
     element.scale = std::abs(frame.scale.y);
     element.groupColor = frame.groupColor;
-    if (auto* rect = dynamic_cast<RectTransform*>(node)) {
+    element.graphicsBegin = parts.graphicsBegin;
+    element.graphicsEnd = parts.graphicsEnd;
+    if (rect) {
         rect->rectMin_ = frame.rectMin;
         rect->rectSize_ = frame.rectSize;
         rect->screenMin_ = element.min;
         rect->screenMax_ = element.max;
     }
-    out.push_back(std::move(element));
+    layers_[layer].elements.push_back(std::move(element));
 }
 
 }  // namespace engine::ui

@@ -88,7 +88,7 @@ bool IsShown(const UiElement& element, glm::vec2 screen) {
 }
 
 bool Reaches(const UiSystem& system, const UiElement& element) {
-    GameObject* hit = system.Raycast((element.min + element.max) * 0.5f);
+    GameObject* hit = system.RaycastLaidOut((element.min + element.max) * 0.5f);
     return hit && hit->transform()->IsChildOf(element.object->transform());
 }
 }  // namespace

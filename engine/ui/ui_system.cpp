@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/tap_receiver.h"
@@ -41,22 +42,42 @@ UiSystem& UiSystem::Get() {
     return Engine::Get().Service<UiSystem>();
 }
 
+void UiSystem::AddCanvas(Canvas* canvas) {
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+}
+
 const std::vector<UiElement>& UiSystem::Layout() {
+    std::vector<Canvas*> live;
+    for (const Ref<Canvas>& canvas : canvases_) {
+        if (canvas) {
+            live.push_back(canvas.get());
+        }
+    }
     const ScreenState& screen = Engine::Get().screen;
-    layout_.Run(glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+    layout_.Run(live,
+                glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
     return layout_.elements();
 }
 
-GameObject* UiSystem::Raycast(glm::vec2 screenPoint) const {
+GameObject* UiSystem::Raycast(glm::vec2 screenPoint) {
+    Layout();
+    return RaycastLaidOut(screenPoint);
+}
+
+GameObject* UiSystem::RaycastLaidOut(glm::vec2 screenPoint) const {
     const std::vector<UiElement>& elements = layout_.elements();
+    const std::vector<Graphic*>& graphics = layout_.graphics();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        GameObject* object = it->object.get();
-        if (!object || !Contains(*it, screenPoint)) {
+        if (!Contains(*it, screenPoint) || !it->object) {
             continue;
         }
-        for (Graphic* graphic : object->GetComponents<Graphic>()) {
-            if (graphic->raycastTarget && graphic->isActiveAndEnabled()) {
-                return object;
+        for (size_t g = it->graphicsBegin; g < it->graphicsEnd; ++g) {
+            if (graphics[g]->raycastTarget && graphics[g]->isActiveAndEnabled()) {
+                return it->object.get();
             }
         }
     }
@@ -74,18 +95,19 @@ GameObject* UiSystem::ReceiverFor(GameObject* hit) {
 }
 
 void UiSystem::RunFramePhase() {
-    AdvanceAnimators();
+    AdvanceAnimators();  // those of the last layout: only ones played this frame can be missing
     Layout();
     ProcessPointer();
     Layout();
     ApplyTints();
     FillDrawList();
+    ++phasesRun_;
 }
 
 void UiSystem::AdvanceAnimators() {
     const TimeState& time = Engine::Get().time;
-    for (Animator* animator : FindObjectsOfType<Animator>()) {
-        if (animator->isActiveAndEnabled()) {
+    for (const Ref<Animator>& animator : layout_.animators()) {
+        if (animator && animator->isActiveAndEnabled()) {
             animator->Advance(static_cast<float>(time.deltaTime),
                               static_cast<float>(time.unscaledDeltaTime));
         }
@@ -104,6 +126,7 @@ UiSystem::Pointer UiSystem::ReadPointer() {
         pointer.position = touch.position;
         pointer.down |= touch.phase == TouchPhase::Began;
         pointer.up |= touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        pointer.canceled = touch.phase == TouchPhase::Canceled && !input.GetMouseButtonUp(0);
         pointer.held |= touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary ||
                         touch.phase == TouchPhase::Began;
     }
@@ -124,14 +147,14 @@ void UiSystem::ProcessPointer() {
             Drag(pointer.position);
         }
         if (pointer.up) {
-            Release(pointer.position);
+            Release(pointer.position, pointer.canceled);
         }
     }
     UpdatePressedButtons(pointer);
 }
 
 void UiSystem::Press(glm::vec2 position) {
-    pressed_ = ReceiverFor(Raycast(position));
+    pressed_ = ReceiverFor(RaycastLaidOut(position));
     pressPosition_ = position;
     Drag(position);
 }
@@ -148,11 +171,11 @@ void UiSystem::Drag(glm::vec2 position) {
     }
 }
 
-void UiSystem::Release(glm::vec2 position) {
+void UiSystem::Release(glm::vec2 position, bool canceled) {
     GameObject* target = pressed_.get();
     pressed_ = nullptr;
-    GameObject* hit = Raycast(position);
-    if (!target || ReceiverFor(hit) != target) {
+    GameObject* hit = RaycastLaidOut(position);
+    if (!target || canceled || ReceiverFor(hit) != target) {
         return;
     }
     PointerEventData data;
@@ -176,7 +199,7 @@ void UiSystem::UpdatePressedButtons(const Pointer& pointer) {
     }
     pressedButtons_.clear();
     GameObject* target = pressed_.get();
-    if (!target || !pointer.held || ReceiverFor(Raycast(pointer.position)) != target) {
+    if (!target || !pointer.held || ReceiverFor(RaycastLaidOut(pointer.position)) != target) {
         return;
     }
     for (Button* button : target->GetComponents<Button>()) {
@@ -186,25 +209,20 @@ void UiSystem::UpdatePressedButtons(const Pointer& pointer) {
 }
 
 void UiSystem::ApplyTints() {
-    for (Button* button : FindObjectsOfType<Button>()) {
-        if (button->isActiveAndEnabled()) {
-            button->ApplyTint();
-        }
+    for (Button* button : layout_.buttons()) {
+        button->ApplyTint();
     }
 }
 
 void UiSystem::FillDrawList() {
     UiDrawList& list = Engine::Get().Service<UiDrawList>();
     list.items.clear();
+    const std::vector<Graphic*>& graphics = layout_.graphics();
     for (const UiElement& element : layout_.elements()) {
-        GameObject* object = element.object.get();
-        if (!object) {
-            continue;
-        }
-        Placement placement{element.min, element.max, element.scale, element.groupColor};
-        for (Graphic* graphic : object->GetComponents<Graphic>()) {
+        const Placement placement{element.min, element.max, element.scale, element.groupColor};
+        for (size_t g = element.graphicsBegin; g < element.graphicsEnd; ++g) {
             UiDrawItem item;
-            if (graphic->isActiveAndEnabled() && graphic->MakeDrawItem(placement, item)) {
+            if (graphics[g]->MakeDrawItem(placement, item)) {
                 item.color = Clamped(item.color);
                 item.outlineColor = Clamped(item.outlineColor);
                 list.items.push_back(std::move(item));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -11,6 +12,7 @@
 namespace engine::ui {
 
 class Button;
+class Canvas;
 
 // The UI's part of the frame: an engine service (Engine::Get().Service<UiSystem>(), made by the
 // first canvas) that runs in the UI phase, after LateUpdate and before rendering:
@@ -37,20 +39,30 @@ public:
 
     // Lays the UI out now and returns it, in drawing order.
     const std::vector<UiElement>& Layout();
-    // The object of the top-most graphic that takes pointer input at `screenPoint`, from the
-    // last Layout; nullptr when there is none.
-    GameObject* Raycast(glm::vec2 screenPoint) const;
+    // The object of the top-most graphic that takes pointer input at `screenPoint`, laid out
+    // afresh; nullptr when there is none.
+    GameObject* Raycast(glm::vec2 screenPoint);
+    // The same on the result of the last Layout, which must come from the same frame step with
+    // nothing destroyed since (its graphics are plain pointers).
+    GameObject* RaycastLaidOut(glm::vec2 screenPoint) const;
     // The receiver a press on `hit` goes to: the nearest object from `hit` upwards with an
     // enabled button, slider or tap receiver; nullptr when there is none.
     static GameObject* ReceiverFor(GameObject* hit);
 
     void RunFramePhase();
+    // How many UI phases have ended so far.
+    int64_t phasesRun() const { return phasesRun_; }
+
+    // Root canvases draw in the order they were made, within one sorting order.
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
 
 private:
     struct Pointer {
         bool down = false;
         bool held = false;
         bool up = false;
+        bool canceled = false;  // the system took the touch away: no click
         glm::vec2 position{0};
     };
 
@@ -58,13 +70,15 @@ private:
     void AdvanceAnimators();
     void ProcessPointer();
     void Press(glm::vec2 position);
-    void Release(glm::vec2 position);
+    void Release(glm::vec2 position, bool canceled = false);
     void Drag(glm::vec2 position);
     void UpdatePressedButtons(const Pointer& pointer);
     void ApplyTints();
     void FillDrawList();
 
     UiLayout layout_;
+    std::vector<Ref<Canvas>> canvases_;
+    int64_t phasesRun_ = 0;
     Ref<GameObject> pressed_;
     glm::vec2 pressPosition_{0};
     std::vector<Ref<Button>> pressedButtons_;

@@ -175,6 +175,12 @@ TEST_F(EventSystemTest, TouchAloneDrivesThePointer) {
     scene.engine.input.PushTouch(0, TouchPhase::Ended, centre);
     scene.Frame();
     EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+    // A touch the system cancels (a call comes in) is no tap.
+    scene.engine.input.PushTouch(0, TouchPhase::Began, centre);
+    scene.Frame();
+    scene.engine.input.PushTouch(0, TouchPhase::Canceled, centre);
+    scene.Frame();
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 TEST(UiDrawListTest, VisibleGraphicsBackToFrontInScreenPixels) {

@@ -9,11 +9,16 @@ function(sudsville_warnings target)
     endif()
 endfunction()
 
-# sudsville_layer(NAME <name> DIR <folder> [DEPS <targets>...] [TEST_DEPS <targets>...])
-# Defines the library sudsville_<name> and, when the folder has tests, <name>_tests.
+# sudsville_layer(NAME <name> DIR <folder> [EXCLUDE <regex>] [DEPS <targets>...]
+#                 [TEST_DEPS <targets>...])
+# Defines the library sudsville_<name> and, when the folder has tests, <name>_tests. Sources
+# matching EXCLUDE (programs of their own, such as generators) stay out of both.
 function(sudsville_layer)
-    cmake_parse_arguments(L "" "NAME;DIR" "DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(L "" "NAME;DIR;EXCLUDE" "DEPS;TEST_DEPS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${L_DIR}/*.cpp)
+    if(L_EXCLUDE)
+        list(FILTER all_sources EXCLUDE REGEX "${L_EXCLUDE}")
+    endif()
     set(sources ${all_sources})
     set(tests ${all_sources})
     list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")

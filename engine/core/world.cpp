@@ -311,34 +311,28 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedUpdates() {
+template <class Call>
+void World::ForEachRunning(Call call) {
+    // Behaviours added meanwhile wait for the next frame; destroyed ones leave a null behind.
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->live_ && !b->destroyRequested_ && b->started_) {
-            Guarded(b, [&] { b->FixedUpdate(); });
+            Guarded(b, [&] { call(b); });
         }
     }
+}
+
+void World::RunFixedUpdates() {
+    ForEachRunning([](Behaviour* b) { b->FixedUpdate(); });
 }
 
 void World::RunUpdates() {
-    const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
-            Guarded(b, [&] { b->Update(); });
-        }
-    }
+    ForEachRunning([](Behaviour* b) { b->Update(); });
 }
 
 void World::RunLateUpdates() {
-    const size_t count = behaviours_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && !b->destroyRequested_ && b->started_) {
-            Guarded(b, [&] { b->LateUpdate(); });
-        }
-    }
+    ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
 }
 
 void World::SendApplicationFocus(bool hasFocus) {

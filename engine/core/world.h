@@ -73,6 +73,8 @@ private:
     void EraseGone();
     template <class F>
     void Guarded(Component* component, F&& call);
+    template <class Call>
+    void ForEachRunning(Call call);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed

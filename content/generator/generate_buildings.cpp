@@ -1,0 +1,200 @@
+// Writes the 72 building descriptors, assets/buildings/Room_{A..L}/Bld_{A..L}_{01..06}.json.
+// Deterministic: the same program writes the same files byte for byte, so the output is
+// committed and a test checks that it is up to date.
+//
+//   generate_buildings OUTPUT_FOLDER
+//
+// Districts grow from one-floor cottages in A to slender towers in L; within a district each
+// building differs from its neighbours in colours, roof, width and details.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kDistricts = 12;
+constexpr int kBuildingsPerDistrict = 6;
+
+// Draws from the standard's fully specified engine only, mapped by hand, so the numbers are the
+// same with every library.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : engine_(seed) {}
+    double Unit() { return static_cast<double>(engine_()) / 4294967296.0; }
+    double Between(double a, double b) { return a + (b - a) * Unit(); }
+    int Pick(int count) { return static_cast<int>(Unit() * count) % count; }
+    bool Chance(double p) { return Unit() < p; }
+
+private:
+    std::mt19937 engine_;
+};
+
+double Round(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
+
+struct District {
+    const char* style;
+    int minFloors;
+    int maxFloors;
+    double bodyHeight;  // world units of the walls, roughly
+    double minWidth;
+    double maxWidth;
+};
+
+// A cottage is short and wide, a tower tall and slender; floors get lower as they multiply, so
+// every building fits the phone's portrait view and the nozzle's reach.
+constexpr std::array<District, kDistricts> kDistrictsTable{{
+    {"cottage", 1, 1, 1.7, 3.0, 3.6},
+    {"farmhouse", 1, 2, 2.2, 3.0, 3.6},
+    {"house", 2, 2, 2.8, 2.8, 3.4},
+    {"townhouse", 2, 3, 3.3, 2.4, 3.0},
+    {"villa", 3, 3, 3.7, 3.0, 3.6},
+    {"shophouse", 3, 4, 4.1, 2.8, 3.4},
+    {"walkup", 4, 5, 4.6, 2.8, 3.4},
+    {"apartment", 5, 6, 5.1, 2.8, 3.2},
+    {"midrise", 6, 8, 5.6, 2.6, 3.0},
+    {"highrise", 8, 10, 6.1, 2.4, 2.8},
+    {"tower", 10, 12, 6.6, 2.2, 2.6},
+    {"skyscraper", 12, 15, 7.2, 2.0, 2.4},
+}};
+
+constexpr std::array<const char*, 12> kWallColors{"#F6D7A7", "#F4B6A6", "#BFE3C0", "#A9D6E5",
+                                                  "#F9E79F", "#D7BDE2", "#F5CBA7", "#AED6F1",
+                                                  "#FADBD8", "#D5F5E3", "#FCF3CF", "#E8DAEF"};
+constexpr std::array<const char*, 8> kRoofColors{"#C0392B", "#A04000", "#6E2C00", "#2E4053",
+                                                 "#7B241C", "#1F618D", "#117864", "#5D6D7E"};
+constexpr std::array<const char*, 6> kTrimColors{"#FFFFFF", "#FDFEFE", "#F8F9F9",
+                                                 "#FBEEE6", "#EAF2F8", "#FEF9E7"};
+constexpr std::array<const char*, 6> kDoorColors{"#7E5109", "#1A5276", "#922B21",
+                                                 "#196F3D", "#4A235A", "#283747"};
+// Grime that reads as dirty on every wall colour: brown-green, darker in the city.
+constexpr std::array<const char*, 4> kGrimeColors{"#6B5B3E", "#5E5A3A", "#4F4A36", "#45443A"};
+
+std::string Letter(int district) {
+    return std::string(1, static_cast<char>('A' + district - 1));
+}
+
+Json Roof(int district, int building, double width, Dice& dice) {
+    Json roof;
+    const char* kind = nullptr;
+    if (district <= 3) {
+        kind = (building % 3 == 0) ? "hip" : "gable";
+    } else if (district <= 6) {
+        static constexpr const char* kinds[] = {"gable", "flat", "hip", "gable", "flat", "mansard"};
+        kind = kinds[(building + district) % 6];
+    } else {
+        kind = (building % 3 == 1 && district <= 9) ? "mansard" : "flat";
+    }
+    roof["kind"] = kind;
+    const std::string k = kind;
+    roof["height"] = Round(k == "flat" ? 0.15 : width * dice.Between(0.28, 0.4));
+    roof["overhang"] = Round(k == "flat" ? 0.05 : dice.Between(0.12, 0.22));
+    if (k == "flat" && district >= 10) {
+        roof["antenna"] = Round(dice.Between(0.6, 1.2));
+    }
+    return roof;
+}
+
+Json Describe(int district, int building) {
+    Dice dice(static_cast<uint32_t>(district * 1000 + building * 17));
+    const District& d = kDistrictsTable[static_cast<size_t>(district - 1)];
+    const int floors = d.minFloors + dice.Pick(d.maxFloors - d.minFloors + 1);
+    const double floorHeight = std::min(1.75, d.bodyHeight / floors * dice.Between(0.95, 1.05));
+    const double width = dice.Between(d.minWidth, d.maxWidth);
+    const double depth = width * dice.Between(0.7, 0.9);
+    const double bodyHeight = floorHeight * floors;
+
+    Json out;
+    out["name"] = fmt::format("Bld_{}_{:02}", Letter(district), building);
+    out["district"] = district;
+    out["building"] = building;
+    out["style"] = d.style;
+    // Later districts ask for a cleaner wash; the spread keeps neighbours apart.
+    const double threshold =
+        60.0 + (district - 1) * 1.6 + (building - 1) * 0.6 + dice.Between(-1, 1);
+    out["ptintPercent"] = Round(std::clamp(threshold, 60.0, 85.0));
+    out["body"] = {{"width", Round(width)},
+                   {"depth", Round(depth)},
+                   {"floors", floors},
+                   {"floorHeight", Round(floorHeight)}};
+    Json roof = Roof(district, building, width, dice);
+    const double roofHeight = roof["height"].get<double>();
+    out["roof"] = roof;
+
+    const int windowsPerFloor = std::max(2, static_cast<int>(width / (floors > 6 ? 0.55 : 0.8)));
+    out["windows"] = {{"perFloor", windowsPerFloor},
+                      {"width", Round(std::min(0.55, width / windowsPerFloor * 0.55))},
+                      {"height", Round(floorHeight * dice.Between(0.45, 0.6))},
+                      {"shutters", district <= 5 && building % 2 == 1},
+                      {"boxes", district <= 4 && building % 2 == 0}};
+    out["door"] = {{"offset", Round(floors == 1 ? dice.Between(-0.4, 0.4) : 0.0)},
+                   {"width", Round(std::min(0.7, width * 0.22))},
+                   {"height", Round(std::min(floorHeight * 0.8, 1.05))}};
+    if (district <= 5 && roof["kind"] != "flat") {
+        out["chimney"] = {{"offset", Round(width * (building % 2 == 0 ? -0.28 : 0.28))},
+                          {"width", 0.3},
+                          {"height", Round(roofHeight * 0.9)}};
+    } else {
+        out["chimney"] = nullptr;
+    }
+    Json balconies = Json::array();
+    if (floors >= 2 && district >= 4 && district <= 11) {
+        for (int floor = 2; floor <= floors; floor += (floors > 6 ? 3 : 2)) {
+            if ((floor + building) % 2 == 0) {
+                balconies.push_back({{"floor", floor}, {"width", Round(width * 0.45)}});
+            }
+        }
+    }
+    out["balconies"] = balconies;
+    out["awning"] = d.style == std::string("shophouse") || (district >= 7 && building % 3 == 0);
+
+    out["colors"] = {
+        {"wall", kWallColors[static_cast<size_t>((district * 5 + building * 7) % 12)]},
+        {"roof", kRoofColors[static_cast<size_t>((district + building * 3) % 8)]},
+        {"trim", kTrimColors[static_cast<size_t>((district + building) % 6)]},
+        {"window", "#9FD3F0"},
+        {"door", kDoorColors[static_cast<size_t>((district * 2 + building) % 6)]},
+        {"grime", kGrimeColors[static_cast<size_t>((district - 1) / 3)]},
+    };
+    out["dirt"] = district <= 6 ? "flies" : "dust";
+    // The nozzle's reach: from just above the platform to the middle of the roof.
+    out["targetDown"] = 0.2;
+    out["targetUp"] = Round(bodyHeight + roofHeight * 0.5);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: generate_buildings OUTPUT_FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    for (int district = 1; district <= kDistricts; ++district) {
+        const std::filesystem::path folder = root / ("Room_" + Letter(district));
+        std::filesystem::create_directories(folder);
+        for (int building = 1; building <= kBuildingsPerDistrict; ++building) {
+            const Json descriptor = Describe(district, building);
+            std::ofstream out(folder / (descriptor["name"].get<std::string>() + ".json"));
+            out << descriptor.dump(2) << "\n";
+            if (!out) {
+                std::cerr << "generate_buildings: cannot write into " << folder << "\n";
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -131,6 +131,18 @@ TEST_F(BlackScreenTest, CallDuringFadeBackReplacesCallbacksAndTurnsAroundWhereIt
     EXPECT_EQ(calls.size(), 2u);  // the first caller's clear is never called
 }
 
+TEST_F(BlackScreenTest, CallDuringFadeToBlackDropsTheFirstCallersBlack) {
+    fader->SetBlackScreen([this] { Record("first black"); }, [this] { Record("first clear"); });
+    Frame();
+    Frame();
+    fader->SetBlackScreen({}, [this] { Record("second clear"); });
+    for (int i = 0; i < 8; ++i) {
+        Frame();
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].substr(0, 12), "second clear");
+}
+
 // The fader is built disabled, so its set-up first runs after the first call: that call must
 // still block taps.
 TEST_F(BlackScreenTest, FirstCallBeforeTheSetUpStillBlocksTaps) {

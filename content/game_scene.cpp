@@ -1,6 +1,9 @@
 #include "content/game_scene.h"
 
 #include "engine/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/app/black_screen.h"
 #include "game/app/initializer.h"
 #include "game/app/main.h"
 #include "game/app/messenger.h"
@@ -16,12 +19,19 @@ void BuildRoot() {
     main->initializer = root->AddComponent<game::Initializer>();
 }
 
-void BuildAnchors() {
+engine::ui::RectTransform* BuildCanvas() {
+    engine::GameObject* canvas =
+        engine::GameObject::CreateWith<engine::ui::RectTransform>("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    return static_cast<engine::ui::RectTransform*>(canvas->transform());
+}
+
+void BuildAnchors(engine::ui::RectTransform* canvasRoot) {
     engine::GameObject* anchors = engine::GameObject::Create("SceneRoot");
     auto* container = anchors->AddComponent<game::SceneRootContainer>();
     auto& positions = container->_objectPositions;
     positions.buildingsRoot = engine::GameObject::Create("BuildingsRoot")->transform();
-    positions.canvasRoot = engine::GameObject::Create("Canvas")->transform();
+    positions.canvasRoot = canvasRoot;
     engine::GameObject* target = engine::GameObject::Create("AimTarget");
     target->transform()->SetPosition({0, 1.5f, 0});
     positions.targetTransform = target->transform();
@@ -32,7 +42,10 @@ void BuildAnchors() {
 void BuildGameScene() {
     BuildRoot();
     engine::GameObject::Create("Messenger")->AddComponent<game::Messenger>();
-    BuildAnchors();
+    engine::ui::RectTransform* canvasRoot = BuildCanvas();
+    BuildAnchors(canvasRoot);
+    // Last, so that it draws above everything else on the canvas.
+    game::BuildBlackScreen(canvasRoot);
 }
 
 }  // namespace content

@@ -4,8 +4,11 @@
 
 #include "content/content.h"
 #include "engine/testing/engine_fixture.h"
+#include "engine/ui/image.h"
+#include "game/app/black_screen.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
+#include "game/app/util.h"
 
 namespace content {
 namespace {
@@ -32,6 +35,21 @@ TEST_F(GameSceneTest, StartsOnceAndASecondLoadLeavesOneRoot) {
     EXPECT_EQ(CountLogged(engine::LogType::Info,
                           "started app ver " + engine::Application::version() + ".1"),
               1);
+}
+
+TEST_F(GameSceneTest, StartSequenceForcesTheFaderBlackAndItFadesBackInRealTime) {
+    engine.scenes.LoadNow(1);
+    game::BlackScreen* fader = game::Main::instance()->components->blackScreen;
+    ASSERT_NE(fader, nullptr);
+    engine::Time::SetTimeScale(0);  // the fade must not care
+    Frames(1);                      // the start line, then the forced black
+    EXPECT_EQ(fader->currentAlpha(), 1.0f);
+    const glm::vec3 middle(engine.screen.width / 2.0f, engine.screen.height / 2.0f, 0);
+    EXPECT_TRUE(game::Util::IsAnyCanvasElementsUnderThePointer(middle));  // taps are blocked
+    Frames(60);
+    EXPECT_LE(fader->currentAlpha(), 0.0f);
+    EXPECT_FALSE(fader->enabled());
+    EXPECT_FALSE(game::Util::IsAnyCanvasElementsUnderThePointer(middle));
 }
 
 TEST_F(GameSceneTest, StartLineFollowsTheEndOfTheFirstFrame) {

@@ -1,5 +1,6 @@
 #include "game/app/initializer.h"
 
+#include "game/app/black_screen.h"
 #include "game/app/main.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void Initializer::Initalize(AbstractMain* root) {
     main->components = std::make_unique<Main::Components>();
     Main::Components& components = *main->components;
     components.gameEventsController = std::make_unique<GameEventsController>();
+    components.blackScreen = engine::FindObjectOfType<BlackScreen>();
 }
 
 }  // namespace game

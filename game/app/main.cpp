@@ -1,5 +1,6 @@
 #include "game/app/main.h"
 
+#include "game/app/black_screen.h"
 #include "game/app/debug.h"
 
 namespace game {
@@ -41,6 +42,9 @@ void Main::Start() {
 engine::Routine Main::StartSequence() {
     co_await engine::WaitForEndOfFrame();
     Debug::Log("started app ver " + engine::Application::version() + minorV, false);
+    if (BlackScreen* fader = components ? components->blackScreen.get() : nullptr) {
+        fader->ForceSetBlackScreen(nullptr, nullptr);
+    }
     co_await engine::WaitForSecondsRealtime(0.1f);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/rect_transform.h"
 #include "game/app/abstract_component_container.h"
 
 namespace game {

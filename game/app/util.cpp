@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/ui/ui_query.h"
+
 namespace game {
 
 namespace {
@@ -76,7 +78,7 @@ std::chrono::system_clock::time_point Util::GetCurrentDateTime() {
 }
 
 bool Util::IsAnyCanvasElementsUnderThePointer(glm::vec3 screenPosition) {
-    return canvasHitTest ? canvasHitTest(screenPosition) : false;
+    return engine::ui::IsPointerOverUi(glm::vec2(screenPosition));
 }
 
 glm::vec3 Util::CheckNegative(glm::vec3 v) {

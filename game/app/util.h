@@ -49,9 +49,6 @@ public:
     static float Sqr(float v) { return v * v; }
     static void TurnOff(engine::Behaviour* behaviour);
 
-    // Answers IsAnyCanvasElementsUnderThePointer; the UI toolkit installs it.
-    static inline std::function<bool(glm::vec3)> canvasHitTest;
-
 private:
     static engine::Routine ActionWaitUntil(Action action, Condition waiter);
     static engine::Routine ActionWaitWhile(Action action, Condition waiter);

@@ -61,7 +61,7 @@ void BuildCameraAndLight() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 50;
     camera->backgroundColor = {0.86f, 0.94f, 1.0f, 1};
-    camera->backgroundTopColor = {0.38f, 0.64f, 0.93f, 1};
+    camera->backgroundTopColor = {0.52f, 0.74f, 0.97f, 1};
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -35, 0});

@@ -244,7 +244,7 @@ struct GlRenderer::Impl {
     void RenderScreen(const Target& target);
     void RenderView(Camera& camera, const Target& target);
     ViewUniforms MakeView(Camera& camera, const Target& target);
-    void DrawBackground(const Camera& camera);
+    void DrawBackground(const Camera& camera, bool flip);
     void DrawMeshes(const Camera& camera, const ViewUniforms& view);
     void DrawMesh(MeshRenderer& renderer, Program*& current, const ViewUniforms& view);
     void DrawWorldTexts(const Camera& camera, const ViewUniforms& view);
@@ -580,7 +580,7 @@ ViewUniforms GlRenderer::Impl::MakeView(Camera& camera, const Target& target) {
     return v;
 }
 
-void GlRenderer::Impl::DrawBackground(const Camera& camera) {
+void GlRenderer::Impl::DrawBackground(const Camera& camera, bool flip) {
     const glm::vec4 bottom = camera.backgroundColor;
     const glm::vec4 top = camera.backgroundTopColor;
     glClearColor(bottom.r, bottom.g, bottom.b, 1);
@@ -590,9 +590,11 @@ void GlRenderer::Impl::DrawBackground(const Camera& camera) {
     if (top == bottom || sky.failed) {
         return;
     }
-    const float data[] = {-1,       -1,       bottom.r, bottom.g, bottom.b, 1,     1,     -1,
-                          bottom.r, bottom.g, bottom.b, 1,        1,        1,     top.r, top.g,
-                          top.b,    1,        -1,       1,        top.r,    top.g, top.b, 1};
+    // A texture target is drawn upside down; its sky must be too.
+    const float low = flip ? 1.0f : -1.0f;
+    const float data[] = {-1,       low,      bottom.r, bottom.g, bottom.b, 1,     1,     low,
+                          bottom.r, bottom.g, bottom.b, 1,        1,        -low,  top.r, top.g,
+                          top.b,    1,        -1,       -low,     top.r,    top.g, top.b, 1};
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(sky.id);
@@ -784,7 +786,7 @@ void GlRenderer::Impl::RenderView(Camera& camera, const Target& target) {
     glFrontFace(target.flip ? GL_CCW : GL_CW);
     glDisable(GL_CULL_FACE);
     if (camera.clearBackground) {
-        DrawBackground(camera);
+        DrawBackground(camera, target.flip);
     } else {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);

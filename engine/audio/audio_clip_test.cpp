@@ -13,7 +13,9 @@ std::vector<uint8_t> Wav(int format, int channels, int rate, int bits,
     std::vector<uint8_t> out;
     auto put = [&out](const void* p, size_t n) {
         const auto* b = static_cast<const uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
+        for (size_t i = 0; i < n; ++i) {
+            out.push_back(b[i]);
+        }
     };
     auto u32 = [&put](uint32_t v) { put(&v, 4); };
     auto u16 = [&put](uint16_t v) { put(&v, 2); };

@@ -30,6 +30,8 @@ public:
     BlendMode blend = BlendMode::Opaque;
     // Within one blend mode, lower queues draw first.
     int renderQueue = 0;
+    // Draws the backs of triangles too (flat decals, leaves); otherwise backs are skipped.
+    bool doubleSided = false;
     std::string name;
 
     void SetFloat(const std::string& parameter, float value) { floats_[parameter] = value; }

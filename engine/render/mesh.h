@@ -10,9 +10,10 @@
 namespace engine {
 
 // Triangles in an object's local space: one position, normal, UV and colour per vertex, and
-// three indices per triangle. The renderer draws both faces, so winding matters only to
-// RecalculateNormals, which takes cross(b - a, c - a) as the outside. Arrays other than positions
-// may be empty: normals then default to up, UVs to zero, colours to white.
+// three indices per triangle. A triangle's front is the side from which its corners run
+// clockwise (left-handed space, as space.h has it); then cross(b - a, c - a) points out of the
+// front. Materials draw fronts only unless they are double-sided. Arrays other than positions may
+// be empty: normals then default to up, UVs to zero, colours to white.
 class Mesh {
 public:
     std::vector<glm::vec3> positions;

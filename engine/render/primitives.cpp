@@ -81,8 +81,8 @@ Mesh Cylinder(float radius, float height, int segments, glm::vec4 color) {
         const auto base = static_cast<uint32_t>(m.positions.size());
         const glm::vec3 n0 = glm::normalize(glm::vec3(b0.x, 0, b0.z));
         const glm::vec3 n1 = glm::normalize(glm::vec3(b1.x, 0, b1.z));
-        m.positions.insert(m.positions.end(), {b1, t1, t0, b0});
-        m.normals.insert(m.normals.end(), {n1, n1, n0, n0});
+        m.positions.insert(m.positions.end(), {b0, t0, t1, b1});
+        m.normals.insert(m.normals.end(), {n0, n0, n1, n1});
         m.colors.insert(m.colors.end(), 4, color);
         m.uvs.insert(m.uvs.end(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
         m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

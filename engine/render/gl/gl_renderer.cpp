@@ -646,6 +646,11 @@ void GlRenderer::Impl::DrawMesh(MeshRenderer& renderer, Program*& current,
     }
     glActiveTexture(GL_TEXTURE0);
     SetBlend(material->blend);
+    if (material->doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -784,7 +789,7 @@ void GlRenderer::Impl::RenderView(Camera& camera, const Target& target) {
     glViewport(0, 0, target.width, target.height);
     // Faces are listed clockwise as seen (space.h); a flipped target mirrors that.
     glFrontFace(target.flip ? GL_CCW : GL_CW);
-    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     if (camera.clearBackground) {
         DrawBackground(camera, target.flip);
     } else {
@@ -795,6 +800,7 @@ void GlRenderer::Impl::RenderView(Camera& camera, const Target& target) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(camera, view);
+    glDisable(GL_CULL_FACE);
     DrawWorldTexts(camera, view);
     DrawParticles(camera, view);
     glDepthMask(GL_TRUE);

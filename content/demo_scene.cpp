@@ -1,5 +1,6 @@
 #include "content/demo_scene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/engine.h"
@@ -18,12 +19,15 @@ using engine::MeshRenderer;
 namespace primitives = engine::primitives;
 
 // Puts the demo's title in the UI draw list each frame, until the UI toolkit has labels of its
-// own: a dark rounded-looking band with bold white outlined text near the top of the screen.
+// own: a translucent band with bold white outlined text near the top of the screen. Only its own
+// two items are replaced, so whatever else is in the list stays.
 class DemoLabel : public engine::Behaviour {
 protected:
     void LateUpdate() override {
         auto& list = engine::Engine::Get().Service<engine::UiDrawList>().items;
-        list.clear();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [this](const engine::UiDrawItem& item) { return IsOurs(item); }),
+                   list.end());
         const auto w = static_cast<float>(engine::Screen::width());
         const auto h = static_cast<float>(engine::Screen::height());
         const float unit = h / 1920.0f;  // the reference layout is 1080 × 1920
@@ -31,7 +35,6 @@ protected:
         band.min = {w * 0.08f, h - 300 * unit};
         band.max = {w * 0.92f, h - 120 * unit};
         band.color = {0.10f, 0.25f, 0.45f, 0.55f};
-        list.push_back(band);
         engine::UiDrawItem title;
         title.kind = engine::UiDrawItem::Kind::Text;
         title.min = band.min;
@@ -40,8 +43,19 @@ protected:
         title.fontSize = 110 * unit;
         title.color = {1, 1, 1, 1};
         title.outlineColor = {0.05f, 0.12f, 0.25f, 1};
+        list.push_back(band);
         list.push_back(title);
+        lastMin_ = band.min;
+        lastMax_ = band.max;
     }
+
+private:
+    bool IsOurs(const engine::UiDrawItem& item) const {
+        return item.min == lastMin_ && item.max == lastMax_ && !item.sprite &&
+               (item.kind == engine::UiDrawItem::Kind::Image || item.text == "Sudsville");
+    }
+    glm::vec2 lastMin_{-1};
+    glm::vec2 lastMax_{-1};
 };
 
 void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,

@@ -24,13 +24,20 @@ Renderer& Renderer::Get() {
     return *null;
 }
 
+namespace {
+// Marks an engine whose render phase already calls the renderer.
+struct RenderHookInstalled {
+    bool yes = false;
+};
+}  // namespace
+
 void Renderer::Install(Engine& engine, std::shared_ptr<Renderer> renderer) {
-    const bool hooked =
-        engine.FindService<Renderer>() != nullptr && engine.FindService<Renderer>()->drawsPixels();
     engine.SetService<Renderer>(std::move(renderer));
+    bool& hooked = engine.Service<RenderHookInstalled>().yes;
     if (!hooked) {
         // Looked up each frame, so a later Install replaces what draws.
         engine.hooks.render.push_back([] { Renderer::Get().RenderFrame(); });
+        hooked = true;
     }
 }
 

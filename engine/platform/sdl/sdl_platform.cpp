@@ -285,11 +285,13 @@ void SdlPlatform::HandleFinger(Engine& engine, const SDL_Event& event) {
 
 void SdlPlatform::Present(Engine& /*engine*/) {
     SDL_GL_SwapWindow(window_);
-    if (!vsync_ && options_.vsync) {
-        // No vsync from the display: keep to the frame rate instead of spinning.
+    if (options_.vsync) {
+        // Some displays accept a swap interval and still do not wait (virtual ones, some
+        // drivers): keep to the frame rate instead of spinning. A frame that vsync already held
+        // back ends within a couple of milliseconds of the deadline and is left alone.
         const double spare = options_.frameDelta - (Now() - lastPresent_);
-        if (spare > 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+        if (spare > 0.002) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(spare - 0.001));
         }
     }
     lastPresent_ = Now();

@@ -16,10 +16,10 @@ struct WindowOptions {
     int width = 540;  // window size in screen points; the drawn size follows the display's scale
     int height = 960;
     bool fullscreen = false;
-    bool vsync = true;
+    bool vsync = true;             // wait for the display (and never run faster than frameDelta)
     bool hidden = false;           // for tests that only read pixels back
     bool audio = true;             // open the sound device
-    double frameDelta = 1.0 / 60;  // pacing when the display gives no vsync
+    double frameDelta = 1.0 / 60;  // the shortest frame while vsync is asked for
     std::string title = "Sudsville";
 };
 
@@ -43,6 +43,7 @@ public:
     double Now() const override;
 
     SDL_Window* window() const { return window_; }
+    // Whether the display accepted the swap interval (it may still not wait).
     bool vsync() const { return vsync_; }
 
 private:

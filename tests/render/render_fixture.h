@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/platform/sdl/sdl_platform.h"
@@ -33,6 +34,17 @@ protected:
         std::string error;
         platform_ = engine::SdlPlatform::Create(engine_, window, error);
         EXPECT_TRUE(platform_) << error;
+        engine_.log.Subscribe([this](const engine::LogEntry& entry) {
+            if (entry.type == engine::LogType::Error) {
+                errors_.push_back(entry.message);
+            }
+        });
+    }
+    // Shader failures and GL errors are logged as errors: none may happen in any render test.
+    void TearDown() override {
+        for (const std::string& e : errors_) {
+            ADD_FAILURE() << "logged error: " << e;
+        }
     }
 
     static engine::EngineOptions Options() {
@@ -87,6 +99,7 @@ protected:
 
     engine::Engine engine_;
     std::unique_ptr<engine::SdlPlatform> platform_;
+    std::vector<std::string> errors_;
 };
 
 }  // namespace render_test

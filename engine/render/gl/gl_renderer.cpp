@@ -251,6 +251,8 @@ struct GlRenderer::Impl {
     void DrawParticles(const Camera& camera, const ViewUniforms& view);
     void DrawUi(const Target& target);
     void ReadPixels(const Target& target, Image& into);
+    void CheckErrors();
+    bool reportedError = false;
 };
 
 GlRenderer::Impl::Impl() {
@@ -258,6 +260,13 @@ GlRenderer::Impl::Impl() {
     BuiltIn(ui, gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui");
     BuiltIn(text, gl_shaders::kTextVertex, gl_shaders::kTextFragment, "world text");
     BuiltIn(particles, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, "particles");
+    if (!ui.failed) {
+        // DrawUi binds the batch's picture to unit 0 and the font atlas to unit 1, whatever order
+        // the driver lists the samplers in.
+        glUseProgram(ui.id);
+        glUniform1i(ui.Location("u_sprite"), 0);
+        glUniform1i(ui.Location("u_font"), 1);
+    }
 
     for (StreamBuffer* b : {&skyBuffer, &uiBuffer, &textBuffer}) {
         glGenVertexArrays(1, &b->vao);
@@ -874,6 +883,15 @@ void GlRenderer::Impl::ReadPixels(const Target& target, Image& into) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// A GL error is a renderer bug: said once, so the log is not flooded every frame.
+void GlRenderer::Impl::CheckErrors() {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR && !reportedError) {
+        reportedError = true;
+        Log::Error("renderer: OpenGL error " + std::to_string(error) + " in this frame");
+    }
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;
@@ -892,6 +910,7 @@ void GlRenderer::RenderFrame() {
     const ScreenState& screen = Engine::Get().screen;
     impl_->RenderScreen(Target{0, screen.width, screen.height, false});
     impl_->lastStats = impl_->stats;
+    impl_->CheckErrors();
 }
 
 bool GlRenderer::RenderToTexture(Camera& camera, RenderTexture& target) {

@@ -68,6 +68,9 @@ bool AudioSource::isPlaying() const {
 void AudioSource::SetVolume(float value) {
     volume_ = std::clamp(value, 0.0f, 1.0f);
     AudioBackend* backend = Backend();
+    if (!backend) {
+        return;
+    }
     backend->SetVolume(main_, volume_);
     for (const OneShot& shot : oneShots_) {
         backend->SetVolume(shot.voice, volume_ * shot.scale);
@@ -76,7 +79,9 @@ void AudioSource::SetVolume(float value) {
 
 void AudioSource::SetLoop(bool value) {
     loop_ = value;
-    Backend()->SetLoop(main_, value);
+    if (AudioBackend* backend = Backend()) {
+        backend->SetLoop(main_, value);
+    }
 }
 
 void AudioSource::ForgetEnded() {

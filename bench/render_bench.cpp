@@ -91,7 +91,8 @@ void BuildReferenceFrame(engine::Engine& engine, int parts) {
         label.kind = engine::UiDrawItem::Kind::Text;
         label.min = {static_cast<float>(i % 5) * 108, static_cast<float>(i / 5) * 96 + 44};
         label.max = label.min + glm::vec2(104, 40);
-        label.text = "$" + std::to_string(1250 * (i + 1));
+        label.text = std::to_string(1250 * (i + 1));
+        label.text.insert(0, 1, '$');  // not "$" + …: GCC 12 warns falsely on that
         label.fontSize = 28;
         label.outlineColor = {0, 0, 0, 1};
         items.push_back(label);

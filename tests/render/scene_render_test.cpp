@@ -163,3 +163,41 @@ TEST_F(RenderFixture, ScreenSizeFollowsTheDrawable) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// Painted masks change a few rows at a time; only those go to the GPU, and they must land where
+// the picture has them.
+TEST_F(RenderFixture, ChangedRowsOfATextureReachTheScreen) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    engine::Image pixels;
+    pixels.width = pixels.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        pixels.rgba.insert(pixels.rgba.end(), {255, 0, 0, 255});
+    }
+    auto texture = std::make_shared<engine::Texture>(pixels);
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = texture;
+    engine::UiDrawItem image;
+    image.min = {0, 0};
+    image.max = {80, 80};
+    image.sprite = sprite;
+    engine_.Service<engine::UiDrawList>().items.push_back(image);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(Capture(), 40, 70), {255, 0, 0, 255}));
+
+    for (size_t i = 0; i < 8; ++i) {  // the top two rows turn blue
+        texture->mutableImage().rgba[i * 4] = 0;
+        texture->mutableImage().rgba[i * 4 + 2] = 255;
+    }
+    texture->MarkChanged(0, 1);
+    Frame();
+    const engine::Image screen = Capture();
+    EXPECT_TRUE(Near(Pixel(screen, 40, 70), {0, 0, 255, 255}));  // top of the image
+    EXPECT_TRUE(Near(Pixel(screen, 40, 10), {255, 0, 0, 255}));  // bottom
+}
+
+}  // namespace
+}  // namespace render_test

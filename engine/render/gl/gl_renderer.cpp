@@ -54,7 +54,8 @@ struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
     std::weak_ptr<Texture> owner;
-    bool target = false;  // drawn into; its pixels live on the GPU
+    bool target = false;        // drawn into; its pixels live on the GPU
+    int width = 0, height = 0;  // of the GPU copy
     GLuint framebuffer = 0;
     GLuint depth = 0;
 };
@@ -253,6 +254,7 @@ struct GlRenderer::Impl {
     void ReadPixels(const Target& target, Image& into);
     void CheckErrors();
     bool reportedError = false;
+    bool reportedBadTexture = false;
 };
 
 GlRenderer::Impl::Impl() {
@@ -404,7 +406,8 @@ void GlRenderer::Impl::Upload(GpuTexture& gpu, Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     const int first = texture.changedFirstRow();
     const int last = texture.changedLastRow();
-    if (gpu.version != 0 && first >= 0 && last >= first && last < image.height) {
+    const bool sameSize = gpu.width == image.width && gpu.height == image.height;
+    if (gpu.version != 0 && sameSize && first >= 0 && last >= first && last < image.height) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, GL_RGBA,
                         GL_UNSIGNED_BYTE,
                         image.rgba.data() + static_cast<size_t>(first) * image.width * 4);
@@ -416,6 +419,8 @@ void GlRenderer::Impl::Upload(GpuTexture& gpu, Texture& texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.width = image.width;
+        gpu.height = image.height;
     }
     gpu.version = texture.version();
     texture.ClearChanged();
@@ -423,6 +428,17 @@ void GlRenderer::Impl::Upload(GpuTexture& gpu, Texture& texture) {
 
 GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+        return TextureFor(white);
+    }
+    const Image& image = texture->image();
+    if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        // Uploading would read past the pixels: show white and say so once.
+        if (!reportedBadTexture) {
+            reportedBadTexture = true;
+            Log::Error("renderer: a texture's pixels do not match its " +
+                       std::to_string(image.width) + "x" + std::to_string(image.height) +
+                       " size; drawn white");
+        }
         return TextureFor(white);
     }
     GpuTexture& gpu = textures[texture.get()];

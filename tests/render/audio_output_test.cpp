@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_backend.h"
@@ -18,12 +20,12 @@ namespace fs = std::filesystem;
 
 // OpenAL Soft with its file-writing back end: what would reach the speakers lands in a WAVE file,
 // written in real time from the moment the device opens until it closes. OpenAL reads its
-// settings once per process, and ctest runs each test in a process of its own.
+// settings once per process, so every test here writes to the same file in turn.
 class AudioOutputTest : public ::testing::Test {
 protected:
     AudioOutputTest() : engine_(Options()) {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = fs::temp_directory_path() / ("sudsville-audio-" + name);
+        // One path per process: OpenAL keeps the first settings it read.
+        dir_ = fs::temp_directory_path() / ("sudsville-audio-" + std::to_string(getpid()));
         fs::create_directories(dir_);
         wav_ = dir_ / "out.wav";
         std::ofstream(dir_ / "alsoft.conf")

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_query.h"
 
 namespace app {
@@ -29,10 +30,15 @@ Json DescribeUi() {
 }
 }  // namespace
 
-DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& /*platform*/) {
+DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platform) {
     DriverHooks hooks;
     hooks.ui = DescribeUi;
     hooks.locateUi = [](const std::string& name) { return engine::ui::LocateUi(name); };
+    if (!platform.headless()) {
+        hooks.screenshot = [](const std::string& file) {
+            return engine::Renderer::Get().SaveScreenshot(file);
+        };
+    }
     return hooks;
 }
 

@@ -11,6 +11,7 @@
 #include "content/content.h"
 #include "engine/engine.h"
 #include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/sdl/sdl_platform.h"
 #include "engine/version.h"
 
 namespace {
@@ -95,10 +96,21 @@ int main(int argc, char** argv) {
     engineOptions.seed = options.seed ? *options.seed : std::random_device{}();
     engine::Engine engine(engineOptions);
 
-    // Until the desktop back end lands every run is headless.
-    auto platform = std::make_unique<engine::HeadlessPlatform>(engine);
+    std::unique_ptr<engine::Platform> platform;
     if (!options.headless) {
-        engine::Log::Warning("no window back end in this build: running headless");
+        engine::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.fullscreen = options.fullscreen;
+        window.frameDelta = 1.0 / options.fps;
+        std::string windowError;
+        platform = engine::SdlPlatform::Create(engine, window, windowError);
+        if (!platform) {
+            std::cerr << "sudsville: " << windowError << " (--headless runs without a window)\n";
+            return 2;
+        }
+    } else {
+        platform = std::make_unique<engine::HeadlessPlatform>(engine);
     }
 
     content::RegisterContent(engine);

@@ -1,5 +1,7 @@
 #include "content/game_scene.h"
 
+#include "content/demo_scene.h"
+
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -44,6 +46,7 @@ void BuildGameScene() {
     engine::GameObject::Create("Messenger")->AddComponent<game::Messenger>();
     engine::ui::RectTransform* canvasRoot = BuildCanvas();
     BuildAnchors(canvasRoot);
+    BuildDemoScene(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

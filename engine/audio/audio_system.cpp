@@ -1,0 +1,22 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/null_audio_backend.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
+
+void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
+    silent_ = !backend;
+    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    backend_->SetMasterVolume(masterVolume_);
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    backend_->SetMasterVolume(masterVolume_);
+}
+
+}  // namespace engine

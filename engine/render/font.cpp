@@ -1,0 +1,288 @@
+#include "engine/render/font.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "engine/core/log.h"
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+#ifndef SUDSVILLE_FONT_DIR
+#define SUDSVILLE_FONT_DIR ""
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t kReplacement = 0xFFFD;
+constexpr int kAtlasSize = 1024;
+
+struct Range {
+    int first;
+    int count;
+};
+// ASCII; Latin-1 and Latin Extended-A; Cyrillic; quotes, dashes, bullet, ellipsis; euro.
+constexpr Range kRanges[] = {{32, 95},     {160, 224},  {0x400, 0x60},
+                             {0x2013, 20}, {0x20AC, 1}, {0xFFFD, 1}};
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+}
+
+}  // namespace
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<uint32_t> out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const int extra = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        uint32_t cp = c & (0x3Fu >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            ok = ok && (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3Fu);
+        }
+        out.push_back(ok ? cp : kReplacement);
+        i += ok ? static_cast<size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight,
+                                 std::string& error) {
+    static std::map<std::pair<std::string, float>, std::shared_ptr<Font>> cache;
+    auto& cached = cache[{path, bakedPixelHeight}];
+    if (cached) {
+        return cached;
+    }
+    std::vector<unsigned char> ttf;
+    if (!ReadFile(path, ttf)) {
+        error = "cannot read the font " + path;
+        return nullptr;
+    }
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        error = "not a TrueType font: " + path;
+        return nullptr;
+    }
+
+    std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+    stbtt_pack_context pack;
+    stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    std::vector<stbtt_pack_range> ranges;
+    for (const Range& r : kRanges) {
+        packed.emplace_back(static_cast<size_t>(r.count));
+    }
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        stbtt_pack_range range{};
+        range.font_size = bakedPixelHeight;
+        range.first_unicode_codepoint_in_range = kRanges[i].first;
+        range.num_chars = kRanges[i].count;
+        range.chardata_for_range = packed[i].data();
+        ranges.push_back(range);
+    }
+    const int packedAll =
+        stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_PackEnd(&pack);
+    if (!packedAll) {
+        Log::Warning("font " + path + ": some glyphs did not fit the atlas");
+    }
+
+    auto font = std::shared_ptr<Font>(new Font());
+    font->bakedHeight_ = bakedPixelHeight;
+    const float scale = stbtt_ScaleForPixelHeight(&info, bakedPixelHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    font->ascent_ = static_cast<float>(ascent) * scale;
+    font->lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
+    const float inv = 1.0f / kAtlasSize;
+    for (size_t i = 0; i < std::size(kRanges); ++i) {
+        for (int k = 0; k < kRanges[i].count; ++k) {
+            const stbtt_packedchar& p = packed[i][static_cast<size_t>(k)];
+            Glyph g;
+            g.uvMin = glm::vec2(p.x0, p.y0) * inv;
+            g.uvMax = glm::vec2(p.x1, p.y1) * inv;
+            g.offsetMin = {p.xoff, p.yoff};
+            g.offsetMax = {p.xoff2, p.yoff2};
+            g.advance = p.xadvance;
+            font->glyphs_[static_cast<uint32_t>(kRanges[i].first + k)] = g;
+        }
+    }
+
+    Image image;
+    image.width = image.height = kAtlasSize;
+    image.rgba.resize(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        image.rgba[i * 4 + 3] = coverage[i];
+    }
+    font->atlas_ = std::make_shared<Texture>(std::move(image));
+    cached = font;
+    return font;
+}
+
+const Font::Glyph& Font::Find(uint32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    if (it == glyphs_.end()) {
+        it = glyphs_.find('?');
+    }
+    return it->second;
+}
+
+float Font::Advance(const std::vector<uint32_t>& codepoints) const {
+    float width = 0;
+    for (uint32_t cp : codepoints) {
+        width += Find(cp).advance;
+    }
+    return width;
+}
+
+std::vector<Font::Line> Font::BreakLines(std::string_view text, float maxWidth, bool wrap) const {
+    std::vector<Line> lines(1);
+    const std::vector<uint32_t> codepoints = DecodeUtf8(text);
+    size_t i = 0;
+    while (i < codepoints.size()) {
+        if (codepoints[i] == '\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        // The next word with the spaces before it.
+        size_t end = i;
+        while (end < codepoints.size() && codepoints[end] == ' ') {
+            ++end;
+        }
+        while (end < codepoints.size() && codepoints[end] != ' ' && codepoints[end] != '\n') {
+            ++end;
+        }
+        std::vector<uint32_t> piece(codepoints.begin() + static_cast<long>(i),
+                                    codepoints.begin() + static_cast<long>(end));
+        const float pieceWidth = Advance(piece);
+        Line* line = &lines.back();
+        if (wrap && !line->codepoints.empty() && line->width + pieceWidth > maxWidth) {
+            lines.emplace_back();
+            line = &lines.back();
+            piece.erase(piece.begin(), std::find_if(piece.begin(), piece.end(),
+                                                    [](uint32_t c) { return c != ' '; }));
+        }
+        line->codepoints.insert(line->codepoints.end(), piece.begin(), piece.end());
+        line->width = Advance(line->codepoints);
+        i = end;
+    }
+    return lines;
+}
+
+TextLayout Font::Layout(std::string_view text, float fontSize, glm::vec2 min, glm::vec2 max,
+                        TextAlignment alignment, bool wrap) const {
+    TextLayout layout;
+    if (fontSize <= 0) {
+        return layout;
+    }
+    const float scale = fontSize / bakedHeight_;
+    const std::vector<Line> lines = BreakLines(text, (max.x - min.x) / scale, wrap);
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3;  // 0 left, 1 centre, 2 right
+    const int row = a / 3;     // 0 upper, 1 middle, 2 lower
+    const float height = static_cast<float>(lines.size()) * lineHeight_ * scale;
+    const float top = row == 0   ? max.y
+                      : row == 1 ? (min.y + max.y + height) * 0.5f
+                                 : min.y + height;
+    layout.lineCount = static_cast<int>(lines.size());
+    layout.size.y = height;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const float width = lines[l].width * scale;
+        layout.size.x = std::max(layout.size.x, width);
+        float pen = column == 0   ? min.x
+                    : column == 1 ? (min.x + max.x - width) * 0.5f
+                                  : max.x - width;
+        const float baseline = top - (ascent_ + static_cast<float>(l) * lineHeight_) * scale;
+        for (uint32_t cp : lines[l].codepoints) {
+            const Glyph& g = Find(cp);
+            if (g.offsetMax.x > g.offsetMin.x && cp != ' ') {
+                GlyphQuad q;
+                q.min = {pen + g.offsetMin.x * scale, baseline - g.offsetMax.y * scale};
+                q.max = {pen + g.offsetMax.x * scale, baseline - g.offsetMin.y * scale};
+                q.uvMin = g.uvMin;
+                q.uvMax = g.uvMax;
+                layout.glyphs.push_back(q);
+            }
+            pen += g.advance * scale;
+        }
+    }
+    return layout;
+}
+
+glm::vec2 Font::Measure(std::string_view text, float fontSize) const {
+    const float scale = fontSize / bakedHeight_;
+    const std::vector<Line> lines = BreakLines(text, 0, false);
+    float width = 0;
+    for (const Line& line : lines) {
+        width = std::max(width, line.width);
+    }
+    return {width * scale, static_cast<float>(lines.size()) * lineHeight_ * scale};
+}
+
+std::string FontLibrary::FontFolder() {
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets" / "fonts";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::exists(beside / "DejaVuSans-Bold.ttf", ec)) {
+            return beside.string();
+        }
+    }
+    return SUDSVILLE_FONT_DIR;
+}
+
+std::shared_ptr<Font> FontLibrary::Get(const char* file, std::shared_ptr<Font>& slot,
+                                       bool& failed) {
+    if (slot || failed) {
+        return slot;
+    }
+    std::string error;
+    slot = Font::Load(FontFolder() + "/" + file, 48, error);
+    if (!slot) {
+        failed = true;
+        Log::Error("text will not be drawn: " + error);
+    }
+    return slot;
+}
+
+std::shared_ptr<Font> FontLibrary::Bold() {
+    return Get("DejaVuSans-Bold.ttf", bold_, boldFailed_);
+}
+
+std::shared_ptr<Font> FontLibrary::Regular() {
+    return Get("DejaVuSans.ttf", regular_, regularFailed_);
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/sprite.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace engine {
+
+// One glyph placed on the screen (or in a text object's plane): its rectangle, y up, and the part
+// of the atlas it shows (v from the top).
+struct GlyphQuad {
+    glm::vec2 min{0};
+    glm::vec2 max{0};
+    glm::vec2 uvMin{0};
+    glm::vec2 uvMax{0};
+};
+
+struct TextLayout {
+    std::vector<GlyphQuad> glyphs;
+    glm::vec2 size{0};  // width of the widest line, height of all lines
+    int lineCount = 0;
+};
+
+// A TrueType font baked into one glyph atlas with stb_truetype: Latin, Latin-1, Latin
+// Extended-A, Cyrillic and common punctuation. The atlas is white with coverage in alpha, so
+// text tints like any picture. Characters it lacks show as '?'.
+class Font {
+public:
+    // Reads and bakes a font file; nullptr with the reason in `error` when it cannot. Fonts are
+    // cached per file and size for the life of the program (baking takes a moment).
+    static std::shared_ptr<Font> Load(const std::string& path, float bakedPixelHeight,
+                                      std::string& error);
+
+    // Lays `text` out (UTF-8; '\n' breaks lines) at `fontSize` pixels inside the rectangle
+    // [min, max] (y up) with the given alignment. With `wrap`, lines break between words to fit
+    // the rectangle's width; a single word wider than that stays whole. Glyphs may reach outside
+    // the rectangle when the text does not fit.
+    TextLayout Layout(std::string_view text, float fontSize, glm::vec2 min, glm::vec2 max,
+                      TextAlignment alignment, bool wrap) const;
+    // The size `text` takes on one line per '\n', unwrapped.
+    glm::vec2 Measure(std::string_view text, float fontSize) const;
+
+    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    float bakedPixelHeight() const { return bakedHeight_; }
+
+private:
+    struct Glyph {
+        glm::vec2 uvMin{0}, uvMax{0};
+        glm::vec2 offsetMin{0}, offsetMax{0};  // from the pen position, baked pixels, y down
+        float advance = 0;
+    };
+    struct Line {
+        std::vector<uint32_t> codepoints;
+        float width = 0;  // baked pixels
+    };
+
+    const Glyph& Find(uint32_t codepoint) const;
+    float Advance(const std::vector<uint32_t>& codepoints) const;
+    std::vector<Line> BreakLines(std::string_view text, float maxWidth, bool wrap) const;
+
+    std::shared_ptr<Texture> atlas_;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    float bakedHeight_ = 0;
+    float ascent_ = 0;
+    float lineHeight_ = 0;
+};
+
+// The fonts the engine ships, a service: bold for UI text, regular for the rest. Loaded on first
+// use from the packaged font folder; a missing font is logged once and text is not drawn.
+class FontLibrary {
+public:
+    std::shared_ptr<Font> Bold();
+    std::shared_ptr<Font> Regular();
+    // Where the packaged fonts are: beside the program (assets/fonts) or in the build.
+    static std::string FontFolder();
+
+private:
+    std::shared_ptr<Font> Get(const char* file, std::shared_ptr<Font>& slot, bool& failed);
+    std::shared_ptr<Font> bold_, regular_;
+    bool boldFailed_ = false, regularFailed_ = false;
+};
+
+// Decodes UTF-8; malformed bytes read as U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
+
+}  // namespace engine

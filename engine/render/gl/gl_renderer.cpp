@@ -1,0 +1,970 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/gl/gl_shaders.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_draw_list.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/ui_batch_builder.h"
+#include "engine/render/world_text.h"
+
+namespace engine {
+
+namespace {
+
+// Attribute slots every program shares.
+enum Slot : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kMode = 4 };
+
+struct Program {
+    GLuint id = 0;
+    bool failed = false;
+    std::weak_ptr<Shader> owner;
+    std::unordered_map<std::string, GLint> locations;
+    // The material inputs the program reads (names not starting with "u_"), with their slots.
+    std::vector<std::pair<std::string, GLint>> floats;
+    std::vector<std::pair<std::string, GLint>> colors;
+    std::vector<std::string> samplers;  // texture unit = position in this list
+
+    GLint Location(const char* name) {
+        auto it = locations.find(name);
+        if (it == locations.end()) {
+            it = locations.emplace(name, glGetUniformLocation(id, name)).first;
+        }
+        return it->second;
+    }
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+    std::weak_ptr<Texture> owner;
+    bool target = false;        // drawn into; its pixels live on the GPU
+    int width = 0, height = 0;  // of the GPU copy
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    GLsizei indexCount = 0;
+    std::weak_ptr<Mesh> owner;
+};
+
+// A place to draw: the screen (framebuffer 0) or a texture. Textures are drawn upside down so
+// their first row is the picture's top, as uploaded pictures are.
+struct Target {
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+    bool flip = false;
+};
+
+struct StreamBuffer {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& log) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+        log += buffer;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Links a program with the shared attribute slots; 0 with the compiler's words in `log`.
+GLuint Link(const std::string& vertex, const std::string& fragment, std::string& log) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    // Mesh programs and the particle program name their inputs differently; both share slots.
+    const char* names[][2] = {{"a_position", "a_corner"},
+                              {"a_normal", "a_center"},
+                              {"a_uv", "a_size"},
+                              {"a_color", nullptr},
+                              {"a_mode", nullptr}};
+    for (GLuint slot = 0; slot < 5; ++slot) {
+        glBindAttribLocation(program, slot, names[slot][0]);
+        if (names[slot][1]) {
+            glBindAttribLocation(program, slot, names[slot][1]);
+        }
+    }
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
+        log += buffer;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Finds the material inputs of a linked program and gives each sampler its own texture unit.
+void Inspect(Program& p) {
+    GLint count = 0;
+    glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+    glUseProgram(p.id);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p.id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        const std::string uniform = name;
+        const GLint location = glGetUniformLocation(p.id, name);
+        if (type == GL_SAMPLER_2D) {
+            glUniform1i(location, static_cast<GLint>(p.samplers.size()));
+            p.samplers.push_back(uniform);
+        } else if (uniform.rfind("u_", 0) == 0) {
+            continue;
+        } else if (type == GL_FLOAT) {
+            p.floats.emplace_back(uniform, location);
+        } else if (type == GL_FLOAT_VEC4) {
+            p.colors.emplace_back(uniform, location);
+        }
+    }
+}
+
+std::shared_ptr<Texture> MakeWhiteTexture() {
+    Image image;
+    image.width = image.height = 1;
+    image.rgba = {255, 255, 255, 255};
+    return std::make_shared<Texture>(std::move(image));
+}
+
+// A round dot fading to its edge, for particles without a picture of their own.
+std::shared_ptr<Texture> MakeDotTexture() {
+    constexpr int kSize = 64;
+    Image image;
+    image.width = image.height = kSize;
+    image.rgba.resize(kSize * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - r) * 2.5f, 0.0f, 1.0f);
+            image.rgba[static_cast<size_t>((y * kSize + x) * 4 + 3)] =
+                static_cast<uint8_t>(a * 255);
+        }
+    }
+    return std::make_shared<Texture>(std::move(image));
+}
+
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (mode == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+struct ViewUniforms {
+    glm::mat4 view{1};
+    glm::mat4 projection{1};
+    glm::vec3 cameraPosition{0};
+    glm::vec3 cameraRight{1, 0, 0};
+    glm::vec3 cameraUp{0, 1, 0};
+    glm::vec3 lightDirection{0, 1, 0};
+    glm::vec3 lightColor{0};
+    glm::vec3 ambient{0};
+    float time = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    std::unordered_map<const Shader*, Program> programs;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    Program sky, ui, text, particles;
+    StreamBuffer skyBuffer, uiBuffer, textBuffer;
+    GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
+    std::shared_ptr<Texture> white = MakeWhiteTexture();
+    std::shared_ptr<Texture> dot = MakeDotTexture();
+    std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
+    std::unique_ptr<RenderTexture> capture;
+    FrameStats stats;
+    FrameStats lastStats;
+    int framesSinceSweep = 0;
+
+    Impl();
+    ~Impl();
+
+    void BuiltIn(Program& p, const char* vertex, const char* fragment, const char* name);
+    Program* ProgramFor(const std::shared_ptr<Shader>& shader);
+    GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+    GpuTexture& TargetFor(RenderTexture& target);
+    GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    void Upload(GpuTexture& gpu, Texture& texture);
+    void Sweep();
+
+    void RenderScreen(const Target& target);
+    void RenderView(Camera& camera, const Target& target);
+    ViewUniforms MakeView(Camera& camera, const Target& target);
+    void DrawBackground(const Camera& camera, bool flip);
+    void DrawMeshes(const Camera& camera, const ViewUniforms& view);
+    void DrawMesh(MeshRenderer& renderer, Program*& current, const ViewUniforms& view);
+    void DrawWorldTexts(const Camera& camera, const ViewUniforms& view);
+    void DrawParticles(const Camera& camera, const ViewUniforms& view);
+    void DrawUi(const Target& target);
+    void ReadPixels(const Target& target, Image& into);
+    void CheckErrors();
+    bool reportedError = false;
+    bool reportedBadTexture = false;
+};
+
+GlRenderer::Impl::Impl() {
+    BuiltIn(sky, gl_shaders::kSkyVertex, gl_shaders::kColorFragment, "sky");
+    BuiltIn(ui, gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui");
+    BuiltIn(text, gl_shaders::kTextVertex, gl_shaders::kTextFragment, "world text");
+    BuiltIn(particles, gl_shaders::kParticleVertex, gl_shaders::kParticleFragment, "particles");
+    if (!ui.failed) {
+        // DrawUi binds the batch's picture to unit 0 and the font atlas to unit 1, whatever order
+        // the driver lists the samplers in.
+        glUseProgram(ui.id);
+        glUniform1i(ui.Location("u_sprite"), 0);
+        glUniform1i(ui.Location("u_font"), 1);
+    }
+
+    for (StreamBuffer* b : {&skyBuffer, &uiBuffer, &textBuffer}) {
+        glGenVertexArrays(1, &b->vao);
+        glGenBuffers(1, &b->vbo);
+        glGenBuffers(1, &b->ibo);
+    }
+    glBindVertexArray(skyBuffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer.vbo);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+
+    glBindVertexArray(uiBuffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiBuffer.ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(kMode);
+    glVertexAttribPointer(kMode, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
+
+    // World text: position 3, uv 2, colour 4.
+    glBindVertexArray(textBuffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, textBuffer.ibo);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+
+    // Particles: a shared quad of corners, then per instance centre 3, size 1, colour 4.
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleCorners);
+    glGenBuffers(1, &particleInstances);
+    glBindVertexArray(particleVao);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+    for (GLuint slot = 1; slot <= 3; ++slot) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribDivisor(slot, 1);
+    }
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+GlRenderer::Impl::~Impl() {
+    for (auto& [key, p] : programs) {
+        glDeleteProgram(p.id);
+    }
+    for (Program* p : {&sky, &ui, &text, &particles}) {
+        glDeleteProgram(p->id);
+    }
+    for (auto& [key, t] : textures) {
+        glDeleteTextures(1, &t.id);
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (auto& [key, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (StreamBuffer* b : {&skyBuffer, &uiBuffer, &textBuffer}) {
+        glDeleteVertexArrays(1, &b->vao);
+        glDeleteBuffers(1, &b->vbo);
+        glDeleteBuffers(1, &b->ibo);
+    }
+    glDeleteVertexArrays(1, &particleVao);
+    glDeleteBuffers(1, &particleCorners);
+    glDeleteBuffers(1, &particleInstances);
+}
+
+void GlRenderer::Impl::BuiltIn(Program& p, const char* vertex, const char* fragment,
+                               const char* name) {
+    std::string log;
+    p.id = Link(vertex, fragment, log);
+    if (!p.id) {
+        Log::Error(std::string("renderer: the built-in ") + name + " shader failed: " + log);
+        p.failed = true;
+        return;
+    }
+    Inspect(p);
+}
+
+Program* GlRenderer::Impl::ProgramFor(const std::shared_ptr<Shader>& shader) {
+    auto it = programs.find(shader.get());
+    if (it != programs.end() && it->second.owner.expired()) {
+        glDeleteProgram(it->second.id);
+        programs.erase(it);
+        it = programs.end();
+    }
+    if (it == programs.end()) {
+        Program p;
+        p.owner = shader;
+        std::string log;
+        p.id = Link(shader->vertexSource, shader->fragmentSource, log);
+        if (p.id) {
+            Inspect(p);
+        } else {
+            p.failed = true;
+            Log::Error("renderer: shader " + shader->name + " does not compile: " + log);
+        }
+        it = programs.emplace(shader.get(), std::move(p)).first;
+    }
+    if (it->second.failed) {
+        return shader == Shader::Unlit() ? nullptr : ProgramFor(Shader::Unlit());
+    }
+    return &it->second;
+}
+
+void GlRenderer::Impl::Upload(GpuTexture& gpu, Texture& texture) {
+    const Image& image = texture.image();
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    const int first = texture.changedFirstRow();
+    const int last = texture.changedLastRow();
+    const bool sameSize = gpu.width == image.width && gpu.height == image.height;
+    if (gpu.version != 0 && sameSize && first >= 0 && last >= first && last < image.height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE,
+                        image.rgba.data() + static_cast<size_t>(first) * image.width * 4);
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.width = image.width;
+        gpu.height = image.height;
+    }
+    gpu.version = texture.version();
+    texture.ClearChanged();
+}
+
+GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+        return TextureFor(white);
+    }
+    const Image& image = texture->image();
+    if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        // Uploading would read past the pixels: show white and say so once.
+        if (!reportedBadTexture) {
+            reportedBadTexture = true;
+            Log::Error("renderer: a texture's pixels do not match its " +
+                       std::to_string(image.width) + "x" + std::to_string(image.height) +
+                       " size; drawn white");
+        }
+        return TextureFor(white);
+    }
+    GpuTexture& gpu = textures[texture.get()];
+    if (gpu.id && gpu.owner.expired()) {
+        // A new texture where a gone one lived: start afresh.
+        glDeleteTextures(1, &gpu.id);
+        gpu = GpuTexture{};
+    }
+    if (!gpu.id) {
+        glGenTextures(1, &gpu.id);
+        gpu.owner = texture;
+        texture->gpuHandle = gpu.id;
+    }
+    if (!gpu.target && gpu.version != texture->version()) {
+        Upload(gpu, *texture);
+    }
+    return gpu.id;
+}
+
+GpuTexture& GlRenderer::Impl::TargetFor(RenderTexture& target) {
+    GpuTexture& gpu = textures[target.texture.get()];
+    if (gpu.target && !gpu.owner.expired()) {
+        return gpu;
+    }
+    glDeleteTextures(1, &gpu.id);
+    gpu = GpuTexture{};
+    gpu.target = true;
+    gpu.owner = target.texture;
+    glGenTextures(1, &gpu.id);
+    target.texture->gpuHandle = gpu.id;
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &gpu.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
+    glGenFramebuffers(1, &gpu.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("renderer: cannot draw into a " + std::to_string(target.width()) + "x" +
+                   std::to_string(target.height()) + " texture");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return gpu;
+}
+
+GpuMesh* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty()) {
+        return nullptr;
+    }
+    GpuMesh& gpu = meshes[mesh.get()];
+    if (gpu.vao && gpu.owner.expired()) {
+        gpu.version = 0;
+    }
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        const GLsizei stride = 12 * sizeof(float);
+        const GLint sizes[] = {3, 3, 2, 4};
+        size_t offset = 0;
+        for (GLuint slot = 0; slot < 4; ++slot) {
+            glEnableVertexAttribArray(slot);
+            glVertexAttribPointer(slot, sizes[slot], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset * sizeof(float)));
+            offset += static_cast<size_t>(sizes[slot]);
+        }
+    }
+    gpu.owner = mesh;
+    if (gpu.version != mesh->version()) {
+        const size_t n = mesh->positions.size();
+        std::vector<float> data;
+        data.reserve(n * 12);
+        for (size_t i = 0; i < n; ++i) {
+            const glm::vec3 p = mesh->positions[i];
+            const glm::vec3 nrm = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+            const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0);
+            const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1);
+            data.insert(data.end(),
+                        {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        }
+        // Indices past the vertices would read outside the buffer: drop those triangles.
+        std::vector<uint32_t> indices;
+        indices.reserve(mesh->indices.size());
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            if (mesh->indices[i] < n && mesh->indices[i + 1] < n && mesh->indices[i + 2] < n) {
+                indices.insert(indices.end(), mesh->indices.begin() + static_cast<long>(i),
+                               mesh->indices.begin() + static_cast<long>(i) + 3);
+            }
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        gpu.indexCount = static_cast<GLsizei>(indices.size());
+        gpu.version = mesh->version();
+    }
+    return gpu.indexCount > 0 ? &gpu : nullptr;
+}
+
+// Drops GPU copies whose owners are gone, now and then rather than every frame.
+void GlRenderer::Impl::Sweep() {
+    if (++framesSinceSweep < 120) {
+        return;
+    }
+    framesSinceSweep = 0;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            glDeleteFramebuffers(1, &it->second.framebuffer);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+ViewUniforms GlRenderer::Impl::MakeView(Camera& camera, const Target& target) {
+    ViewUniforms v;
+    v.view = camera.worldToCameraMatrix();
+    const float aspect = target.height > 0
+                             ? static_cast<float>(target.width) / static_cast<float>(target.height)
+                             : 1.0f;
+    v.projection = camera.projectionMatrix(aspect);
+    if (target.flip) {
+        v.projection = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) * v.projection;
+    }
+    const glm::quat rotation = camera.transform()->rotation();
+    v.cameraPosition = camera.transform()->position();
+    v.cameraRight = rotation * kVectorRight;
+    v.cameraUp = rotation * kVectorUp;
+    v.ambient = Engine::Get().Service<RenderSettings>().ambientLight;
+    for (Light* light : FindObjectsOfType<Light>()) {
+        if (light->isActiveAndEnabled()) {
+            v.lightDirection = light->directionToLight();
+            v.lightColor = glm::vec3(light->color) * light->intensity;
+            break;
+        }
+    }
+    v.time = Time::time();
+    return v;
+}
+
+void GlRenderer::Impl::DrawBackground(const Camera& camera, bool flip) {
+    const glm::vec4 bottom = camera.backgroundColor;
+    const glm::vec4 top = camera.backgroundTopColor;
+    glClearColor(bottom.r, bottom.g, bottom.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (top == bottom || sky.failed) {
+        return;
+    }
+    // A texture target is drawn upside down; its sky must be too.
+    const float low = flip ? 1.0f : -1.0f;
+    const float data[] = {-1,       low,      bottom.r, bottom.g, bottom.b, 1,     1,     low,
+                          bottom.r, bottom.g, bottom.b, 1,        1,        -low,  top.r, top.g,
+                          top.b,    1,        -1,       -low,     top.r,    top.g, top.b, 1};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(sky.id);
+    glBindVertexArray(skyBuffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer.vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    ++stats.drawCalls;
+    stats.triangles += 2;
+}
+
+void GlRenderer::Impl::DrawMesh(MeshRenderer& renderer, Program*& current,
+                                const ViewUniforms& view) {
+    GpuMesh* gpu = MeshFor(renderer.mesh);
+    const Material* material = renderer.drawMaterial();
+    if (!material) {
+        material = defaultMaterial.get();
+    }
+    Program* program = ProgramFor(material->shader ? material->shader : Shader::Lit());
+    if (!gpu || !program) {
+        return;
+    }
+    if (program != current) {
+        current = program;
+        glUseProgram(program->id);
+        glUniformMatrix4fv(program->Location("u_view"), 1, GL_FALSE, glm::value_ptr(view.view));
+        glUniformMatrix4fv(program->Location("u_projection"), 1, GL_FALSE,
+                           glm::value_ptr(view.projection));
+        glUniform3fv(program->Location("u_lightDirection"), 1, glm::value_ptr(view.lightDirection));
+        glUniform3fv(program->Location("u_lightColor"), 1, glm::value_ptr(view.lightColor));
+        glUniform3fv(program->Location("u_ambient"), 1, glm::value_ptr(view.ambient));
+        glUniform3fv(program->Location("u_cameraPosition"), 1, glm::value_ptr(view.cameraPosition));
+        glUniform1f(program->Location("u_time"), view.time);
+    }
+    const glm::mat4 model = renderer.transform()->localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(program->Location("u_normalMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(normalMatrix));
+    for (const auto& [name, location] : program->floats) {
+        glUniform1f(location, material->GetFloat(name));
+    }
+    for (const auto& [name, location] : program->colors) {
+        glUniform4fv(location, 1, glm::value_ptr(material->GetColor(name)));
+    }
+    for (size_t unit = 0; unit < program->samplers.size(); ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, TextureFor(material->GetTexture(program->samplers[unit])));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    SetBlend(material->blend);
+    if (material->doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += gpu->indexCount / 3;
+}
+
+void GlRenderer::Impl::DrawMeshes(const Camera& camera, const ViewUniforms& view) {
+    struct Item {
+        MeshRenderer* renderer;
+        int blend;
+        int queue;
+        float distance;
+        const void* shader;
+    };
+    std::vector<Item> items;
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->mesh || (camera.cullingMask & (1u << r->layer)) == 0) {
+            continue;
+        }
+        const Material* m = r->drawMaterial() ? r->drawMaterial() : defaultMaterial.get();
+        const float distance = glm::length(r->transform()->position() - view.cameraPosition);
+        items.push_back({r, static_cast<int>(m->blend), m->renderQueue, distance, m->shader.get()});
+    }
+    // Opaque grouped by shader; blended ones farthest first so nearer ones cover them.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.blend != b.blend) {
+            return a.blend < b.blend;
+        }
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.blend == 0) {
+            return a.shader < b.shader;
+        }
+        return a.distance > b.distance;
+    });
+    Program* current = nullptr;
+    for (const Item& item : items) {
+        DrawMesh(*item.renderer, current, view);
+    }
+}
+
+void GlRenderer::Impl::DrawWorldTexts(const Camera& camera, const ViewUniforms& view) {
+    FontLibrary& fonts = Engine::Get().Service<FontLibrary>();
+    std::shared_ptr<Font> font;
+    std::vector<float> vertices;
+    std::vector<uint32_t> indices;
+    for (WorldText* t : FindObjectsOfType<WorldText>()) {
+        if (!t->isActiveAndEnabled() || t->text.empty() ||
+            (camera.cullingMask & (1u << t->layer)) == 0) {
+            continue;
+        }
+        // One atlas per draw call: the bold font serves every world text.
+        font = fonts.Bold();
+        if (!font) {
+            return;
+        }
+        const glm::vec2 half = t->boxSize * 0.5f;
+        const TextLayout layout =
+            font->Layout(t->text, t->fontSize, -half, half, t->alignment, t->boxSize.x > 0);
+        UiGeometry g;
+        g.batches.emplace_back();
+        AppendGlyphs(g, layout, t->color, t->outlineColor, t->fontSize * 0.06f);
+        const glm::mat4 model = t->transform()->localToWorldMatrix();
+        const auto base = static_cast<uint32_t>(vertices.size() / 9);
+        for (const UiVertex& v : g.vertices) {
+            const glm::vec4 p = model * glm::vec4(v.position, 0, 1);
+            vertices.insert(vertices.end(), {p.x, p.y, p.z, v.uv.x, v.uv.y, v.color.r, v.color.g,
+                                             v.color.b, v.color.a});
+        }
+        for (uint32_t i : g.indices) {
+            indices.push_back(base + i);
+        }
+    }
+    if (indices.empty() || text.failed) {
+        return;
+    }
+    glUseProgram(text.id);
+    glUniformMatrix4fv(text.Location("u_view"), 1, GL_FALSE, glm::value_ptr(view.view));
+    glUniformMatrix4fv(text.Location("u_projection"), 1, GL_FALSE, glm::value_ptr(view.projection));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(font->atlas()));
+    SetBlend(BlendMode::Transparent);
+    glBindVertexArray(textBuffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(indices.size() / 3);
+}
+
+void GlRenderer::Impl::DrawParticles(const Camera& camera, const ViewUniforms& view) {
+    ParticleDrawList* list = Engine::Get().FindService<ParticleDrawList>();
+    if (!list || particles.failed) {
+        return;
+    }
+    std::vector<float> data;
+    for (const ParticleBatch& batch : list->batches) {
+        if (batch.positions.empty() || (camera.cullingMask & (1u << batch.layer)) == 0) {
+            continue;
+        }
+        data.clear();
+        data.reserve(batch.positions.size() * 8);
+        for (size_t i = 0; i < batch.positions.size(); ++i) {
+            const glm::vec3 p = batch.positions[i];
+            const float size = i < batch.sizes.size() ? batch.sizes[i] : 1.0f;
+            const glm::vec4 c = i < batch.colors.size() ? batch.colors[i] : glm::vec4(1);
+            data.insert(data.end(), {p.x, p.y, p.z, size, c.r, c.g, c.b, c.a});
+        }
+        glUseProgram(particles.id);
+        glUniformMatrix4fv(particles.Location("u_view"), 1, GL_FALSE, glm::value_ptr(view.view));
+        glUniformMatrix4fv(particles.Location("u_projection"), 1, GL_FALSE,
+                           glm::value_ptr(view.projection));
+        glUniform3fv(particles.Location("u_right"), 1, glm::value_ptr(view.cameraRight));
+        glUniform3fv(particles.Location("u_up"), 1, glm::value_ptr(view.cameraUp));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture ? batch.texture : dot));
+        SetBlend(batch.blend == BlendMode::Opaque ? BlendMode::Transparent : batch.blend);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STREAM_DRAW);
+        const auto count = static_cast<GLsizei>(batch.positions.size());
+        glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, count);
+        ++stats.drawCalls;
+        stats.triangles += 2 * count;
+    }
+}
+
+void GlRenderer::Impl::RenderView(Camera& camera, const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    // Faces are listed clockwise as seen (space.h); a flipped target mirrors that.
+    glFrontFace(target.flip ? GL_CCW : GL_CW);
+    glCullFace(GL_BACK);
+    if (camera.clearBackground) {
+        DrawBackground(camera, target.flip);
+    } else {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const ViewUniforms view = MakeView(camera, target);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawMeshes(camera, view);
+    glDisable(GL_CULL_FACE);
+    DrawWorldTexts(camera, view);
+    DrawParticles(camera, view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::DrawUi(const Target& target) {
+    UiDrawList* list = Engine::Get().FindService<UiDrawList>();
+    if (!list || list->items.empty() || ui.failed) {
+        return;
+    }
+    std::shared_ptr<Font> font;
+    for (const UiDrawItem& item : list->items) {
+        if (item.kind == UiDrawItem::Kind::Text) {
+            font = Engine::Get().Service<FontLibrary>().Bold();
+            break;
+        }
+    }
+    const UiGeometry g = BuildUiGeometry(*list, font.get());
+    if (g.indices.empty()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    SetBlend(BlendMode::Transparent);
+    glUseProgram(ui.id);
+    glUniform2f(ui.Location("u_screen"), static_cast<float>(target.width),
+                static_cast<float>(target.height));
+    glUniform1f(ui.Location("u_flip"), target.flip ? -1.0f : 1.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(font ? font->atlas() : white));
+    glBindVertexArray(uiBuffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(UiVertex)),
+                 g.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
+                 GL_STREAM_DRAW);
+    for (const UiBatch& batch : g.batches) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture ? batch.texture : white));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(batch.indexCount / 3);
+    }
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::RenderScreen(const Target& target) {
+    if (Camera* main = Camera::main()) {
+        RenderView(*main, target);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(0, 0, target.width, target.height);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawUi(target);
+}
+
+void GlRenderer::Impl::ReadPixels(const Target& target, Image& into) {
+    into.width = target.width;
+    into.height = target.height;
+    into.rgba.resize(static_cast<size_t>(target.width) * target.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.width, target.height, GL_RGBA, GL_UNSIGNED_BYTE, into.rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// A GL error is a renderer bug: said once, so the log is not flooded every frame.
+void GlRenderer::Impl::CheckErrors() {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR && !reportedError) {
+        reportedError = true;
+        Log::Error("renderer: OpenGL error " + std::to_string(error) + " in this frame");
+    }
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::RenderFrame() {
+    impl_->stats = {};
+    impl_->Sweep();
+    std::vector<Camera*> cameras = FindObjectsOfType<Camera>();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : cameras) {
+        if (camera->isActiveAndEnabled() && camera->targetTexture) {
+            RenderToTexture(*camera, *camera->targetTexture);
+        }
+    }
+    const ScreenState& screen = Engine::Get().screen;
+    impl_->RenderScreen(Target{0, screen.width, screen.height, false});
+    impl_->lastStats = impl_->stats;
+    impl_->CheckErrors();
+}
+
+bool GlRenderer::RenderToTexture(Camera& camera, RenderTexture& target) {
+    if (target.width() <= 0 || target.height() <= 0) {
+        return false;
+    }
+    GpuTexture& gpu = impl_->TargetFor(target);
+    const Target into{gpu.framebuffer, target.width(), target.height(), true};
+    impl_->RenderView(camera, into);
+    if (target.readBack) {
+        impl_->ReadPixels(into, target.texture->mutableImage());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+std::optional<Image> GlRenderer::CaptureFrame(std::string& /*error*/) {
+    const ScreenState& screen = Engine::Get().screen;
+    if (!impl_->capture || impl_->capture->width() != screen.width ||
+        impl_->capture->height() != screen.height) {
+        impl_->capture = std::make_unique<RenderTexture>(screen.width, screen.height);
+    }
+    // Drawn again off screen: the window's back buffer is gone once the frame is shown.
+    const FrameStats kept = impl_->stats;
+    GpuTexture& gpu = impl_->TargetFor(*impl_->capture);
+    const Target into{gpu.framebuffer, screen.width, screen.height, true};
+    impl_->RenderScreen(into);
+    Image image;
+    impl_->ReadPixels(into, image);
+    impl_->stats = kept;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = 255;
+    }
+    return image;
+}
+
+FrameStats GlRenderer::lastFrameStats() const {
+    return impl_->lastStats;
+}
+
+}  // namespace engine

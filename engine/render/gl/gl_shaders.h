@@ -1,0 +1,118 @@
+#pragma once
+
+// The renderer's own programs (sky, UI, particles, world text), GLSL ES 3.00.
+namespace engine::gl_shaders {
+
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+in vec2 a_position;
+in vec4 a_color;
+out vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = vec4(a_position, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kColorFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color;
+}
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 300 es
+in vec2 a_position;
+in vec2 a_uv;
+in vec4 a_color;
+in float a_mode;
+uniform vec2 u_screen;
+uniform float u_flip;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_mode;
+void main() {
+    vec2 ndc = a_position / u_screen * 2.0 - 1.0;
+    gl_Position = vec4(ndc.x, ndc.y * u_flip, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_mode = a_mode;
+}
+)";
+
+// Mode 0 samples the batch's picture, 1 the font atlas, 2 nothing.
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_mode;
+uniform sampler2D u_sprite;
+uniform sampler2D u_font;
+out vec4 fragColor;
+void main() {
+    vec4 sprite = texture(u_sprite, v_uv);
+    vec4 glyph = texture(u_font, v_uv);
+    vec4 t = v_mode < 0.5 ? sprite : (v_mode < 1.5 ? glyph : vec4(1.0));
+    fragColor = v_color * t;
+}
+)";
+
+inline constexpr const char* kTextVertex = R"(#version 300 es
+in vec3 a_position;
+in vec2 a_uv;
+in vec4 a_color;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_projection * u_view * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kTextFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_font;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color * texture(u_font, v_uv);
+}
+)";
+
+// One instance per particle; the quad's corners turn to face the camera.
+inline constexpr const char* kParticleVertex = R"(#version 300 es
+in vec2 a_corner;
+in vec3 a_center;
+in float a_size;
+in vec4 a_color;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec3 p = a_center + (u_right * a_corner.x + u_up * a_corner.y) * a_size;
+    v_uv = vec2(a_corner.x + 0.5, 0.5 - a_corner.y);
+    v_color = a_color;
+    gl_Position = u_projection * u_view * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color * texture(u_texture, v_uv);
+}
+)";
+
+}  // namespace engine::gl_shaders

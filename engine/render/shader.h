@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// A GLSL ES 3.00 program pair. The renderer feeds every shader the same inputs, so one written
+// for the game needs only to use the names it wants:
+//   attributes  a_position (vec3), a_normal (vec3), a_uv (vec2), a_color (vec4)
+//   uniforms    u_model, u_view, u_projection (mat4), u_normalMatrix (mat3),
+//               u_lightDirection (vec3, towards the light), u_lightColor, u_ambient (vec3),
+//               u_cameraPosition (vec3), u_time (float, game seconds)
+//   material    each float parameter as `uniform float <name>`, each colour as `uniform vec4
+//               <name>`, each texture as `uniform sampler2D <name>` (unset ones sample white)
+// Both sources start with `#version 300 es`. A shader that does not compile is logged once with
+// its name and its objects are drawn with the built-in unlit shader instead.
+struct Shader {
+    std::string name;
+    std::string vertexSource;
+    std::string fragmentSource;
+
+    // Vertex colour × _Color × _MainTex, lit by the directional light with a soft wrap and the
+    // ambient light.
+    static std::shared_ptr<Shader> Lit();
+    // Vertex colour × _Color × _MainTex, no lighting (sky, glow, flat decals).
+    static std::shared_ptr<Shader> Unlit();
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/ui_batch_builder.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+std::shared_ptr<Sprite> SpriteOn(std::shared_ptr<Texture> texture, glm::vec4 uv = {0, 0, 1, 1}) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = std::move(texture);
+    sprite->uv = uv;
+    return sprite;
+}
+
+std::shared_ptr<Texture> SomeTexture() {
+    Image image;
+    image.width = image.height = 2;
+    image.rgba.assign(16, 255);
+    return std::make_shared<Texture>(image);
+}
+
+UiDrawItem ImageItem(std::shared_ptr<Sprite> sprite) {
+    UiDrawItem item;
+    item.min = {0, 0};
+    item.max = {100, 50};
+    item.sprite = std::move(sprite);
+    return item;
+}
+
+TEST(UiBatchBuilderTest, BatchesBreakOnlyWhereThePictureChanges) {
+    auto atlas = SomeTexture();
+    auto other = SomeTexture();
+    UiDrawItem plain;
+    plain.max = {10, 10};
+    const struct {
+        const char* name;
+        std::vector<UiDrawItem> items;
+        size_t batches;
+    } cases[] = {
+        {"same picture", {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(atlas))}, 1},
+        {"plain between", {ImageItem(SpriteOn(atlas)), plain, ImageItem(SpriteOn(atlas))}, 1},
+        {"plain first", {plain, ImageItem(SpriteOn(other))}, 1},
+        {"two pictures", {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(other))}, 2},
+        {"back again",
+         {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(other)), ImageItem(SpriteOn(atlas))},
+         3},
+        {"nothing", {}, 0},
+    };
+    for (const auto& c : cases) {
+        UiDrawList list;
+        list.items = c.items;
+        const UiGeometry g = BuildUiGeometry(list, nullptr);
+        EXPECT_EQ(g.batches.size(), c.batches) << c.name;
+        uint32_t indices = 0;
+        for (const UiBatch& b : g.batches) {
+            EXPECT_EQ(b.firstIndex, indices) << c.name;
+            indices += b.indexCount;
+        }
+        EXPECT_EQ(indices, g.indices.size()) << c.name;
+    }
+}
+
+TEST(UiBatchBuilderTest, FillAmountCutsTheImageFromTheRight) {
+    const struct {
+        float fill;
+        size_t quads;
+        float right;
+        float uvRight;
+    } cases[] = {{1, 1, 100, 0.75f}, {0.5f, 1, 50, 0.5f}, {0, 0, 0, 0}, {2, 1, 100, 0.75f}};
+    for (const auto& c : cases) {
+        UiDrawList list;
+        list.items.push_back(ImageItem(SpriteOn(SomeTexture(), {0.25f, 0, 0.75f, 1})));
+        list.items.back().fillAmount = c.fill;
+        const UiGeometry g = BuildUiGeometry(list, nullptr);
+        ASSERT_EQ(g.vertices.size(), c.quads * 4) << c.fill;
+        if (c.quads) {
+            EXPECT_FLOAT_EQ(g.vertices[1].position.x, c.right);
+            EXPECT_FLOAT_EQ(g.vertices[1].uv.x, c.uvRight);
+            // The bottom edge samples the picture's bottom: v runs from the top.
+            EXPECT_FLOAT_EQ(g.vertices[0].uv.y, 1);
+            EXPECT_FLOAT_EQ(g.vertices[3].uv.y, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/light.h"
+#include "engine/render/particle_draw_list.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/world_text.h"
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using glm::ivec4;
+
+TEST_F(RenderFixture, MeshInFrontOfTheCameraAndUiImageInItsCorner) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    MakeBox({0, 0, 5}, {1, 0, 0, 1});
+    // Behind the red box and hidden by it; the depth test must keep it there.
+    MakeBox({0, 0, 8}, {0, 0, 1, 1})->transform()->SetLocalScale(glm::vec3(3));
+    engine::UiDrawItem corner;
+    corner.min = {0, 0};
+    corner.max = {40, 30};
+    corner.color = {0, 1, 0, 1};
+    engine_.Service<engine::UiDrawList>().items.push_back(corner);
+    Frame();
+
+    const engine::Image image = Capture();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    EXPECT_TRUE(Near(Pixel(image, kWidth / 2, kHeight / 2), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(image, 5, 5), {0, 255, 0, 255}));  // bottom-left: the UI
+    EXPECT_TRUE(Near(Pixel(image, 38, 28), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(image, 45, 5), {0, 0, 0, 255}));           // just right of it
+    EXPECT_TRUE(Near(Pixel(image, 5, kHeight - 5), {0, 0, 0, 255}));  // top-left: background
+    EXPECT_EQ(engine::Renderer::Get().lastFrameStats().drawCalls, 3);
+}
+
+TEST_F(RenderFixture, DirectionalLightBrightensTheFacesItShinesOn) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    MakeBox({0, 0, 5}, {1, 1, 1, 1}, engine::Shader::Lit());
+    engine_.Service<engine::RenderSettings>().ambientLight = glm::vec3(0.2f);
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    auto* light = sun->AddComponent<engine::Light>();
+    light->color = {1, 1, 1, 1};
+
+    sun->transform()->SetEulerAngles({0, 0, 0});  // shining along +z, onto the face we see
+    Frame();
+    const int lit = Pixel(Capture(), kWidth / 2, kHeight / 2).r;
+    sun->transform()->SetEulerAngles({0, 180, 0});  // from behind the box
+    Frame();
+    const int dark = Pixel(Capture(), kWidth / 2, kHeight / 2).r;
+    EXPECT_GT(lit, 230);
+    EXPECT_LT(dark, 120);
+    EXPECT_GT(dark, 30);  // ambient light still shows it
+}
+
+TEST_F(RenderFixture, SkyGradientRunsFromBottomToTop) {
+    ASSERT_TRUE(platform_);
+    engine::Camera* camera = MakeCamera();
+    camera->backgroundColor = {1, 0, 0, 1};
+    camera->backgroundTopColor = {0, 0, 1, 1};
+    Frame();
+    const engine::Image image = Capture();
+    EXPECT_GT(Pixel(image, 10, 2).r, 240);
+    EXPECT_GT(Pixel(image, 10, kHeight - 3).b, 240);
+}
+
+TEST_F(RenderFixture, TextLabelDrawsInsideItsRectangleOnly) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    engine::UiDrawItem label;
+    label.kind = engine::UiDrawItem::Kind::Text;
+    label.min = {40, 200};
+    label.max = {280, 260};
+    label.text = "Clean!";
+    label.fontSize = 40;
+    label.outlineColor = {0.2f, 0.2f, 0.6f, 1};
+    engine_.Service<engine::UiDrawList>().items.push_back(label);
+    Frame();
+    const engine::Image image = Capture();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool lit = Pixel(image, x, y).r + Pixel(image, x, y).b > 60;
+            const bool within = x >= 36 && x <= 284 && y >= 190 && y <= 264;
+            (within ? inside : outside) += lit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 400);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderFixture, RenderToTextureKeepsThePicturesTopAtTheTop) {
+    ASSERT_TRUE(platform_);
+    engine::Camera* camera = MakeCamera();
+    camera->SetEnabled(false);            // used for the texture only
+    MakeBox({0, 1.2f, 5}, {1, 1, 0, 1});  // in the upper half of the view
+    auto target = std::make_shared<engine::RenderTexture>(64, 64);
+    target->readBack = true;
+    ASSERT_TRUE(engine::Renderer::Get().RenderToTexture(*camera, *target));
+    const engine::Image& image = target->texture->image();
+    auto at = [&](int x, int row) {
+        const size_t i = (static_cast<size_t>(row) * 64 + x) * 4;
+        return ivec4(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], 255);
+    };
+    // Rows run top to bottom: the box is in the upper rows.
+    EXPECT_TRUE(Near(at(32, 18), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(at(32, 50), {0, 0, 0, 255}));
+
+    // The same texture shown as a UI image fills the screen's corner with what it holds.
+    engine::UiDrawItem icon;
+    icon.min = {0, 0};
+    icon.max = {64, 64};
+    icon.sprite = target->MakeSprite("icon");
+    engine_.Service<engine::UiDrawList>().items.push_back(icon);
+    Frame();
+    const engine::Image screen = Capture();
+    EXPECT_TRUE(Near(Pixel(screen, 32, 64 - 18), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(Pixel(screen, 32, 64 - 50), {0, 0, 0, 255}));
+}
+
+TEST_F(RenderFixture, WorldTextAndParticlesDrawInTheScene) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    engine::GameObject* price = engine::GameObject::Create("Price");
+    price->transform()->SetPosition({-1.5f, 0, 5});
+    auto* text = price->AddComponent<engine::WorldText>();
+    text->text = "$$$";
+    text->fontSize = 1;
+    text->color = {0, 1, 0, 1};
+    engine::ParticleBatch drops;
+    for (int i = 0; i < 50; ++i) {
+        drops.positions.push_back({1.5f, 0, 5});
+        drops.sizes.push_back(0.8f);
+        drops.colors.push_back({0, 0.5f, 1, 1});
+    }
+    engine_.Service<engine::ParticleDrawList>().batches.push_back(drops);
+    Frame();
+    const engine::Image image = Capture();
+    const engine::Camera* camera = engine::Camera::main();
+    const glm::vec3 textAt = camera->WorldToScreenPoint({-1.5f, 0, 5});
+    const glm::vec3 dropAt = camera->WorldToScreenPoint({1.5f, 0, 5});
+    int green = 0;
+    for (int dy = -25; dy <= 25; ++dy) {
+        for (int dx = -60; dx <= 60; ++dx) {
+            green +=
+                Pixel(image, static_cast<int>(textAt.x) + dx, static_cast<int>(textAt.y) + dy).g >
+                128;
+        }
+    }
+    EXPECT_GT(green, 100);
+    EXPECT_GT(Pixel(image, static_cast<int>(dropAt.x), static_cast<int>(dropAt.y)).b, 200);
+    // Fifty particles, one call; the text another.
+    EXPECT_EQ(engine::Renderer::Get().lastFrameStats().drawCalls, 2);
+}
+
+TEST_F(RenderFixture, ScreenSizeFollowsTheDrawable) {
+    ASSERT_TRUE(platform_);
+    EXPECT_EQ(engine_.screen.width, kWidth);
+    EXPECT_EQ(engine_.screen.height, kHeight);
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// Painted masks change a few rows at a time; only those go to the GPU, and they must land where
+// the picture has them.
+TEST_F(RenderFixture, ChangedRowsOfATextureReachTheScreen) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    engine::Image pixels;
+    pixels.width = pixels.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        pixels.rgba.insert(pixels.rgba.end(), {255, 0, 0, 255});
+    }
+    auto texture = std::make_shared<engine::Texture>(pixels);
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = texture;
+    engine::UiDrawItem image;
+    image.min = {0, 0};
+    image.max = {80, 80};
+    image.sprite = sprite;
+    engine_.Service<engine::UiDrawList>().items.push_back(image);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(Capture(), 40, 70), {255, 0, 0, 255}));
+
+    for (size_t i = 0; i < 8; ++i) {  // the top two rows turn blue
+        texture->mutableImage().rgba[i * 4] = 0;
+        texture->mutableImage().rgba[i * 4 + 2] = 255;
+    }
+    texture->MarkChanged(0, 1);
+    Frame();
+    const engine::Image screen = Capture();
+    EXPECT_TRUE(Near(Pixel(screen, 40, 70), {0, 0, 255, 255}));  // top of the image
+    EXPECT_TRUE(Near(Pixel(screen, 40, 10), {255, 0, 0, 255}));  // bottom
+}
+
+}  // namespace
+}  // namespace render_test

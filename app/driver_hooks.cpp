@@ -4,10 +4,24 @@
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_query.h"
+#include "game/app/main.h"
+#include "game/gameplay/game_controller.h"
+#include "game/state/game_data_state.h"
 
 namespace app {
 
 namespace {
+
+// The live progress record: the one the game scene's controller owns; none before the game
+// scene's root exists (the entry screen's own copy is not the game's).
+const game::GameData* LiveGameData() {
+    const game::Main* root = game::Main::instance();
+    if (!root || !root->components || !root->components->gameController) {
+        return nullptr;
+    }
+    return &root->components->gameController->gameData();
+}
+
 // {"ui": [{"name", "kind", "text", "shown", "interactable", "reachable", "rect": {x, y, w, h}}]}
 // in drawing order, back to front; the rectangle in screen pixels from the bottom-left corner.
 Json DescribeUi() {
@@ -32,6 +46,11 @@ Json DescribeUi() {
 
 DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platform) {
     DriverHooks hooks;
+    hooks.state = [](Json& state) {
+        if (const game::GameData* data = LiveGameData()) {
+            game::AddGameDataState(*data, state);
+        }
+    };
     hooks.ui = DescribeUi;
     hooks.locateUi = [](const std::string& name) { return engine::ui::LocateUi(name); };
     if (!platform.headless()) {

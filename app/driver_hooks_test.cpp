@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/app/main.h"
+#include "game/gameplay/game_controller.h"
 
 namespace app {
 namespace {
@@ -87,6 +89,33 @@ TEST_F(DriverUiHooksTest, TapOnAMissingOrInactiveElementIsAnErrorLine) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0]["error"].get<std::string>().find("PlayButton"), std::string::npos);
     EXPECT_TRUE(clicked.empty());
+}
+
+// The game's part of `state`: the live progress record, once the root holds its controller.
+class DriverStateHookTest : public engine::testing::EngineTest {
+protected:
+    Json State() {
+        engine::HeadlessPlatform platform(engine);
+        Json state;
+        state["frame"] = 0;
+        MakeDriverHooks(engine, platform).state(state);
+        return state;
+    }
+};
+
+TEST_F(DriverStateHookTest, TheLiveRecordShowsOnceTheRootHasItsController) {
+    EXPECT_EQ(State().size(), 1u);  // no root yet: nothing to add
+
+    auto* root = engine::GameObject::Create("Main")->AddComponent<game::Main>();
+    root->components = std::make_unique<game::Main::Components>();
+    EXPECT_EQ(State().size(), 1u);
+    root->components->gameController = std::make_shared<game::GameController>();
+    root->components->gameController->gameData().SetMoney(950);
+
+    const Json state = State();
+    EXPECT_EQ(state["money"], 950);
+    EXPECT_EQ(state["openedDistricts"], Json::array({"1"}));
+    EXPECT_EQ(state["settings"], Json({{"vibrate", true}, {"audio", true}, {"adDisabled", false}}));
 }
 
 }  // namespace

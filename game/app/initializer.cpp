@@ -2,6 +2,7 @@
 
 #include "game/app/black_screen.h"
 #include "game/app/main.h"
+#include "game/gameplay/game_controller.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void Initializer::Initalize(AbstractMain* root) {
     }
     main->components = std::make_unique<Main::Components>();
     Main::Components& components = *main->components;
+    components.gameController = std::make_shared<GameController>();
     components.gameEventsController = std::make_unique<GameEventsController>();
     components.blackScreen = engine::FindObjectOfType<BlackScreen>();
 }

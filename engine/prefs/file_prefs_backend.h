@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/prefs/prefs_backend.h"
+
+namespace engine {
+
+// Preferences in one file, written so that a crash or power cut at any moment leaves either the
+// old file or the new one, never a torn one:
+//   write `<store>.tmp` and fsync it; link the current store as `<store>.bak.tmp` and rename
+//   that over `<store>.bak`; rename the temporary file over the store; fsync the folder.
+// The backup is therefore always the store or the one before it. A failed write leaves the store
+// as it was (and its backup too, unless the very last rename is what fails).
+// The file is JSON with a CRC-32 of its entries, so a torn or corrupt file is recognised. Reading
+// takes the store file, or the backup when the store is missing or unreadable. An unreadable file
+// is moved aside to `<name>.unreadable-<UTC time>` and never overwritten; if it cannot be moved,
+// it is left alone and nothing is written over it.
+class FilePrefsBackend : public PrefsBackend {
+public:
+    explicit FilePrefsBackend(std::filesystem::path storeFile);
+
+    PrefsEntries Read() override;
+    bool Write(const PrefsEntries& entries) override;
+
+    const std::filesystem::path& storePath() const { return store_; }
+    std::filesystem::path backupPath() const;
+    std::filesystem::path temporaryPath() const;
+
+    // The text of a store file holding `entries` (JSON, UTF-8).
+    static std::string Encode(const PrefsEntries& entries);
+    // The entries of a store file's text; false when it is not a whole, intact store file.
+    static bool Decode(const std::string& text, PrefsEntries& entries);
+
+private:
+    enum class FileState { Missing, Good, Unreadable };
+    FileState ReadFile(const std::filesystem::path& file, PrefsEntries& entries,
+                       std::string& problem) const;
+    // Moves an unreadable file aside; false when it had to stay where it is.
+    bool MoveAside(const std::filesystem::path& file) const;
+    std::filesystem::path PendingBackupPath() const;
+    void KeepBackup();
+    void SetAsideUnreadableBackup();
+
+    std::filesystem::path store_;
+    std::filesystem::path folder_;
+    bool storeMustStay_ = false;   // an unreadable store that could not be moved aside
+    bool backupMustStay_ = false;  // the same for the backup
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/prefs/prefs_backend.h"
+
+namespace engine {
+
+// The persistent preferences store: text entries under text keys, held in memory and written to
+// storage, all at once, by Save. Reached as the engine service
+// `Engine::Get().Service<Preferences>()` (or through the PlayerPrefs facade); made on first use, it
+// opens the store file in the engine's data folder, or keeps everything in memory when the engine
+// has no data folder.
+class Preferences {
+public:
+    // Chooses the back end from the running engine's options (see above).
+    Preferences();
+    // Opens `backend` and reads what it holds.
+    explicit Preferences(std::shared_ptr<PrefsBackend> backend);
+
+    bool HasKey(const std::string& key) const;
+    // The entry under `key`, or `fallback` when there is none.
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    // Sets the entry in memory; it reaches storage with the next Save. A value that is not valid
+    // UTF-8 text cannot be stored: it is refused with an error and the entry keeps its old value.
+    void SetString(const std::string& key, std::string value);
+    void DeleteKey(const std::string& key);
+
+    // Writes every entry to storage now and returns when it is there. On a failure (disk full,
+    // read-only folder, no permission) the back end has logged an error, storage keeps what it
+    // had, the entries stay in memory and the next Save tries again; returns false.
+    bool Save();
+
+    const PrefsEntries& entries() const { return entries_; }
+    PrefsBackend& backend() { return *backend_; }
+
+    // The store file's name in the data folder.
+    static constexpr const char* kFileName = "prefs.json";
+
+private:
+    std::shared_ptr<PrefsBackend> backend_;
+    PrefsEntries entries_;
+};
+
+// The running engine's preferences, in the shape game code knows.
+struct PlayerPrefs {
+    static bool HasKey(const std::string& key);
+    static std::string GetString(const std::string& key, const std::string& fallback = {});
+    static void SetString(const std::string& key, std::string value);
+    static void DeleteKey(const std::string& key);
+    static bool Save();
+};
+
+}  // namespace engine

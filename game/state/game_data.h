@@ -1,0 +1,111 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/state/game_progress_saver.h"
+
+namespace game {
+
+class GameEventsController;
+
+// The player's progress while the game runs. One live record exists in the game scene, owned by
+// the GameController and reached as Main::instance()->components->gameController->gameData();
+// the entry screen loads one of its own.
+//
+// Every change operation changes the record, stores the whole of it (serialised, encoded and
+// flushed to storage before it returns) and then raises the hub's OnGameDataChangedEvent when
+// the hub is there. `currentDistrictNum` and `currentBuildingName` are written directly and reach
+// storage with the next change that stores.
+//
+// Building names are "{district}_{building}", both counted from 1 ("3_5").
+class GameData {
+public:
+    // A new record with the initial values: 200 money, district "1" open, default settings.
+    GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    bool termsOfUseAccepted = false;
+
+private:
+    std::vector<std::string> cleanHouses;      // sold buildings, in order of sale
+    std::vector<std::string> openedDistricts;  // decimal district numbers, in order of opening
+    std::map<std::string, int> profitSoldHouses;
+
+public:
+    int currentDistrictNum = 1;  // the district the map shows, 1..12
+    std::string currentBuildingName;
+
+private:
+    int money_ = 200;
+    // Seconds from 1970-01-01 08:00 UTC (Util::TimeInSeconds); one timed-cash period before the
+    // origin, so a new player can take the timed cash at once.
+    double lastShowedOffer_ = -300.0;
+
+public:
+    std::shared_ptr<GameSettings> gameSettings;
+
+private:
+    int gameRated_ = 0;  // stars given in the rating dialog; 0 = not rated yet
+
+public:
+    static constexpr int maxDistrictsCount = 12;
+    static constexpr int maxBuildingsOnDistrict = 6;
+
+    int money() const { return money_; }
+    double lastShowedOffer() const { return lastShowedOffer_; }
+    int gameRated() const { return gameRated_; }
+
+    bool IsHouseSold(int _level, int _houseNum) const;
+    bool IsDistrictBought(int v) const;
+    // 0 for a building that was never sold; may be negative.
+    int GetProfit(const std::string& _buildingName) const;
+    // Strictly: money equal to the price is not enough.
+    bool IsMoneyEnoghtForBuy(int _level, int _houseNum) const;
+    bool IsFirstBuildingComplete() const;
+
+    static std::string IndexesTobuildingName(int _levelNum, int _buildingNum);
+    // The district and building of a name, by a split that keeps the underscores: "3_5" gives
+    // 3, "_", 5. Text after a second underscore is ignored. A name the game did not make is
+    // logged as an error and gives 0 and 0.
+    static void BuildingNameToIndexes(const std::string& _name, int& _level, int& _number);
+
+    void SetMoney(int v);
+    // No bound applies, the money may go negative; an amount beyond the int range stops at its
+    // end rather than wrapping round.
+    void ChangeMoney(int v);
+    // A name that already has a profit gets the new one (the game never sells a building twice).
+    void AddProfitToList(const std::string& _builingsNum, int _profit);
+    // A name already present is appended again.
+    void SetSoldBuilding(const std::string& _buildingName);
+    // No test for a repeat.
+    void OpenDistrict(int _buyDistrictNum);
+    void SetTermsAccepted();
+    // Logs "{vibrate}  -  {sound}" ("True"/"False") before it stores.
+    void SetGameSettings(bool _vibrate, bool _sound);
+    void SetGameRated(int _v);
+    void SetLastShowedOffer(double time);
+
+    // The stored record, or a fresh one when nothing (readable) is stored.
+    static std::unique_ptr<GameData> LoadGameData();
+    static std::unique_ptr<GameData> ResetGameData();
+    static bool SaveGameData(const GameData& _gameData);
+    // Takes the item's collections and its settings object over without copying them.
+    static std::unique_ptr<GameData> MapToGameData(GameDataSaveItem _gameDataSaveItem);
+    // The settings object is shared with the stored record; the collections are copied.
+    static GameDataSaveItem MapFromGameData(const GameData& _gameData);
+
+private:
+    friend void AddGameDataState(const GameData& gameData, nlohmann::ordered_json& state);
+
+    void StoreAndAnnounce();
+    void GameDataChangedCallEvent();
+    static GameEventsController* gameEventsController();
+};
+
+}  // namespace game

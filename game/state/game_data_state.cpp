@@ -1,0 +1,28 @@
+#include "game/state/game_data_state.h"
+
+#include "game/state/game_data.h"
+
+namespace game {
+
+void AddGameDataState(const GameData& gameData, nlohmann::ordered_json& state) {
+    state["money"] = gameData.money();
+    state["currentBuildingName"] = gameData.currentBuildingName;
+    state["currentDistrictNum"] = gameData.currentDistrictNum;
+    state["cleanHouses"] = gameData.cleanHouses;
+    state["openedDistricts"] = gameData.openedDistricts;
+    nlohmann::ordered_json profits = nlohmann::ordered_json::object();
+    for (const auto& [name, profit] : gameData.profitSoldHouses) {
+        profits[name] = profit;
+    }
+    state["profitSoldHouses"] = std::move(profits);
+    state["gameRated"] = gameData.gameRated();
+    state["termsOfUseAccepted"] = gameData.termsOfUseAccepted;
+    state["lastShowedOffer"] = gameData.lastShowedOffer();
+    state["settings"] = {
+        {"vibrate", gameData.gameSettings->vibrate},
+        {"audio", gameData.gameSettings->audio},
+        {"adDisabled", gameData.gameSettings->adDisabled},
+    };
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Keeps the player's progress between runs: one GameDataSaveItem, serialised to a BSON document
+// that names its class and members, Base64-encoded, under the preferences key "data".
+//
+// The document, in member order (BSON types in brackets):
+//   "$type": "GameDataSaveItem" (string), "termsOfUseAccepted" (bool),
+//   "cleanHouses" (array of strings), "openedDistricts" (array of strings),
+//   "profitSoldHouses" (document: building name -> int32), "currentDistrictNum" (int32),
+//   "currentBuildingName" (string), "money" (int32), "lastShowedOffer" (double),
+//   "isGameRated" (int32),
+//   "gameSettings": { "$type": "GameSettings", "vibrate", "audio", "adDisabled" (bools) }
+//                   or null.
+class GameProgressSaver {
+public:
+    class GameDataSaveItem {
+    public:
+        class GameSettings {
+        public:
+            bool vibrate = true;
+            bool audio = true;
+            bool adDisabled = false;  // the game never sets it
+
+            friend bool operator==(const GameSettings&, const GameSettings&) = default;
+        };
+
+        bool termsOfUseAccepted = false;
+        std::vector<std::string> cleanHouses;
+        std::vector<std::string> openedDistricts;
+        std::map<std::string, int> profitSoldHouses;
+        int currentDistrictNum = 1;
+        std::string currentBuildingName;
+        int money = 0;
+        double lastShowedOffer = 0;
+        int isGameRated = 0;
+        // Shared with the run-time record, so the settings have one home. Null in a record
+        // written before settings existed, until OnDeserialized.
+        std::shared_ptr<GameSettings> gameSettings;
+
+        // Runs once a whole record has been read: a record without settings gets the defaults.
+        void OnDeserialized();
+    };
+
+    // The preferences key of the stored record.
+    static constexpr const char* kKey = "data";
+    // Unreadable text found under "data" is kept under this prefix and the UTC time of finding.
+    static constexpr const char* kUnreadablePrefix = "data.unreadable.";
+
+    // Stores `_item` under "data" and writes the preferences to storage at once. Failures are
+    // logged, not reported: storage then keeps what it had.
+    static void Save(const GameDataSaveItem& _item);
+    // The stored record, or nothing when there is none (first start, silently) or it cannot be
+    // read. Text that cannot be read is first copied to a second entry, so that the fresh record
+    // the game then starts does not overwrite the player's only copy.
+    static std::optional<GameDataSaveItem> Load();
+
+private:
+    friend struct GameProgressSaverProbe;  // the benchmark times the private steps
+
+    static std::optional<std::string> Serialize(const GameDataSaveItem& _item);
+    static std::string StreamToString(const std::vector<uint8_t>& _stream);
+    static std::optional<std::vector<uint8_t>> StringToStream(const std::string& _string);
+    static std::optional<GameDataSaveItem> Deserialize(const std::string& _str);
+    static void KeepUnreadable(const std::string& text);
+};
+
+using GameDataSaveItem = GameProgressSaver::GameDataSaveItem;
+using GameSettings = GameProgressSaver::GameDataSaveItem::GameSettings;
+
+}  // namespace game

@@ -1,0 +1,195 @@
+// The player's progress on a real file: while the process that writes it is killed at random
+// moments, as a crash, a flat battery or the system's task killer would; and when the disk
+// refuses a write.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+#include "engine/engine.h"
+#include "engine/prefs/file_prefs_backend.h"
+#include "engine/prefs/preferences.h"
+#include "game/state/game_data.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+engine::EngineOptions Options(const fs::path& folder) {
+    engine::EngineOptions options;
+    options.logToStderr = false;
+    options.dataDir = folder;
+    return options;
+}
+
+// Each record says which step wrote it; its size changes from step to step, so a torn file
+// cannot pass for a whole one.
+std::string BuildingNameOfStep(int money) {
+    return std::string(static_cast<size_t>(money % 37), 'x');
+}
+
+struct Progress {
+    std::atomic<int> completed;  // money of the last record whose save returned
+    std::atomic<int> childTrouble;
+};
+
+[[noreturn]] void SaveForever(const fs::path& folder, Progress& progress) {
+    alarm(30);  // never outlive a broken parent
+    engine::Engine engine(Options(folder));
+    const auto data = GameData::LoadGameData();
+    if (data->money() != progress.completed.load()) {
+        progress.childTrouble.store(data->money());
+        _exit(1);
+    }
+    for (;;) {
+        data->currentBuildingName = BuildingNameOfStep(data->money() + 1);
+        data->ChangeMoney(1);
+        progress.completed.store(data->money());
+    }
+}
+
+struct Opened {
+    bool whole = false;
+    int money = 0;
+};
+
+// Opens the store as the next start would and checks the record it finds.
+Opened OpenAsTheNextStart(const fs::path& folder) {
+    engine::Engine engine(Options(folder));
+    int errors = 0;
+    engine.log.Subscribe(
+        [&](const engine::LogEntry& e) { errors += e.type == engine::LogType::Error; });
+    Opened opened;
+    if (!engine::PlayerPrefs::HasKey(GameProgressSaver::kKey)) {
+        opened.whole = errors == 0;  // nothing stored yet: the fresh record of 200
+        opened.money = 200;
+        return opened;
+    }
+    const std::optional<GameDataSaveItem> item = GameProgressSaver::Load();
+    opened.whole =
+        item && errors == 0 && item->currentBuildingName == BuildingNameOfStep(item->money);
+    opened.money = item ? item->money : -1;
+    return opened;
+}
+
+int BackupMoney(const fs::path& folder) {
+    engine::Engine engine(Options({}));
+    engine.SetService(
+        std::make_shared<engine::Preferences>(std::make_shared<engine::FilePrefsBackend>(
+            folder / (std::string(engine::Preferences::kFileName) + ".bak"))));
+    const auto item = GameProgressSaver::Load();
+    return item ? item->money : -1;
+}
+
+TEST(ProgressStorageTest, AKilledSaveLeavesTheRecordBeforeOrTheOneBeingWritten) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("sudsville-crash-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto* progress = static_cast<Progress*>(
+        mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(progress, MAP_FAILED);
+    new (progress) Progress{{200}, {0}};
+
+    constexpr int kKills = 150;
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> pause(0, 15000);  // microseconds
+    int caughtWriting = 0;
+    int caughtMidWrite = 0;
+    int stored = 200;
+    const auto began = std::chrono::steady_clock::now();
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        progress->completed.store(stored);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveForever(folder, *progress);
+        }
+        usleep(static_cast<useconds_t>(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the child stopped by itself: " << progress->childTrouble.load();
+
+        const int completed = progress->completed.load();
+        caughtMidWrite += fs::exists(folder / "prefs.json.tmp") ? 1 : 0;
+        const Opened opened = OpenAsTheNextStart(folder);
+        ASSERT_TRUE(opened.whole);
+        ASSERT_TRUE(opened.money == completed || opened.money == completed + 1)
+            << "found " << opened.money << " after " << completed;
+        caughtWriting += opened.money == completed + 1 ? 1 : 0;
+        if (fs::exists(folder / "prefs.json.bak")) {
+            const int backup = BackupMoney(folder);
+            ASSERT_TRUE(backup == opened.money || backup == opened.money - 1)
+                << "backup " << backup << " beside " << opened.money;
+        }
+        stored = opened.money;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cout << kKills << " kills in " << seconds << " s, " << stored - 200 << " saves, "
+              << caughtMidWrite << " killed with a temporary file left, " << caughtWriting
+              << " after the rename and before the report\n";
+
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos)
+            << entry.path();
+    }
+    munmap(progress, sizeof(Progress));
+    fs::remove_all(folder);
+}
+
+// Permission bits do not stop root, so the refusal is made real another way: the name of the
+// temporary file is taken by a folder, or leads to a device that is always full.
+TEST(ProgressStorageTest, ARefusedWriteKeepsTheStoredRecordAndTheGameGoesOn) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("sudsville-refused-" + std::to_string(::getpid()));
+    const fs::path temporary = folder / (std::string(engine::Preferences::kFileName) + ".tmp");
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+    };
+    const Case cases[] = {
+        {"read-only name", [&] { fs::create_directories(temporary / "inside"); }},
+        {"disk full", [&] { fs::create_symlink("/dev/full", temporary); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            engine::Engine engine(Options(folder));
+            GameData::LoadGameData()->SetMoney(1000);
+        }
+        c.refuse();
+        {
+            engine::Engine engine(Options(folder));
+            int errors = 0;
+            engine.log.Subscribe(
+                [&](const engine::LogEntry& e) { errors += e.type == engine::LogType::Error; });
+            const auto data = GameData::LoadGameData();
+            data->ChangeMoney(-300);
+            EXPECT_EQ(data->money(), 700);  // the game goes on with the change
+            EXPECT_EQ(errors, 1);
+        }
+        fs::remove_all(temporary);
+        EXPECT_EQ(OpenAsTheNextStart(folder).money, 1000);
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/gameplay/building_control.h"
+
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/particles/particle_emitter.h"
+#include "game/app/main.h"
+
+namespace game {
+
+namespace {
+
+// Stops every emitter under `root` and lets its live particles fade within `lifetime` seconds
+// instead of living out their full life.
+void EndEffect(engine::Transform* root, float lifetime) {
+    if (!root) {
+        return;
+    }
+    std::vector<engine::Particle> buffer;
+    for (engine::ParticleEmitter* emitter :
+         root->gameObject()->GetComponentsInChildren<engine::ParticleEmitter>()) {
+        emitter->Stop();
+        buffer.reserve(static_cast<size_t>(emitter->maxParticles));
+        const int count = emitter->GetParticles(buffer);
+        for (int i = 0; i < count; ++i) {
+            buffer[static_cast<size_t>(i)].remainingLifetime = lifetime;
+        }
+        emitter->SetParticles(buffer);
+    }
+}
+
+}  // namespace
+
+void BuildingControl::Start() {
+    for (engine::Transform* effect : {FireEmitter.get(), SmokeEmitter.get()}) {
+        if (effect) {
+            effect->gameObject()->SetActive(true);
+        }
+    }
+    GameEventsController* hub = Main::gameEventsController();
+    if (!hub) {
+        return;
+    }
+    hub->OnFoamCompleteEvent.AddListener({this, &BuildingControl::FoamComplete});
+    hub->OnClearCompleteEvent.AddListener({this, &BuildingControl::ClearComplete});
+    subscribed_ = true;
+}
+
+void BuildingControl::OnDestroy() {
+    GameEventsController* hub = Main::gameEventsController();
+    if (!subscribed_ || !hub) {
+        return;
+    }
+    hub->OnFoamCompleteEvent.RemoveListener({this, &BuildingControl::FoamComplete});
+    hub->OnClearCompleteEvent.RemoveListener({this, &BuildingControl::ClearComplete});
+}
+
+void BuildingControl::FoamComplete() {
+    EndEffect(FireEmitter, 0.2f);
+}
+
+void BuildingControl::ClearComplete() {
+    EndEffect(SmokeEmitter, 0.7f);
+    if (SmokeEmitter) {
+        if (auto* sound =
+                SmokeEmitter->gameObject()->GetComponentInChildren<engine::AudioSource>()) {
+            sound->Stop();
+        }
+    }
+}
+
+}  // namespace game

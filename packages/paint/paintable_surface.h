@@ -46,6 +46,10 @@ public:
 
     explicit PaintableSurface(Coverage coverage);
 
+    // Mask UV units per world unit on the object's surface, so brushes can size their stamps in
+    // world units whatever the texture size and the object's layout.
+    float uvPerUnit = 0.1f;
+
     void Paint(const Stamp& stamp);
     // Sets every texel of a channel to `value`, updating the counters.
     void Fill(Channel channel, uint8_t value);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/object.h"
+
 namespace engine {
 
 // A callable that remembers who subscribed and with which handler. Two callbacks made from the same
@@ -18,13 +20,25 @@ class Callback {
 public:
     Callback() = default;
 
+    // A handler on a scene object is skipped once the object no longer exists, so that a
+    // subscriber destroyed with its scene cannot be called from an event that outlives it.
     template <class T>
-    Callback(T* target, void (T::*handler)(Args...))
-        : target_(target), type_(typeid(handler)), fn_([target, handler](Args... args) {
-              (target->*handler)(std::forward<Args>(args)...);
-          }) {
+    Callback(T* target, void (T::*handler)(Args...)) : target_(target), type_(typeid(handler)) {
         static_assert(sizeof(handler) <= sizeof(key_));
         std::memcpy(key_, &handler, sizeof(handler));
+        if constexpr (std::is_base_of_v<Object, T>) {
+            std::weak_ptr<LifeToken> life = target->lifeToken();
+            fn_ = [target, handler, life](Args... args) {
+                const std::shared_ptr<LifeToken> token = life.lock();
+                if (token && token->alive) {
+                    (target->*handler)(std::forward<Args>(args)...);
+                }
+            };
+        } else {
+            fn_ = [target, handler](Args... args) {
+                (target->*handler)(std::forward<Args>(args)...);
+            };
+        }
     }
 
     template <class F, class = std::enable_if_t<std::is_invocable_v<F, Args...> &&

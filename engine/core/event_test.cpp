@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/testing/engine_fixture.h"
+
 namespace engine {
 namespace {
 
@@ -79,6 +81,26 @@ TEST_F(EventTest, FunctionCallbacksAreEqualOnlyToTheirCopies) {
     event.RemoveListener(copyOfF);
     event.Invoke(7);
     EXPECT_THAT(journal, ElementsAre("g"));
+}
+
+struct Counter : Behaviour {
+    int calls = 0;
+    void OnValue(int /*v*/) { ++calls; }
+};
+
+class EventOnSceneObjectsTest : public testing::EngineTest {};
+
+TEST_F(EventOnSceneObjectsTest, HandlersOfDestroyedObjectsAreSkipped) {
+    Event<int> longLived;
+    auto* kept = GameObject::Create("Kept")->AddComponent<Counter>();
+    auto* gone = GameObject::Create("Gone")->AddComponent<Counter>();
+    longLived.AddListener({gone, &Counter::OnValue});
+    longLived.AddListener({kept, &Counter::OnValue});
+    longLived.Invoke(1);
+    Destroy(gone->gameObject());
+    Frames(1);
+    longLived.Invoke(2);  // must not touch the freed component
+    EXPECT_EQ(kept->calls, 2);
 }
 
 }  // namespace

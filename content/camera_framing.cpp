@@ -1,0 +1,67 @@
+#include "content/camera_framing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "game/app/main.h"
+#include "game/gameplay/building_control.h"
+
+namespace content {
+
+void CameraFraming::Start() {
+    camera_ = GetComponent<engine::Camera>();
+    game::Main::WaitUntil(
+        [this] {
+            game::Main::gameEventsController()->OnNewBuildingAppearEvent.AddListener(
+                {this, &CameraFraming::OnNewBuilding});
+        },
+        [] { return game::Main::gameEventsController() != nullptr; });
+}
+
+void CameraFraming::Frame(float top, glm::vec3& position, glm::vec3& lookAt) const {
+    const float vertical = glm::radians(camera_ ? camera_->fieldOfView : 50.0f);
+    const float aspect = camera_ ? camera_->aspect() : 9.0f / 16.0f;
+    const float halfHeightSlope = std::tan(vertical / 2);
+    const float halfWidthSlope = halfHeightSlope * aspect;
+    // From the ground to a little above the top mark: the nozzle works up there too.
+    const float low = groundHeight;
+    const float high = top + 1.6f;
+    const float centre = (low + high) / 2;
+    // Distances from the nozzle's plane that fit the height and the sideways reach.
+    const float forHeight = (high - low) / 2 / halfHeightSlope;
+    const float forWidth = reachHalfWidth / halfWidthSlope;
+    const float distance = std::max(forHeight, forWidth) + nozzleDistance;
+    // A slight look down from above reads better than a level gaze.
+    position = {0, centre + distance * 0.18f, -distance};
+    lookAt = {0, centre, 0};
+}
+
+void CameraFraming::OnNewBuilding(engine::GameObject* building) {
+    auto* control = building ? building->GetComponentInChildren<game::BuildingControl>() : nullptr;
+    if (!control || !control->targetUp) {
+        return;
+    }
+    fromPosition_ = transform()->position();
+    fromLook_ = fromPosition_ + transform()->forward() * 10.0f;
+    Frame(control->targetUp->position().y, toPosition_, toLook_);
+    glide_ = 0;
+}
+
+void CameraFraming::LateUpdate() {
+    if (glide_ < 0) {
+        return;
+    }
+    glide_ += engine::Time::unscaledDeltaTime();
+    const float t = std::min(1.0f, glide_ / glideSeconds);
+    const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+    transform()->SetPosition(glm::mix(fromPosition_, toPosition_, eased));
+    transform()->LookAt(glm::mix(fromLook_, toLook_, eased));
+    if (t >= 1) {
+        glide_ = -1;
+    }
+}
+
+}  // namespace content

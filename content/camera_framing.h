@@ -1,0 +1,36 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+
+namespace content {
+
+// Keeps the building and the nozzle's reach in view on a portrait screen: when a building
+// appears the camera glides to a height and distance that fit the building's top mark, the
+// room above it that the nozzle may use, and the nozzle's sideways reach.
+class CameraFraming : public engine::Behaviour {
+public:
+    // The nozzle's sideways reach and its distance in front of the building's centre.
+    float reachHalfWidth = 2.6f;
+    float nozzleDistance = 3.6f;
+    float groundHeight = 0.35f;
+    float glideSeconds = 0.6f;
+
+    // Where the camera stands and looks for a building whose top mark is at `top` (world y).
+    void Frame(float top, glm::vec3& position, glm::vec3& lookAt) const;
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void OnNewBuilding(engine::GameObject* building);
+
+    engine::Ref<engine::Camera> camera_;
+    glm::vec3 fromPosition_{0}, fromLook_{0}, toPosition_{0}, toLook_{0};
+    float glide_ = -1;  // seconds into the glide; negative when still
+};
+
+}  // namespace content

@@ -76,17 +76,20 @@ Mesh SprayGunMesh() {
     const glm::vec4 grip{0.15f, 0.35f, 0.45f, 1};
     const glm::vec4 trigger{0.95f, 0.30f, 0.25f, 1};
     const glm::vec4 metal{0.82f, 0.85f, 0.90f, 1};
-    Mesh gun = primitives::Box({0.22f, 0.20f, 0.40f}, body);
-    gun.Append(primitives::Box({0.26f, 0.06f, 0.30f}, body), {0, -0.07f, -0.02f});
-    gun.Append(primitives::Cylinder(0.09f, 0.14f, 20, tank), {0, 0.08f, -0.07f});
-    gun.Append(primitives::Cylinder(0.05f, 0.03f, 16, trigger), {0, 0.22f, -0.07f});
-    gun.Append(Turned(primitives::Box({0.11f, 0.26f, 0.13f}, grip),
+    Mesh gun = primitives::Box({0.30f, 0.26f, 0.42f}, body);
+    for (glm::vec3& p : gun.positions) {
+        p.z -= 0.05f;
+    }
+    gun.Append(primitives::Box({0.34f, 0.08f, 0.32f}, body), {0, -0.10f, -0.07f});
+    gun.Append(primitives::Cylinder(0.12f, 0.16f, 20, tank), {0, 0.11f, -0.10f});
+    gun.Append(primitives::Cylinder(0.06f, 0.04f, 16, trigger), {0, 0.27f, -0.10f});
+    gun.Append(Turned(primitives::Box({0.14f, 0.28f, 0.16f}, grip),
                       engine::AngleAxis(20, engine::kVectorRight)),
-               {0, -0.20f, -0.12f});
-    gun.Append(primitives::Box({0.04f, 0.09f, 0.04f}, trigger), {0, -0.13f, 0.0f});
-    gun.Append(TubeAlongZ(0.05f, 0.13f, metal), {0, 0, 0.20f});
-    gun.Append(TubeAlongZ(0.075f, 0.02f, trigger), {0, 0, kSpoutTip.z - 0.02f});
-    gun.Append(TubeAlongZ(0.04f, 0.10f, metal), {0, -0.02f, kGunHoseSocket.z});
+               {0, -0.26f, -0.15f});
+    gun.Append(primitives::Box({0.05f, 0.10f, 0.05f}, trigger), {0, -0.18f, -0.01f});
+    gun.Append(TubeAlongZ(0.065f, 0.18f, metal), {0, 0, 0.15f});
+    gun.Append(TubeAlongZ(0.095f, 0.03f, trigger), {0, 0, kSpoutTip.z - 0.03f});
+    gun.Append(TubeAlongZ(0.045f, 0.06f, metal), {0, -0.02f, kGunHoseSocket.z});
     return gun;
 }
 

@@ -1,0 +1,310 @@
+#include "content/nozzle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/engine.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "game/gameplay/player_controller_v2.h"
+#include "game/gameplay/touch_controller.h"
+#include "packages/paint/paint_brush.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Mesh;
+using engine::Transform;
+namespace primitives = engine::primitives;
+
+// The rig's numbers, shared with the building templates' layout.
+constexpr glm::vec3 kRigPosition{0, 0.35f, -3.6f};
+constexpr glm::vec3 kNozzleStart{0, 1.5f, 0};
+constexpr float kNozzleXMin = -2.0f;
+constexpr float kNozzleXMax = 2.0f;
+// On the ground (y = 0) to the right of the platform, a little behind the rig.
+constexpr glm::vec3 kCompressorPosition{2.6f, -0.35f, -0.5f};
+// Where the hose leaves the compressor and meets the gun, in their own spaces.
+constexpr glm::vec3 kCompressorOutlet{-0.47f, 0.3f, 0};
+constexpr glm::vec3 kGunHoseSocket{0, -0.02f, -0.3f};
+
+Mesh Turned(Mesh mesh, glm::quat rotation) {
+    for (glm::vec3& p : mesh.positions) {
+        p = rotation * p;
+    }
+    for (glm::vec3& n : mesh.normals) {
+        n = rotation * n;
+    }
+    return mesh;
+}
+
+// A cylinder lying along +z from z = 0 to `length`.
+Mesh TubeAlongZ(float radius, float length, glm::vec4 color) {
+    return Turned(primitives::Cylinder(radius, length, 20, color),
+                  engine::AngleAxis(90, engine::kVectorRight));
+}
+
+// A cylinder lying along +x from x = 0 to `length`.
+Mesh TubeAlongX(float radius, float length, glm::vec4 color) {
+    return Turned(primitives::Cylinder(radius, length, 20, color),
+                  engine::AngleAxis(-90, engine::kVectorForward));
+}
+
+void Show(GameObject* object, Mesh mesh) {
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = std::make_shared<Mesh>(std::move(mesh));
+    renderer->SetSharedMaterial(std::make_shared<engine::Material>());
+}
+
+// A chunky toy-like spray gun around the nozzle's pivot; the spout ends at kSpoutTip.
+Mesh SprayGunMesh() {
+    const glm::vec4 body{1.0f, 0.78f, 0.20f, 1};
+    const glm::vec4 tank{0.30f, 0.62f, 0.98f, 1};
+    const glm::vec4 grip{0.15f, 0.35f, 0.45f, 1};
+    const glm::vec4 trigger{0.95f, 0.30f, 0.25f, 1};
+    const glm::vec4 metal{0.82f, 0.85f, 0.90f, 1};
+    Mesh gun = primitives::Box({0.30f, 0.26f, 0.42f}, body);
+    for (glm::vec3& p : gun.positions) {
+        p.z -= 0.05f;
+    }
+    gun.Append(primitives::Box({0.34f, 0.08f, 0.32f}, body), {0, -0.10f, -0.07f});
+    gun.Append(primitives::Cylinder(0.12f, 0.16f, 20, tank), {0, 0.11f, -0.10f});
+    gun.Append(primitives::Cylinder(0.06f, 0.04f, 16, trigger), {0, 0.27f, -0.10f});
+    gun.Append(Turned(primitives::Box({0.14f, 0.28f, 0.16f}, grip),
+                      engine::AngleAxis(20, engine::kVectorRight)),
+               {0, -0.26f, -0.15f});
+    gun.Append(primitives::Box({0.05f, 0.10f, 0.05f}, trigger), {0, -0.18f, -0.01f});
+    gun.Append(TubeAlongZ(0.065f, 0.18f, metal), {0, 0, 0.15f});
+    gun.Append(TubeAlongZ(0.095f, 0.03f, trigger), {0, 0, kSpoutTip.z - 0.03f});
+    gun.Append(TubeAlongZ(0.045f, 0.06f, metal), {0, -0.02f, kGunHoseSocket.z});
+    return gun;
+}
+
+// An air compressor on wheels with a tank, a gauge facing the camera and an outlet on its left.
+Mesh CompressorMesh() {
+    const glm::vec4 red{0.90f, 0.30f, 0.25f, 1};
+    const glm::vec4 steel{0.85f, 0.87f, 0.90f, 1};
+    const glm::vec4 rubber{0.20f, 0.20f, 0.25f, 1};
+    Mesh compressor = primitives::Box({0.8f, 0.45f, 0.5f}, red);
+    for (glm::vec3& p : compressor.positions) {
+        p.y += 0.31f;
+    }
+    compressor.Append(TubeAlongX(0.2f, 0.72f, steel), {-0.36f, 0.74f, 0});
+    for (float x : {-0.44f, 0.38f}) {
+        for (float z : {-0.17f, 0.17f}) {
+            compressor.Append(TubeAlongX(0.1f, 0.06f, rubber), {x, 0.1f, z});
+        }
+    }
+    compressor.Append(Turned(primitives::Cylinder(0.08f, 0.03f, 20, glm::vec4(1)),
+                             engine::AngleAxis(-90, engine::kVectorRight)),
+                      {0.2f, 0.36f, -0.25f});
+    compressor.Append(primitives::Box({0.015f, 0.07f, 0.01f}, rubber), {0.2f, 0.38f, -0.285f});
+    compressor.Append(TubeAlongX(0.045f, 0.08f, steel), {kCompressorOutlet.x, 0.3f, 0});
+    compressor.Append(primitives::Box({0.7f, 0.05f, 0.05f}, rubber), {0, 0.6f, 0.27f});
+    return compressor;
+}
+
+// A hose from the compressor's outlet to the back of the gun: a chain of tube pieces along a
+// curve that lies on the ground and rises to the gun, laid anew after the nozzle has moved.
+class HoseLook : public engine::Behaviour {
+public:
+    static constexpr int kPieces = 16;
+
+    engine::Ref<Transform> compressor;
+    engine::Ref<Transform> gun;
+    std::vector<engine::Ref<Transform>> pieces;
+
+protected:
+    void LateUpdate() override {
+        if (!compressor || !gun) {
+            return;
+        }
+        const glm::vec3 from = compressor->TransformPoint(kCompressorOutlet);
+        const glm::vec3 to = gun->TransformPoint(kGunHoseSocket);
+        const glm::vec3 ground{from.x - 0.3f, 0.04f, from.z};
+        const glm::vec3 rise{to.x, std::max(0.04f, to.y - 1.0f), to.z - 0.6f};
+        glm::vec3 a = from;
+        for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
+            const float t = static_cast<float>(i + 1) / static_cast<float>(pieces.size());
+            const float u = 1 - t;
+            const glm::vec3 b =
+                u * u * u * from + 3 * u * u * t * ground + 3 * u * t * t * rise + t * t * t * to;
+            Lay(pieces[static_cast<size_t>(i)], a, b);
+            a = b;
+        }
+    }
+
+private:
+    static void Lay(Transform* piece, glm::vec3 a, glm::vec3 b) {
+        if (!piece) {
+            return;
+        }
+        const glm::vec3 along = b - a;
+        piece->SetPosition(a);
+        // The tube stands along its own y: turn y onto the piece's direction.
+        piece->SetRotation(engine::LookRotation(along, engine::kVectorUp) *
+                           engine::AngleAxis(90, engine::kVectorRight));
+        piece->SetLocalScale({1, glm::length(along), 1});
+    }
+};
+
+void BuildHose(Transform* rig, Transform* compressor, Transform* gun) {
+    GameObject* hoseObject = GameObject::Create("Hose", rig);
+    auto* hose = hoseObject->AddComponent<HoseLook>();
+    hose->compressor = compressor;
+    hose->gun = gun;
+    auto tube = std::make_shared<Mesh>(primitives::Cylinder(0.035f, 1, 10, {0.2f, 0.45f, 0.3f, 1}));
+    auto material = std::make_shared<engine::Material>();
+    for (int i = 0; i < HoseLook::kPieces; ++i) {
+        GameObject* piece = GameObject::Create("HosePiece", hoseObject->transform());
+        auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+        renderer->mesh = tube;
+        renderer->SetSharedMaterial(material);
+        hose->pieces.emplace_back(piece->transform());
+    }
+}
+
+// A soft hiss that loops without a seam: low-passed noise with a gentle pulse, its tail
+// cross-faded into its head. `brightness` (0..1) is how much of the high end gets through.
+std::shared_ptr<engine::AudioClip> SprayHiss(const std::string& name, float brightness,
+                                             uint32_t seed) {
+    constexpr int kRate = 22050;
+    constexpr int kLength = kRate * 2;
+    constexpr int kFade = kRate / 4;
+    std::minstd_rand random(seed);  // its own source: the game's shared one stays untouched
+    std::uniform_real_distribution<float> white(-1, 1);
+    std::vector<float> raw(kLength + kFade);
+    float low = 0;
+    float lower = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        low += brightness * (white(random) - low);
+        lower += brightness * (low - lower);
+        // Three pulses a second, a whole number of them in the loop.
+        const float t = static_cast<float>(i) / kRate;
+        raw[i] = lower * (1 + 0.15f * std::sin(glm::two_pi<float>() * 3 * t));
+    }
+    std::vector<float> samples(raw.begin(), raw.begin() + kLength);
+    for (int i = 0; i < kFade; ++i) {
+        const float in = static_cast<float>(i) / kFade;
+        samples[static_cast<size_t>(i)] = raw[static_cast<size_t>(i)] * std::sqrt(in) +
+                                          raw[static_cast<size_t>(kLength + i)] * std::sqrt(1 - in);
+    }
+    float peak = 0;
+    for (float s : samples) {
+        peak = std::max(peak, std::abs(s));
+    }
+    if (peak > 0) {
+        for (float& s : samples) {
+            s *= 0.6f / peak;
+        }
+    }
+    return engine::AudioClip::FromSamples(name, samples, 1, kRate);
+}
+
+struct JetLook {
+    const char* name;
+    paint::Channel channel;
+    glm::vec4 startColor;
+    glm::vec4 endColor;
+    float startSize;
+    float endSize;
+    float hissBrightness;
+    uint32_t hissSeed;
+};
+
+// White bubbles that swell as they fly, and a stream of small translucent blue drops.
+const JetLook kFoam{
+    "FoamJet", paint::Channel::Red, {1, 1, 1, 0.95f}, {0.93f, 0.96f, 1, 0.7f}, 0.09f, 0.22f, 0.10f,
+    11};
+const JetLook kWater{"WaterJet",
+                     paint::Channel::Green,
+                     {0.35f, 0.65f, 1.0f, 0.55f},
+                     {0.55f, 0.82f, 1.0f, 0.3f},
+                     0.06f,
+                     0.08f,
+                     0.30f,
+                     23};
+
+Transform* BuildJet(Transform* nozzle, const JetLook& look, engine::AudioSource*& sound) {
+    GameObject* jet = GameObject::Create(look.name, nozzle);
+    jet->transform()->SetLocalPosition(kSpoutTip);
+    // Off before anything is added: the controller turns it on for a building.
+    jet->SetActive(false);
+
+    auto* emitter = jet->AddComponent<engine::ParticleEmitter>();
+    emitter->collide = true;
+    emitter->startSpeed = 9;
+    emitter->coneAngle = 7;
+    emitter->gravity = {0, -3, 0};
+    emitter->startLifetime = 0.6f;
+    emitter->emissionRate = 150;
+    emitter->maxParticles = 400;
+    emitter->startColor = look.startColor;
+    emitter->endColor = look.endColor;
+    emitter->startSize = look.startSize;
+    emitter->endSize = look.endSize;
+
+    auto* brush = jet->AddComponent<paint::PaintBrush>();
+    brush->channel = look.channel;
+    brush->radius = 0.16f;
+    brush->strength = 0.5f;
+
+    sound = jet->AddComponent<engine::AudioSource>();
+    sound->clip = SprayHiss(std::string(look.name) + " hiss", look.hissBrightness, look.hissSeed);
+    sound->playOnAwake = true;
+    sound->SetLoop(true);
+    sound->SetVolume(0.25f);
+    return jet->transform();
+}
+
+}  // namespace
+
+Nozzle BuildNozzle(Transform* parent) {
+    Nozzle built;
+    GameObject* rig = GameObject::Create("NozzleRig");
+    rig->transform()->SetPosition(kRigPosition);
+    if (parent) {
+        rig->transform()->SetParent(parent, true);
+    }
+    built.rig = rig->transform();
+    built.anchor = GameObject::Create("NozzleAnchor", built.rig)->transform();
+
+    GameObject* nozzle = GameObject::Create("Nozzle", built.rig);
+    built.nozzle = nozzle->transform();
+    built.nozzle->SetLocalPosition(kNozzleStart);
+    Show(GameObject::Create("SprayGun", built.nozzle), SprayGunMesh());
+    built.foamJet = BuildJet(built.nozzle, kFoam, built.foamSound);
+    built.waterJet = BuildJet(built.nozzle, kWater, built.waterSound);
+
+    GameObject* compressor = GameObject::Create("Compressor", built.rig);
+    compressor->transform()->SetLocalPosition(kCompressorPosition);
+    compressor->transform()->SetLocalEulerAngles({0, -25, 0});
+    Show(compressor, CompressorMesh());
+    built.compressor = compressor->transform();
+    BuildHose(built.rig, built.compressor, built.nozzle);
+
+    built.controller = nozzle->AddComponent<game::PlayerControllerV2>();
+    built.controller->compressor = built.compressor;
+    built.controller->FoamDispenser = built.foamJet;
+    built.controller->WaterDispenser = built.waterJet;
+    built.controller->xMin = kNozzleXMin;
+    built.controller->xMax = kNozzleXMax;
+    built.controller->playerVerticalAnchor = built.anchor;
+    built.touch = nozzle->AddComponent<game::TouchController>();
+    return built;
+}
+
+}  // namespace content

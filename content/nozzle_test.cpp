@@ -1,0 +1,167 @@
+#include "content/nozzle.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "engine/audio/audio_source.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/testing/engine_fixture.h"
+#include "game/app/main.h"
+#include "game/app/scene_root_container.h"
+#include "game/gameplay/building_control.h"
+#include "game/gameplay/player_controller_v2.h"
+#include "packages/paint/paint_brush.h"
+
+namespace content {
+namespace {
+
+using paint::Channel;
+
+// The root with its hub, the scene's anchors, the nozzle, and a plain paintable wall 3 wide and
+// 3 high standing on the platform at z = 0, facing the nozzle.
+class NozzleTest : public engine::testing::EngineTest {
+protected:
+    NozzleTest() {
+        auto* root = engine::GameObject::Create("Main")->AddComponent<game::Main>();
+        root->components = std::make_unique<game::Main::Components>();
+        root->components->gameEventsController = std::make_unique<game::GameEventsController>();
+        auto* anchors =
+            engine::GameObject::Create("SceneRoot")->AddComponent<game::SceneRootContainer>();
+        anchors->_objectPositions.buildingsRoot =
+            engine::GameObject::Create("BuildingsRoot")->transform();
+        anchors->_objectPositions.canvasRoot = engine::GameObject::Create("Canvas")->transform();
+        anchors->_objectPositions.targetTransform =
+            engine::GameObject::Create("AimTarget")->transform();
+        nozzle = BuildNozzle();
+        MakeWall();
+    }
+
+    void MakeWall() {
+        wall = engine::GameObject::Create("Wall");
+        wall->transform()->SetPosition({0, 0.35f, 0});
+        auto* collider = wall->AddComponent<engine::MeshCollider>();
+        collider->SetTriangles(
+            {{{-1.5f, 0, 0}, {-1.5f, 3, 0}, {1.5f, 3, 0}, {0, 0}, {0, 1}, {1, 1}},
+             {{-1.5f, 0, 0}, {1.5f, 3, 0}, {1.5f, 0, 0}, {0, 0}, {1, 1}, {1, 0}}});
+        surface = wall->AddComponent<paint::PaintableSurface>(paint::Coverage::Full(64, 64));
+        surface->uvPerUnit = 1.0f / 3;
+        wall->AddComponent<paint::ParticlePainter>();
+        auto* control = wall->AddComponent<game::BuildingControl>();
+        control->targetDown = engine::GameObject::Create("Down", wall->transform())->transform();
+        control->targetUp = engine::GameObject::Create("Up", wall->transform())->transform();
+        control->targetUp->SetLocalPosition({0, 2.5f, 0});
+    }
+
+    game::GameEventsController& hub() { return *game::Main::gameEventsController(); }
+    engine::ParticleEmitter* Emitter(engine::Transform* jet) {
+        return jet->gameObject()->GetComponent<engine::ParticleEmitter>();
+    }
+
+    Nozzle nozzle;
+    engine::GameObject* wall = nullptr;
+    paint::PaintableSurface* surface = nullptr;
+};
+
+TEST_F(NozzleTest, TheRigStandsWhereTheBuildingsExpectIt) {
+    EXPECT_EQ(nozzle.rig->gameObject()->name, "NozzleRig");
+    EXPECT_EQ(nozzle.rig->position(), glm::vec3(0, 0.35f, -3.6f));
+    EXPECT_EQ(nozzle.anchor->position(), glm::vec3(0, 0.35f, -3.6f));
+    EXPECT_EQ(nozzle.anchor->forward(), glm::vec3(0, 0, 1));
+    EXPECT_EQ(nozzle.nozzle->localPosition(), glm::vec3(0, 1.5f, 0));
+    EXPECT_EQ(nozzle.controller->transform(), nozzle.nozzle);
+    EXPECT_EQ(nozzle.controller->playerVerticalAnchor.get(), nozzle.anchor);
+    EXPECT_EQ(nozzle.controller->xMin, -2);
+    EXPECT_EQ(nozzle.controller->xMax, 2);
+    for (engine::Transform* jet : {nozzle.foamJet, nozzle.waterJet}) {
+        EXPECT_FALSE(jet->gameObject()->activeSelf());
+        EXPECT_EQ(jet->parent(), nozzle.nozzle);
+        EXPECT_EQ(jet->localPosition(), kSpoutTip);
+    }
+    EXPECT_EQ(nozzle.foamJet->gameObject()->GetComponent<paint::PaintBrush>()->channel,
+              Channel::Red);
+    EXPECT_EQ(nozzle.waterJet->gameObject()->GetComponent<paint::PaintBrush>()->channel,
+              Channel::Green);
+    // The compressor stands on the ground off the platform's edge (radius 3.4).
+    const glm::vec3 compressor = nozzle.compressor->position();
+    EXPECT_EQ(compressor.y, 0);
+    EXPECT_GT(glm::length(glm::vec2(compressor.x, compressor.z)), 3.9f);
+}
+
+TEST_F(NozzleTest, TheSpoutIsTheFrontOfTheGun) {
+    const auto* gun =
+        nozzle.nozzle->Find("SprayGun")->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(gun, nullptr);
+    float front = -1e9f;
+    for (glm::vec3 p : gun->mesh->positions) {
+        front = std::max(front, p.z);
+    }
+    EXPECT_NEAR(front, kSpoutTip.z, 1e-5f);
+}
+
+TEST_F(NozzleTest, FoamPaintsRedThenWaterPaintsGreen) {
+    Frames(1);  // the controller subscribes
+    hub().NewBuildingAppear(wall);
+    EXPECT_TRUE(nozzle.foamJet->gameObject()->activeSelf());
+    EXPECT_TRUE(nozzle.foamSound->isPlaying());
+    Frames(60);
+    const int red = surface->PaintedTexels(Channel::Red);
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(surface->PaintedTexels(Channel::Green), 0);
+
+    hub().OnFoamComplete();
+    EXPECT_FALSE(nozzle.foamSound->isPlaying());
+    EXPECT_TRUE(nozzle.waterSound->isPlaying());
+    Frames(60);
+    EXPECT_EQ(surface->PaintedTexels(Channel::Red), red);  // foam in flight went with its jet
+    const int green = surface->PaintedTexels(Channel::Green);
+    EXPECT_GT(green, 100);
+
+    hub().OnClearComplete();
+    Frames(30);
+    EXPECT_EQ(surface->PaintedTexels(Channel::Green), green);
+    EXPECT_FALSE(nozzle.waterSound->isPlaying());
+}
+
+TEST_F(NozzleTest, ParticlesLeaveTheSpoutAlongTheNozzleWhereverItIsTurned) {
+    Frames(1);
+    hub().NewBuildingAppear(wall);
+    // Up above the wall's top mark and to the left, so the nozzle is tipped down and turned in.
+    for (int stroke = 0; stroke < 6; ++stroke) {
+        glm::vec2 at(400, 200);
+        engine.input.PushPrimaryDown(at);
+        Frames(1);
+        for (int i = 0; i < 20; ++i) {
+            at += glm::vec2(-15, 35);
+            engine.input.PushPrimaryMove(at);
+            Frames(1);
+        }
+        engine.input.PushPrimaryUp(at);
+        Frames(1);
+    }
+    ASSERT_GT(nozzle.nozzle->position().y, 2.85f + 1);
+    ASSERT_LT(nozzle.nozzle->localPosition().x, -0.5f);
+    ASSERT_LT(nozzle.nozzle->forward().y, -0.2f);
+
+    Frames(40);  // every particle in the air now left the still nozzle
+    const glm::vec3 spout = nozzle.nozzle->TransformPoint(kSpoutTip);
+    const glm::vec3 forward = nozzle.nozzle->forward();
+    const engine::ParticleEmitter* emitter = Emitter(nozzle.foamJet);
+    int young = 0;
+    for (const engine::Particle& p : emitter->particles()) {
+        const float age = p.startLifetime - p.remainingLifetime;
+        if (age > 0.1f) {
+            continue;
+        }
+        ++young;
+        const glm::vec3 out = p.position - spout;
+        EXPECT_NEAR(glm::length(out), 9 * age, 0.1f);
+        EXPECT_LT(engine::Angle(out, forward), 8.0f);
+    }
+    EXPECT_GT(young, 10);
+}
+
+}  // namespace
+}  // namespace content

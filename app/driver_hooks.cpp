@@ -5,8 +5,11 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/main.h"
+#include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
+#include "game/gameplay/player_controller_v2.h"
 #include "game/state/game_data_state.h"
+#include "packages/paint/paintable_surface.h"
 
 namespace app {
 
@@ -20,6 +23,27 @@ const game::GameData* LiveGameData() {
         return nullptr;
     }
     return &root->components->gameController->gameData();
+}
+
+// The cleaning of the building on the platform: its state, the painted shares, the controls,
+// and where the nozzle is (its local x along the rig, its world height).
+void AddCleaningState(Json& state) {
+    const auto* model = engine::FindObjectOfType<game::BuildingModel>();
+    static constexpr const char* kStates[] = {"Dirty", "Foam", "Clear"};
+    state["cleaningState"] =
+        model ? Json(kStates[static_cast<int>(model->buildingCleaningState)]) : Json();
+    const glm::vec4 painted = paint::GetPaintedRatio();
+    state["painted"] = {{"r", painted.r}, {"g", painted.g}};
+    const game::Main* root = game::Main::instance();
+    state["controls"] = root && root->components && root->components->gameController &&
+                        root->components->gameController->isControlsActive;
+    state["progressFill"] = Json();
+    if (const auto* nozzle = engine::FindObjectOfType<game::PlayerControllerV2>()) {
+        state["nozzle"] = {{"x", nozzle->transform()->localPosition().x},
+                           {"y", nozzle->transform()->position().y}};
+    } else {
+        state["nozzle"] = Json();
+    }
 }
 
 // {"ui": [{"name", "kind", "text", "shown", "interactable", "reachable", "rect": {x, y, w, h}}]}
@@ -50,6 +74,7 @@ DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platfo
         if (const game::GameData* data = LiveGameData()) {
             game::AddGameDataState(*data, state);
         }
+        AddCleaningState(state);
     };
     hooks.ui = DescribeUi;
     hooks.locateUi = [](const std::string& name) { return engine::ui::LocateUi(name); };

@@ -104,11 +104,16 @@ protected:
 };
 
 TEST_F(DriverStateHookTest, TheLiveRecordShowsOnceTheRootHasItsController) {
-    EXPECT_EQ(State().size(), 1u);  // no root yet: nothing to add
+    // No root yet: no record, and the cleaning keys say there is nothing to clean.
+    const Json empty = State();
+    EXPECT_FALSE(empty.contains("money"));
+    EXPECT_TRUE(empty["cleaningState"].is_null());
+    EXPECT_EQ(empty["controls"], false);
+    EXPECT_TRUE(empty["nozzle"].is_null());
 
     auto* root = engine::GameObject::Create("Main")->AddComponent<game::Main>();
     root->components = std::make_unique<game::Main::Components>();
-    EXPECT_EQ(State().size(), 1u);
+    EXPECT_FALSE(State().contains("money"));
     root->components->gameController = std::make_shared<game::GameController>();
     root->components->gameController->gameData().SetMoney(950);
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/driver_hooks.h"
 #include "app/script_driver.h"
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
 
     const double frameDelta = 1.0 / options.fps;
     engine.scenes.LoadNow(0);
+    if (options.autoplay) {
+        // On a server without a script nobody is watching: the run ends when the bot is done.
+        app::Autoplay::Create(!options.script && platform->headless());
+    }
     if (options.script) {
         return RunScript(engine, *platform, *options.script, frameDelta);
     }

@@ -12,6 +12,31 @@ namespace engine {
 
 ParticleSystem::ParticleSystem() {
     Engine::Get().hooks.physicsStep.push_back([this] { Step(); });
+    Engine::Get().hooks.particles.push_back([this] { FillDrawList(); });
+}
+
+void ParticleSystem::FillDrawList() {
+    auto& batches = Engine::Get().Service<ParticleDrawList>().batches;
+    batches.resize(emitters_.size());
+    size_t used = 0;
+    for (const ParticleEmitter* emitter : emitters_) {
+        if (!emitter || emitter->particles().empty()) {
+            continue;
+        }
+        ParticleBatch& batch = batches[used++];
+        batch.positions.clear();
+        batch.sizes.clear();
+        batch.colors.clear();
+        for (const Particle& p : emitter->particles()) {
+            batch.positions.push_back(p.position);
+            batch.sizes.push_back(p.size);
+            batch.colors.push_back(p.color);
+        }
+        batch.texture = emitter->texture;
+        batch.blend = emitter->blend;
+        batch.layer = emitter->layer;
+    }
+    batches.resize(used);
 }
 
 void ParticleSystem::Remove(ParticleEmitter* emitter) {

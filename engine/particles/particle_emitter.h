@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/particles/collider.h"
+#include "engine/render/particle_draw_list.h"
 
 namespace engine {
 
@@ -55,6 +56,10 @@ public:
     int maxParticles = 1000;
     bool collide = false;
     bool emitting = true;
+    // How the particles are drawn: a soft round dot unless a texture is given.
+    BlendMode blend = BlendMode::Transparent;
+    std::shared_ptr<Texture> texture;
+    int layer = 0;
 
     void Play() { emitting = true; }
     void Stop() { emitting = false; }
@@ -84,7 +89,8 @@ private:
     float emitDebt_ = 0;
 };
 
-// Runs every active emitter in the physics step (Engine::Service<ParticleSystem>()).
+// Runs every active emitter in the physics step (Engine::Service<ParticleSystem>()) and hands
+// their live particles to the renderer, one batch per emitter, in the particles phase.
 class ParticleSystem {
 public:
     ParticleSystem();
@@ -94,6 +100,7 @@ public:
 
 private:
     void Step();
+    void FillDrawList();
     std::vector<ParticleEmitter*> emitters_;
 };
 

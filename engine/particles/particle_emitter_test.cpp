@@ -140,5 +140,25 @@ TEST(MeshColliderTest, TreeFindsTheNearestOfManyTriangles) {
     EXPECT_FALSE(mesh->Cast({50, 0, 0}, {50, 0, 100}));
 }
 
+TEST_F(ParticleTest, TheRendererGetsOneBatchPerEmitterWithLiveParticles) {
+    ParticleEmitter* glow = MakeEmitter();
+    glow->blend = BlendMode::Additive;
+    glow->startColor = {1, 0, 0, 1};
+    glow->endColor = {1, 0, 0, 1};
+    ParticleEmitter* idle = MakeEmitter({3, 0, 0});
+    idle->emitting = false;
+    Frames(10);
+    const auto& batches = engine.Service<ParticleDrawList>().batches;
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].blend, BlendMode::Additive);
+    ASSERT_EQ(batches[0].positions.size(), glow->particles().size());
+    EXPECT_EQ(batches[0].positions.back(), glow->particles().back().position);
+    EXPECT_EQ(batches[0].colors.front(), glm::vec4(1, 0, 0, 1));
+
+    glow->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(batches.empty());
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
-#include "content/demo_scene.h"
+#include "content/nozzle.h"
+#include "content/stage.h"
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
@@ -14,6 +15,9 @@
 namespace content {
 
 namespace {
+
+// Buildings stand on the platform's top.
+constexpr float kPlatformTop = 0.35f;
 
 void BuildRoot() {
     engine::GameObject* root = engine::GameObject::Create("Main");
@@ -33,6 +37,7 @@ void BuildAnchors(engine::ui::RectTransform* canvasRoot) {
     auto* container = anchors->AddComponent<game::SceneRootContainer>();
     auto& positions = container->_objectPositions;
     positions.buildingsRoot = engine::GameObject::Create("BuildingsRoot")->transform();
+    positions.buildingsRoot->SetPosition({0, kPlatformTop, 0});
     positions.canvasRoot = canvasRoot;
     engine::GameObject* target = engine::GameObject::Create("AimTarget");
     target->transform()->SetPosition({0, 1.5f, 0});
@@ -46,7 +51,8 @@ void BuildGameScene() {
     engine::GameObject::Create("Messenger")->AddComponent<game::Messenger>();
     engine::ui::RectTransform* canvasRoot = BuildCanvas();
     BuildAnchors(canvasRoot);
-    BuildDemoScene(canvasRoot);
+    BuildStage();
+    BuildNozzle();
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

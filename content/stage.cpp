@@ -1,0 +1,59 @@
+#include "content/stage.h"
+
+#include <memory>
+
+#include "content/camera_framing.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+namespace primitives = engine::primitives;
+
+void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,
+             engine::Transform* parent = nullptr,
+             std::shared_ptr<engine::Material> material = nullptr) {
+    GameObject* part = GameObject::Create(name, parent);
+    part->transform()->SetLocalPosition(position);
+    auto* renderer = part->AddComponent<MeshRenderer>();
+    renderer->mesh = std::make_shared<engine::Mesh>(std::move(mesh));
+    renderer->SetSharedMaterial(material ? material : std::make_shared<engine::Material>());
+}
+
+void BuildCameraAndLight() {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->transform()->SetPosition({0, 5.2f, -10.5f});
+    cameraObject->transform()->LookAt({0, 1.4f, 0});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 50;
+    camera->backgroundColor = {0.86f, 0.94f, 1.0f, 1};
+    camera->backgroundTopColor = {0.52f, 0.74f, 0.97f, 1};
+    cameraObject->AddComponent<CameraFraming>();
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, -35, 0});
+    auto* light = sun->AddComponent<engine::Light>();
+    light->color = {1.0f, 0.93f, 0.80f, 1};
+    light->intensity = 0.75f;
+    engine::Engine::Get().Service<engine::RenderSettings>().ambientLight = {0.40f, 0.44f, 0.52f};
+}
+
+}  // namespace
+
+engine::Transform* BuildStage() {
+    BuildCameraAndLight();
+    AddPart("Ground", primitives::Plane(80, {0.56f, 0.80f, 0.47f, 1}), {0, 0, 0});
+    GameObject* platform = GameObject::Create("Platform");
+    AddPart("Platform Top", primitives::Cylinder(3.4f, 0.35f, 64, {0.9f, 0.88f, 0.84f, 1}),
+            {0, 0, 0}, platform->transform());
+    return platform->transform();
+}
+
+}  // namespace content

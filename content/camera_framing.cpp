@@ -13,6 +13,9 @@ namespace content {
 
 void CameraFraming::Start() {
     camera_ = GetComponent<engine::Camera>();
+    Frame(startTop, toPosition_, toLook_);
+    transform()->SetPosition(toPosition_);
+    transform()->LookAt(toLook_);
     game::Main::WaitUntil(
         [this] {
             game::Main::gameEventsController()->OnNewBuildingAppearEvent.AddListener(

@@ -17,6 +17,8 @@ public:
     float nozzleDistance = 3.6f;
     float groundHeight = 0.35f;
     float glideSeconds = 0.6f;
+    // The top mark framed before the first building arrives.
+    float startTop = 2.5f;
 
     // Where the camera stands and looks for a building whose top mark is at `top` (world y).
     void Frame(float top, glm::vec3& position, glm::vec3& lookAt) const;

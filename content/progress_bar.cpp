@@ -21,7 +21,7 @@ using engine::ui::RectTransform;
 
 // Sizes in reference units of the 1080 x 1920 canvas.
 constexpr glm::vec2 kPanelSize{880, 150};
-constexpr float kPanelTop = -250;  // below the money display
+constexpr float kPanelTop = -320;  // below the money display
 constexpr glm::vec2 kNumberSize{150, 150};
 constexpr glm::vec2 kTrackSize{560, 58};
 constexpr float kFillInset = 8;

@@ -22,8 +22,14 @@ void ProgressBarRoot::Start() {
     if (!Main::instance()) {
         Debug::LogError("ProgressBarRoot started without a live root: it cannot subscribe");
     } else {
-        Main::WaitUntil([this] { SubscribeEvents(); },
-                        [] { return Main::gameEventsController() != nullptr; });
+        // Hosted by the root, which may outlive this bar.
+        Main::WaitUntil(
+            [self = engine::Ref<ProgressBarRoot>(this)] {
+                if (self) {
+                    self->SubscribeEvents();
+                }
+            },
+            [] { return Main::gameEventsController() != nullptr; });
     }
     ChangeProgressBar(0);
 }
@@ -32,6 +38,16 @@ void ProgressBarRoot::SubscribeEvents() {
     GameEventsController* hub = Main::gameEventsController();
     hub->OnNewBuildingAppearEvent.AddListener({this, &ProgressBarRoot::OnNewBuildingAppear});
     hub->OnBuildingSoldEvent.AddListener({this, &ProgressBarRoot::OnBuildingSold});
+    subscribed = true;
+}
+
+void ProgressBarRoot::OnDestroy() {
+    GameEventsController* hub = Main::gameEventsController();
+    if (!subscribed || !hub) {
+        return;
+    }
+    hub->OnNewBuildingAppearEvent.RemoveListener({this, &ProgressBarRoot::OnNewBuildingAppear});
+    hub->OnBuildingSoldEvent.RemoveListener({this, &ProgressBarRoot::OnBuildingSold});
 }
 
 void ProgressBarRoot::OnNewBuildingAppear(engine::GameObject* building) {

@@ -58,7 +58,7 @@ protected:
         body->type = engine::ui::Image::Type::Filled;
         body->fillAmount = 0.7f;
         bar->container.progressBarBody = body;
-        Frames(1);  // set-up, and the subscription once the hub is there
+        Frames(2);  // the set-up, then the subscription in the next frame step
     }
 
     // The root's start sequence builds 1_1 (the fade it forces is clear again by the end).
@@ -176,6 +176,18 @@ TEST_F(ProgressBarTest, HiddenBySaleBackWithTheNextBuildingsNumbersAndFill) {
     EXPECT_EQ(right->text(), "2");
     EXPECT_EQ(body->fillAmount, 0.0f);  // before its first frame back
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ProgressBarTest, ABarThatGoesLeavesTheHubThatOutlivesIt) {
+    MakeBar();
+    GameEventsController& hub = *Main::gameEventsController();
+    const size_t appear = hub.OnNewBuildingAppearEvent.ListenerCount();
+    const size_t sold = hub.OnBuildingSoldEvent.ListenerCount();
+    engine::Destroy(bar->gameObject());
+    Frames(1);
+    EXPECT_EQ(hub.OnNewBuildingAppearEvent.ListenerCount(), appear - 1);
+    EXPECT_EQ(hub.OnBuildingSoldEvent.ListenerCount(), sold - 1);
+    EXPECT_NE(StartGame(), nullptr);  // a building appears with no bar to hear of it
 }
 
 }  // namespace

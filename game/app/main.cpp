@@ -2,6 +2,7 @@
 
 #include "game/app/black_screen.h"
 #include "game/app/debug.h"
+#include "game/gameplay/game_controller.h"
 
 namespace game {
 
@@ -46,6 +47,9 @@ engine::Routine Main::StartSequence() {
         fader->ForceSetBlackScreen(nullptr, nullptr);
     }
     co_await engine::WaitForSecondsRealtime(0.1f);
+    if (components && components->gameController) {
+        components->gameController->Start();
+    }
 }
 
 void Main::OnApplicationFocus(bool hasFocus) {

@@ -1,7 +1,10 @@
 #include "game/gameplay/game_controller.h"
 
+#include "game/app/black_screen.h"
 #include "game/app/debug.h"
 #include "game/app/main.h"
+#include "game/app/scene_root_container.h"
+#include "game/gameplay/building_factory.h"
 
 namespace game {
 
@@ -17,7 +20,113 @@ GameController::GameController() : gameData_(GameData::LoadGameData()) {
 
 void GameController::SubscribeEvents() {
     GameEventsController* hub = Main::gameEventsController();
+    hub->OnClearCompleteEvent.AddListener({this, &GameController::OnClearComplete});
+    hub->OnFoamCompleteEvent.AddListener({this, &GameController::OnFoamComplete});
+    hub->OnNewBuildingAppearEvent.AddListener({this, &GameController::OnBuildingAppear});
+    hub->OnBuildingSoldEvent.AddListener({this, &GameController::BuildingSold});
     hub->OnControllsTurnEvent.AddListener({this, &GameController::OnControllsTurn});
 }
+
+void GameController::Start() {
+    if (!gameData_->gameSettings->adDisabled) {
+        ShowBanner();
+    }
+    // A building left half-washed in an earlier run is not resumed.
+    if (gameData_->IsHouseSold(1, 1)) {
+        ShowSelector();
+        return;
+    }
+    ConstructBuilding(1, 1);
+}
+
+void GameController::ConstructBuilding(int level, int buildingIndex) {
+    BuildingFactory factory(level, buildingIndex,
+                            SceneRootContainer::Instance()->objectPositions().buildingsRoot);
+    // Before Build: its subscribers already see the new building's name.
+    gameData_->currentBuildingName = GameData::IndexesTobuildingName(level, buildingIndex);
+    currentBuilding = factory.Build();
+}
+
+void GameController::OnBuildingAppear(engine::GameObject* /*building*/) {
+    Main::gameEventsController()->TurnControls(true);
+}
+
+void GameController::OnFoamComplete() {
+    int level = 0;
+    int buildingIndex = 0;
+    GameData::BuildingNameToIndexes(gameData_->currentBuildingName, level, buildingIndex);
+    // The advert setting is not asked here: it only keeps the banner away.
+    if (ShowsInterstitialAfterFoam(level, buildingIndex)) {
+        ShowInterstitialAd();
+    }
+    TriggerSuccessVibration();
+}
+
+void GameController::OnClearComplete() {
+    TriggerSuccessVibration();
+    Main::gameEventsController()->TurnControls(false);
+    ShowBuyDialogue();
+}
+
+void GameController::BuildingSold(std::string buildingName) {
+    gameData_->SetSoldBuilding(buildingName);
+    Main::instance()->components->blackScreen->SetBlackScreen(
+        [this] { OnSoldBuildingBlack(); },
+        [this, buildingName] { OnSoldBuildingClear(buildingName); });
+}
+
+void GameController::OnSoldBuildingBlack() {
+    if (engine::GameObject* building = currentBuilding.get()) {
+        engine::Destroy(building);
+    }
+}
+
+void GameController::OnSoldBuildingClear(const std::string& buildingName) {
+    ShowSelector();
+    int level = 0;
+    int buildingIndex = 0;
+    GameData::BuildingNameToIndexes(buildingName, level, buildingIndex);
+    ReportHouseSold(level, buildingIndex);
+    if (OpensRateUsAfterSale(level, buildingIndex, gameData_->gameRated())) {
+        OpenRateUsWindow();
+    }
+}
+
+void GameController::ChangeMoney(int v) {
+    gameData_->ChangeMoney(v);
+}
+
+void GameController::AddProfitToList(const std::string& builingsNum, int profit) {
+    gameData_->AddProfitToList(builingsNum, profit);
+}
+
+bool GameController::ShowsInterstitialAfterFoam(int level, int buildingIndex) {
+    return !(level == 1 && buildingIndex < 4);
+}
+
+bool GameController::OpensRateUsAfterSale(int level, int buildingIndex, int gameRated) {
+    return level == 1 && buildingIndex == 2 && gameRated <= 0;
+}
+
+// The game has no advert service yet: the banner (adManager's wrapper, ShowBanner) goes here.
+void GameController::ShowBanner() {}
+
+// The game has no advert service yet: adManager's ShowInterstitialAd goes here.
+void GameController::ShowInterstitialAd() {}
+
+// The game has no vibration service yet: DeviceVibrationManager's TriggerSuccess goes here.
+void GameController::TriggerSuccessVibration() {}
+
+// The game has no UI switchboard yet: uiContoller's ShowSelector (the district map) goes here.
+void GameController::ShowSelector() {}
+
+// The game has no UI switchboard yet: uiContoller's ShowBuyDialogue (the offers) goes here.
+void GameController::ShowBuyDialogue() {}
+
+// The game has no analytics service yet: AnalyticsManager's OnHouseSold goes here.
+void GameController::ReportHouseSold(int /*level*/, int /*buildingIndex*/) {}
+
+// The game has no UI switchboard yet: uiContoller's RateUsWindow goes here.
+void GameController::OpenRateUsWindow() {}
 
 }  // namespace game

@@ -1,0 +1,127 @@
+#include "content/progress_bar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/progress_bar_root.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::ui::RectTransform;
+
+// Sizes in reference units of the 1080 x 1920 canvas.
+constexpr glm::vec2 kPanelSize{880, 150};
+constexpr float kPanelTop = -320;  // below the money display
+constexpr glm::vec2 kNumberSize{150, 150};
+constexpr glm::vec2 kTrackSize{560, 58};
+constexpr float kFillInset = 8;
+
+constexpr glm::vec4 kPanelColor{0.08f, 0.20f, 0.38f, 0.62f};
+constexpr glm::vec4 kTrackColor{0.02f, 0.08f, 0.18f, 0.55f};
+constexpr glm::vec4 kFillColor{0.36f, 0.86f, 1.0f, 1};
+constexpr glm::vec4 kGlossColor{1, 1, 1, 0.28f};
+constexpr glm::vec4 kNumberColor{1, 1, 1, 1};
+constexpr glm::vec4 kOutlineColor{0.04f, 0.10f, 0.22f, 1};
+
+// A white rectangle with round corners, `size` texels big (the aspect of where it is shown, at
+// half the reference size), with a one-texel soft edge; images tint it with their colour.
+std::shared_ptr<engine::Sprite> RoundedSprite(const std::string& name, glm::vec2 referenceSize,
+                                              float referenceRadius) {
+    const int width = std::max(2, static_cast<int>(std::lround(referenceSize.x / 2)));
+    const int height = std::max(2, static_cast<int>(std::lround(referenceSize.y / 2)));
+    const float radius = std::min(referenceRadius / 2, std::min(width, height) / 2.0f);
+    engine::Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance outside the rectangle shrunk by the radius, minus the radius.
+            const float px = x + 0.5f;
+            const float py = y + 0.5f;
+            const float dx = std::max({radius - px, px - (width - radius), 0.0f});
+            const float dy = std::max({radius - py, py - (height - radius), 0.0f});
+            const float outside = std::hypot(dx, dy) - radius;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
+            texel[0] = texel[1] = texel[2] = 255;
+            texel[3] = static_cast<uint8_t>(std::lround(coverage * 255));
+        }
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->pixelSize = {width, height};
+    sprite->texture = std::make_shared<engine::Texture>(std::move(image));
+    return sprite;
+}
+
+RectTransform* Pinned(const char* name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 size,
+                      glm::vec2 position = glm::vec2(0)) {
+    GameObject* object = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rect = static_cast<RectTransform*>(object->transform());
+    rect->Pin(anchor, size, position);
+    return rect;
+}
+
+engine::ui::Image* AddImage(RectTransform* rect, std::shared_ptr<engine::Sprite> sprite,
+                            glm::vec4 color) {
+    auto* image = rect->gameObject()->AddComponent<engine::ui::Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = false;  // the bar never stands in the way of the spray
+    return image;
+}
+
+engine::ui::Text* AddNumber(const char* name, engine::Transform* panel, glm::vec2 anchor) {
+    auto* label =
+        Pinned(name, panel, anchor, kNumberSize)->gameObject()->AddComponent<engine::ui::Text>();
+    label->SetText("-");
+    label->fontSize = 84;
+    label->color = kNumberColor;
+    label->outlineColor = kOutlineColor;
+    return label;
+}
+
+}  // namespace
+
+game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
+    RectTransform* panel = Pinned("ProgressBar", canvasRoot, {0.5f, 1}, kPanelSize, {0, kPanelTop});
+    AddImage(panel, RoundedSprite("ProgressBarPanel", kPanelSize, kPanelSize.y), kPanelColor);
+
+    game::ProgressBarRoot::Container container;
+    container.leftNumberTXT = AddNumber("LeftNumber", panel, {0, 0.5f});
+    container.rightNumberTXT = AddNumber("RightNumber", panel, {1, 0.5f});
+
+    RectTransform* track = Pinned("Track", panel, {0.5f, 0.5f}, kTrackSize);
+    AddImage(track, RoundedSprite("ProgressBarTrack", kTrackSize, kTrackSize.y), kTrackColor);
+
+    const glm::vec2 fillSize = kTrackSize - glm::vec2(2 * kFillInset);
+    RectTransform* fillRect = Pinned("Fill", track, {0.5f, 0.5f}, fillSize);
+    auto* fill =
+        AddImage(fillRect, RoundedSprite("ProgressBarFill", fillSize, fillSize.y), kFillColor);
+    fill->type = engine::ui::Image::Type::Filled;
+    fill->fillAmount = 0;
+    container.progressBarBody = fill;
+
+    // A soft highlight along the top of the track reads as a glossy tube.
+    const glm::vec2 glossSize{fillSize.x - fillSize.y, fillSize.y * 0.28f};
+    RectTransform* gloss =
+        Pinned("Gloss", track, {0.5f, 1}, glossSize, {0, -kFillInset - fillSize.y * 0.12f});
+    AddImage(gloss, RoundedSprite("ProgressBarGloss", glossSize, glossSize.y), kGlossColor);
+
+    auto* bar = panel->gameObject()->AddComponent<game::ProgressBarRoot>();
+    bar->container = container;
+    return bar;
+}
+
+}  // namespace content

@@ -3,11 +3,13 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/player_controller_v2.h"
+#include "game/gameplay/progress_bar_root.h"
 #include "game/state/game_data_state.h"
 #include "packages/paint/paintable_surface.h"
 
@@ -37,7 +39,10 @@ void AddCleaningState(Json& state) {
     const game::Main* root = game::Main::instance();
     state["controls"] = root && root->components && root->components->gameController &&
                         root->components->gameController->isControlsActive;
-    state["progressFill"] = Json();
+    const auto* bar = engine::FindObjectOfType<game::ProgressBarRoot>();
+    state["progressFill"] = bar && bar->container.progressBarBody
+                                ? Json(bar->container.progressBarBody->fillAmount)
+                                : Json();
     if (const auto* nozzle = engine::FindObjectOfType<game::PlayerControllerV2>()) {
         state["nozzle"] = {{"x", nozzle->transform()->localPosition().x},
                            {"y", nozzle->transform()->position().y}};

@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include "content/nozzle.h"
+#include "content/progress_bar.h"
 #include "content/stage.h"
 
 #include "engine/engine.h"
@@ -53,6 +54,7 @@ void BuildGameScene() {
     BuildAnchors(canvasRoot);
     BuildStage();
     BuildNozzle();
+    BuildProgressBar(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

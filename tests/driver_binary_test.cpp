@@ -1,53 +1,16 @@
-// Runs the built game binary the way outside checks do and reads its answers.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/game_run.h"
+
 namespace {
 
-struct GameRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-GameRun RunGame(const std::string& arguments) {
-    const std::string command = std::string(SUDSVILLE_BINARY) + " " + arguments + " 2>/dev/null";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::string line;
-    while (fgets(buffer.data(), buffer.size(), pipe)) {
-        line += buffer.data();
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-class DriverBinaryTest : public ::testing::Test {
-protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("sudsville-driver-" + std::to_string(getpid()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string DataDir() const { return "--data-dir " + folder.string(); }
-};
+using testing_support::GameRun;
+using testing_support::RunGame;
+using DriverBinaryTest = testing_support::GameBinaryTest;
 
 TEST_F(DriverBinaryTest, ScriptFromStandardInputAnswersOneJsonLinePerCommand) {
     const GameRun run = RunGame("--headless --seed 3 " + DataDir() +

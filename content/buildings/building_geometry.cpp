@@ -628,27 +628,47 @@ private:
     std::deque<Chart> charts_;
 };
 
-// Places the charts on shelves, those facing the nozzle first from the top of the mask, at
-// `scale` UV units per world unit with `gutter` UV units between them. False if they overflow.
+// Places the charts in the given order at `scale` UV units per world unit, keeping `gutter`
+// UV units between them: each goes into the free rectangle that fits it most tightly, whose
+// remainder is cut in two (guillotine packing), so short charts fill in beside tall walls.
+// False if they do not all fit.
 bool Pack(std::vector<Chart*>& charts, float scale, float gutter) {
-    float x = gutter;
-    float top = 1 - gutter;
-    float shelf = 0;
+    struct Free {
+        vec2 min, max;  // UV, min at the top-left corner's u and the bottom's v
+    };
+    std::vector<Free> free{{{gutter, gutter}, {1, 1}}};
     for (Chart* chart : charts) {
-        const vec2 size = chart->size * scale;
-        if (size.x + 2 * gutter > 1) {
+        const vec2 need = chart->size * scale + vec2(gutter);
+        int best = -1;
+        float bestFit = 2;
+        for (size_t i = 0; i < free.size(); ++i) {
+            const vec2 room = free[i].max - free[i].min;
+            if (room.x < need.x || room.y < need.y) {
+                continue;
+            }
+            const float fit = std::min(room.x - need.x, room.y - need.y);
+            if (fit < bestFit) {
+                bestFit = fit;
+                best = static_cast<int>(i);
+            }
+        }
+        if (best < 0) {
             return false;
         }
-        if (x + size.x + gutter > 1) {
-            top -= shelf + gutter;
-            x = gutter;
-            shelf = 0;
+        const Free f = free[static_cast<size_t>(best)];
+        free.erase(free.begin() + best);
+        // From the top down, so the first charts sit at the top of the mask.
+        chart->atlas = {f.min.x, f.max.y - need.y};
+        const vec2 left = f.max - f.min - need;
+        if (left.x > left.y) {
+            free.push_back({{f.min.x + need.x, f.min.y}, f.max});
+            free.push_back({f.min, {f.min.x + need.x, f.max.y - need.y}});
+        } else {
+            free.push_back({{f.min.x + need.x, f.max.y - need.y}, f.max});
+            free.push_back({f.min, {f.max.x, f.max.y - need.y}});
         }
-        chart->atlas = {x, top - size.y};
-        x += size.x + gutter;
-        shelf = std::max(shelf, size.y);
     }
-    return top - shelf >= gutter;
+    return true;
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// A steady sweep of the foam jet over each building, posed as the nozzle rig poses it, must
+// paint every counted texel: the coverage holds only what the jets can reach.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "content/buildings/building_templates.h"
+#include "content/content.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/testing/engine_fixture.h"
+#include "game/gameplay/building_control.h"
+#include "game/gameplay/building_model.h"
+#include "packages/paint/paint_brush.h"
+#include "packages/paint/paintable_surface.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using glm::vec3;
+
+constexpr float kRigY = 0.35f;
+constexpr float kRigZ = -3.6f;
+constexpr float kSpeed = 2;        // nozzle units per second
+constexpr float kRowStep = 0.35f;  // between sweep rows
+
+struct SweepFigures {
+    float thresholdTime = -1;  // game seconds until the share passed ptintPercent
+    float fullTime = -1;       // until every counted texel but two was painted
+    float share = 0;
+};
+
+class BuildingSweepTest : public engine::testing::EngineTest,
+                          public ::testing::WithParamInterface<int> {
+protected:
+    BuildingSweepTest() { RegisterContent(engine); }
+
+    // The nozzle with its foam jet, set as the game's rig sets them.
+    GameObject* MakeNozzle() {
+        GameObject* nozzle = GameObject::Create("Nozzle");
+        GameObject* jet = GameObject::Create("FoamJet", nozzle->transform());
+        jet->transform()->SetLocalPosition({0, 0, 0.35f});
+        auto* emitter = jet->AddComponent<engine::ParticleEmitter>();
+        emitter->collide = true;
+        emitter->startSpeed = 9;
+        emitter->coneAngle = 7;
+        emitter->gravity = {0, -3, 0};
+        emitter->startLifetime = 0.6f;
+        emitter->emissionRate = 150;
+        emitter->maxParticles = 400;
+        auto* brush = jet->AddComponent<paint::PaintBrush>();
+        brush->channel = paint::Channel::Red;
+        brush->radius = 0.16f;
+        brush->strength = 0.5f;
+        return nozzle;
+    }
+
+    // Level while within the marks, aimed at the top mark's height on the centre line above.
+    static void Pose(GameObject* nozzle, glm::vec2 at, float up) {
+        engine::Transform* t = nozzle->transform();
+        t->SetPosition({at.x, at.y, kRigZ});
+        if (at.y <= up) {
+            t->SetRotation(glm::quat(1, 0, 0, 0));
+        } else {
+            t->LookAt({0, up, 0});
+        }
+    }
+
+    // Rows from the lowest nozzle height up to the top mark, two above it, and back down.
+    static std::vector<glm::vec2> SweepPath(float down, float up) {
+        std::vector<float> heights;
+        for (float y = down + 1; y < up; y += kRowStep) {
+            heights.push_back(y);
+        }
+        heights.push_back(up);
+        heights.push_back(up + 0.8f);
+        heights.push_back(up + 2.0f);
+        for (size_t i = heights.size() - 1; i-- > 0;) {
+            heights.push_back(heights[i]);
+        }
+        std::vector<glm::vec2> path;
+        float side = -2;
+        for (float y : heights) {
+            path.push_back({side, y});
+            side = -side;
+            path.push_back({side, y});
+        }
+        return path;
+    }
+
+    SweepFigures Sweep(const std::string& templatePath, float limit) {
+        GameObject* buildingsRoot = GameObject::Create("BuildingsRoot");
+        buildingsRoot->transform()->SetPosition({0, kRigY, 0});
+        const auto objectTemplate = engine::Assets::Find<engine::ObjectTemplate>(templatePath);
+        EXPECT_NE(objectTemplate, nullptr);
+        if (!objectTemplate) {
+            return {};
+        }
+        GameObject* building = engine::Instantiate(*objectTemplate, buildingsRoot->transform());
+        // Only the paint is watched here: the cleaning state machine, which the model adds when
+        // it starts, wants the game's event hub, which this engine has not got.
+        building->GetComponent<game::BuildingModel>()->SetEnabled(false);
+        auto* control = building->GetComponent<game::BuildingControl>();
+        auto* surface = building->GetComponent<paint::PaintableSurface>();
+        const float up = control->targetUp->position().y;
+        const float down = control->targetDown->position().y;
+        GameObject* nozzle = MakeNozzle();
+
+        const std::vector<glm::vec2> path = SweepPath(down, up);
+        size_t next = 1;
+        glm::vec2 at = path[0];
+        SweepFigures figures;
+        const float dt = 1.0f / 60;
+        const int goal = surface->ReachableTexels() - 2;
+        for (float time = 0; time < limit; time += dt) {
+            float step = kSpeed * dt;
+            while (step > 0) {
+                const glm::vec2 to = path[next];
+                const float left = glm::length(to - at);
+                if (left > step) {
+                    at += (to - at) * (step / left);
+                    break;
+                }
+                at = to;
+                step -= left;
+                next = (next + 1) % path.size();
+            }
+            Pose(nozzle, at, up);
+            Frames(1, dt);
+            if (figures.thresholdTime < 0 &&
+                surface->Share(paint::Channel::Red) * 100 > control->ptintPercent) {
+                figures.thresholdTime = time;
+            }
+            if (surface->PaintedTexels(paint::Channel::Red) >= goal) {
+                figures.fullTime = time;
+                break;
+            }
+        }
+        figures.share = surface->Share(paint::Channel::Red);
+        engine.world.Destroy(building);
+        engine.world.Destroy(nozzle);
+        engine.world.Destroy(buildingsRoot);
+        Frames(1);
+        return figures;
+    }
+};
+
+TEST_P(BuildingSweepTest, SteadySweepFoamsEveryBuildingOfTheDistrictCompletely) {
+    const int district = GetParam();
+    float slowest = 0;
+    for (int building = 1; building <= 6; ++building) {
+        const std::string path = BuildingTemplatePath(district, building);
+        SCOPED_TRACE(path);
+        const SweepFigures f = Sweep(path, 120);
+        std::printf("%s: past its threshold after %.1f s, fully foamed after %.1f s (%.4f)\n",
+                    path.c_str(), f.thresholdTime, f.fullTime, f.share);
+        EXPECT_GT(f.thresholdTime, 0);
+        EXPECT_GT(f.fullTime, 0) << "share reached " << f.share;
+        slowest = std::max(slowest, f.fullTime);
+    }
+    RecordProperty("slowestFullSeconds", std::to_string(slowest));
+}
+
+INSTANTIATE_TEST_SUITE_P(Districts, BuildingSweepTest, ::testing::Range(1, 13));
+
+}  // namespace
+}  // namespace content

@@ -444,7 +444,7 @@ private:
                     plan.Add({centre + outer - shutter, t0, centre + outer, t1}, shutterColor);
                 }
                 AddWindow(plan, centre, bottom, ww, d_.windowHeight, d_.trimColor, d_.windowColor);
-                if (d_.windowBoxes) {
+                if (d_.windowBoxes && !BehindBalcony(floor, centre)) {
                     AddWindowBox(centre, bottom - kFrame, ww * 0.5f + kFrame, i + floor);
                 }
             }
@@ -456,6 +456,18 @@ private:
         plan.Add(
             {doorCentre - doorHalf * 0.6f, dh * 0.62f, doorCentre + doorHalf * 0.6f, dh * 0.88f},
             Glass(d_.windowColor));
+    }
+
+    // A balcony would hide a window box's front from the jets: no box behind one.
+    bool BehindBalcony(int floor, float centre) const {
+        for (const BuildingDescriptor::Balcony& balcony : d_.balconies) {
+            const float half = std::min(balcony.width, w_ - 0.2f) * 0.5f;
+            const float reach = half + d_.windowWidth * 0.5f + kFrame + kShadeMargin;
+            if (balcony.floor == floor + 1 && std::abs(centre - w_ * 0.5f) < reach) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // A box of flowers under a window: its front counts, the wall behind it does not.
@@ -525,7 +537,10 @@ private:
             canopy.Rect(s0, 0, s0 + stripe, slope, color, true);
             hem.Rect(s0, 0, s0 + stripe, valance, color, true);
         }
-        NewChart({half, tipY, tipZ - 0.0f}, {-1, 0, 0}, {0, -depth, drop}, {half * 2, slope}, false)
+        // The underside lies a little below the canopy, so jets meet the canopy first.
+        const vec3 below = glm::normalize(vec3{0, -depth, drop}) * 0.02f;
+        NewChart(vec3{half, tipY, tipZ} + below, {-1, 0, 0}, {0, -depth, drop}, {half * 2, slope},
+                 false)
             .Rect(0, 0, half * 2, slope, Shade(a, 0.6f), false);
         const float hw = w_ * 0.5f;
         front_plan_.hidden.push_back({hw - half - kShadeMargin, tipY - valance - kShadeMargin,
@@ -671,6 +686,26 @@ bool Pack(std::vector<Chart*>& charts, float scale, float gutter) {
     return true;
 }
 
+// Drops the texels on the rim of each counted region. A stamp there lands half outside, so rim
+// texels fill only from hits right at the edge; without them the last per cent comes as quickly
+// as the rest.
+paint::Coverage ErodeByOneTexel(paint::Coverage coverage) {
+    const int w = coverage.width;
+    const int h = coverage.height;
+    const std::vector<uint8_t> before = coverage.reachable;
+    const auto at = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && before[static_cast<size_t>(y * w + x)];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (at(x, y) && !(at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))) {
+                coverage.reachable[static_cast<size_t>(y * w + x)] = 0;
+            }
+        }
+    }
+    return coverage;
+}
+
 }  // namespace
 
 BuildingGeometry BuildBuildingGeometry(const BuildingDescriptor& descriptor, int maskSize) {
@@ -725,7 +760,7 @@ BuildingGeometry BuildBuildingGeometry(const BuildingDescriptor& descriptor, int
             out.triangles.push_back(collider);
         }
     }
-    out.coverage = paint::Coverage::FromTriangles(maskSize, maskSize, countedUvs);
+    out.coverage = ErodeByOneTexel(paint::Coverage::FromTriangles(maskSize, maskSize, countedUvs));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "content/buildings/building_geometry.h"
 #include "content/buildings/building_templates.h"
 #include "content/content.h"
 #include "engine/particles/particle_emitter.h"
@@ -67,7 +68,8 @@ protected:
         }
     }
 
-    // Rows from the lowest nozzle height up to the top mark, two above it, and back down.
+    // Rows from the lowest nozzle height up to the top mark and two above it, then back down
+    // between the rows of the way up.
     static std::vector<glm::vec2> SweepPath(float down, float up) {
         std::vector<float> heights;
         for (float y = down + 1; y < up; y += kRowStep) {
@@ -76,9 +78,10 @@ protected:
         heights.push_back(up);
         heights.push_back(up + 0.8f);
         heights.push_back(up + 2.0f);
-        for (size_t i = heights.size() - 1; i-- > 0;) {
-            heights.push_back(heights[i]);
+        for (float y = up - kRowStep * 0.5f; y > down + 1; y -= kRowStep) {
+            heights.push_back(y);
         }
+        heights.push_back(down + 1);
         std::vector<glm::vec2> path;
         float side = -2;
         for (float y : heights) {
@@ -87,6 +90,42 @@ protected:
             path.push_back({side, y});
         }
         return path;
+    }
+
+    // Where the counted texels left unpainted lie on the building, a few of them.
+    static void ReportUnpainted(const std::string& templatePath,
+                                const paint::PaintableSurface* surface) {
+        const auto text = engine::Assets::Find<engine::TextAsset>("buildings/" + templatePath);
+        std::string error;
+        const BuildingGeometry geometry =
+            BuildBuildingGeometry(*BuildingDescriptor::Parse(text->text, error));
+        const auto& tris = geometry.triangles;
+        const auto& rgba = surface->mask()->image().rgba;
+        int shown = 0;
+        std::vector<glm::vec3> seen;
+        for (const auto& t : tris) {
+            for (float a = 0.05f; a < 1; a += 0.1f) {
+                for (float b = 0.05f; a + b < 1; b += 0.1f) {
+                    const glm::vec2 uv = t.uvA * (1 - a - b) + t.uvB * a + t.uvC * b;
+                    const int x = static_cast<int>(uv.x * 512);
+                    const int y = static_cast<int>((1 - uv.y) * 512);
+                    const size_t texel = static_cast<size_t>(y * 512 + x);
+                    if (rgba[texel * 4] >= 128 || !geometry.coverage.reachable[texel]) {
+                        continue;
+                    }
+                    const glm::vec3 p = t.a * (1 - a - b) + t.b * a + t.c * b;
+                    bool near = false;
+                    for (const auto& q : seen) {
+                        near = near || glm::length(p - q) < 0.3f;
+                    }
+                    if (!near && shown < 12) {
+                        seen.push_back(p);
+                        ++shown;
+                        std::printf("  unpainted at (%.2f, %.2f, %.2f)\n", p.x, p.y, p.z);
+                    }
+                }
+            }
+        }
     }
 
     SweepFigures Sweep(const std::string& templatePath, float limit) {
@@ -138,6 +177,9 @@ protected:
             }
         }
         figures.share = surface->Share(paint::Channel::Red);
+        if (figures.fullTime < 0) {
+            ReportUnpainted(templatePath, surface);
+        }
         engine.world.Destroy(building);
         engine.world.Destroy(nozzle);
         engine.world.Destroy(buildingsRoot);

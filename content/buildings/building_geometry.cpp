@@ -34,7 +34,9 @@ vec4 Glass(vec4 color) {
 }
 
 struct ChartTriangle {
-    vec2 p[3];
+    vec2 p[3];      // chart coordinates
+    vec3 world[3];  // where they stand on the building
+    vec3 normal;
     vec4 color;
     bool counted;
 };
@@ -46,10 +48,11 @@ struct Chart {
     vec3 u{1, 0, 0};
     vec3 v{0, 1, 0};
     vec3 normal{0, 0, -1};
+    vec2 lo{0};  // chart coordinates run over [lo, lo + size]
     vec2 size{0};
     bool facesNozzle = false;
     std::vector<ChartTriangle> triangles;
-    vec2 atlas{0};  // UV of chart point (0, 0) once packed
+    vec2 atlas{0};  // UV of chart point `lo` once packed
 
     vec3 At(vec2 p) const { return origin + u * p.x + v * p.y; }
 
@@ -59,7 +62,28 @@ struct Chart {
         if (e1.x * e2.y - e1.y * e2.x > 0) {
             std::swap(b, c);  // fronts turn clockwise in chart coordinates
         }
-        triangles.push_back({{a, b, c}, color, counted});
+        triangles.push_back({{a, b, c}, {At(a), At(b), At(c)}, normal, color, counted});
+    }
+    // A rectangle of chart coordinates laid on another plane: chart point (s0, t0) at `at`,
+    // s along `du`, t along `dv` (units), facing cross(dv, du). A narrow strip hinged to a
+    // bigger face this way shares its paint across the edge instead of needing hits of its own.
+    void Flap(float s0, float t0, float s1, float t1, vec3 at, vec3 du, vec3 dv, vec4 color,
+              bool counted) {
+        const auto world = [&](float s, float t) { return at + du * (s - s0) + dv * (t - t0); };
+        const vec3 n = glm::normalize(glm::cross(dv, du));
+        triangles.push_back({{{s0, t0}, {s0, t1}, {s1, t1}},
+                             {world(s0, t0), world(s0, t1), world(s1, t1)},
+                             n,
+                             color,
+                             counted});
+        triangles.push_back({{{s0, t0}, {s1, t1}, {s1, t0}},
+                             {world(s0, t0), world(s1, t1), world(s1, t0)},
+                             n,
+                             color,
+                             counted});
+        const vec2 hi = glm::max(lo + size, vec2(s1, t1));
+        lo = glm::min(lo, vec2(s0, t0));
+        size = hi - lo;
     }
     void Rect(float s0, float t0, float s1, float t1, vec4 color, bool counted) {
         if (s1 - s0 < 1e-5f || t1 - t0 < 1e-5f) {
@@ -98,6 +122,13 @@ struct WallPlan {
     bool counted = false;
     std::vector<WallFeature> features;  // later ones are drawn over earlier ones
     std::vector<WallRect> hidden;       // parts the jets cannot reach: never counted
+    std::vector<WallRect> cutouts;      // covered by something fixed to the wall: no wall there
+    struct Flap {
+        WallRect rect;
+        vec3 at;
+        vec4 color;
+    };
+    std::vector<Flap> flaps;  // fronts facing the nozzle that share the wall's chart
 
     void Add(WallRect rect, vec4 featureColor) {
         rect.s0 = std::max(rect.s0, 0.0f);
@@ -143,6 +174,9 @@ void DrawWall(Chart& chart, const WallPlan& plan) {
     for (const WallRect& r : plan.hidden) {
         addCuts(r);
     }
+    for (const WallRect& r : plan.cutouts) {
+        addCuts(r);
+    }
     const std::vector<float> ss = Breaks(plan.size.x, sCuts);
     const std::vector<float> ts = Breaks(plan.size.y, tCuts);
     for (size_t j = 0; j + 1 < ts.size(); ++j) {
@@ -161,17 +195,26 @@ void DrawWall(Chart& chart, const WallPlan& plan) {
             for (const WallRect& r : plan.hidden) {
                 counted = counted && !r.Contains(centre);
             }
+            for (const WallRect& r : plan.cutouts) {
+                if (r.Contains(centre)) {
+                    color = vec4(-1);  // no wall here
+                }
+            }
             if (i == 0) {
                 runColor = color;
                 runCounted = counted;
             } else if (color != runColor || counted != runCounted) {
-                chart.Rect(ss[runStart], ts[j], ss[i], ts[j + 1], runColor, runCounted);
+                if (runColor.a >= 0) {
+                    chart.Rect(ss[runStart], ts[j], ss[i], ts[j + 1], runColor, runCounted);
+                }
                 runStart = i;
                 runColor = color;
                 runCounted = counted;
             }
         }
-        chart.Rect(ss[runStart], ts[j], ss.back(), ts[j + 1], runColor, runCounted);
+        if (runColor.a >= 0) {
+            chart.Rect(ss[runStart], ts[j], ss.back(), ts[j + 1], runColor, runCounted);
+        }
     }
 }
 
@@ -267,9 +310,10 @@ private:
     }
 
     // A sloped roof face and its underside, `kRoofThickness` below it.
-    void AddRoofFace(vec3 origin, vec3 u, vec3 normal, vec2 size, const std::vector<vec2>& shape,
-                     vec4 color, bool counted) {
-        NewChart(origin, u, normal, size, counted).Polygon(shape, color, counted);
+    Chart& AddRoofFace(vec3 origin, vec3 u, vec3 normal, vec2 size, const std::vector<vec2>& shape,
+                       vec4 color, bool counted) {
+        Chart& top = NewChart(origin, u, normal, size, counted);
+        top.Polygon(shape, color, counted);
         const vec3 n = glm::normalize(normal);
         const vec3 un = glm::normalize(u);
         std::vector<vec2> mirrored;
@@ -278,13 +322,12 @@ private:
         }
         NewChart(origin + un * size.x - n * kRoofThickness, -u, -normal, size, false)
             .Polygon(mirrored, Shade(color, 0.7f), false);
+        return top;
     }
 
-    // Vertical strips along the eaves, the front one counted.
+    // Vertical strips along the back and side eaves; the front one hangs from the front slope.
     void AddFascias(float y, float halfW, float halfD, vec4 color) {
         const float h = kRoofThickness;
-        NewChart({-halfW, y - h, -halfD}, {1, 0, 0}, {0, 0, -1}, {2 * halfW, h}, true)
-            .Rect(0, 0, 2 * halfW, h, color, true);
         NewChart({halfW, y - h, halfD}, {-1, 0, 0}, {0, 0, 1}, {2 * halfW, h}, false)
             .Rect(0, 0, 2 * halfW, h, color, false);
         NewChart({halfW, y - h, -halfD}, {0, 0, 1}, {1, 0, 0}, {2 * halfD, h}, false)
@@ -345,8 +388,10 @@ private:
                           {spanW * 0.5f + ridgeHalf, slope},
                           {spanW * 0.5f - ridgeHalf, slope}};
         }
-        AddRoofFace({-w_ * 0.5f - o, tipY, tipZ}, {1, 0, 0}, {0, hd, -rh}, {spanW, slope},
-                    frontShape, roof, true);
+        Chart& front = AddRoofFace({-w_ * 0.5f - o, tipY, tipZ}, {1, 0, 0}, {0, hd, -rh},
+                                   {spanW, slope}, frontShape, roof, true);
+        front.Flap(0, -kRoofThickness, spanW, 0, {-w_ * 0.5f - o, tipY - kRoofThickness, tipZ},
+                   {1, 0, 0}, {0, 1, 0}, d_.trimColor, true);
         AddRoofFace({w_ * 0.5f + o, tipY, -tipZ}, {-1, 0, 0}, {0, hd, rh}, {spanW, slope},
                     frontShape, Shade(roof, 0.92f), false);
         if (hip) {
@@ -396,7 +441,11 @@ private:
         const float hw = w_ * 0.5f;
         const float hd = depth_ * 0.5f;
         AddBox({{-hw - o, body_, -hd - o}, {hw + o, body_ + d_.roofHeight, hd + o}}, d_.trimColor,
-               d_.roofColor, "fblrt", true);
+               d_.roofColor, "blrt", false);
+        // The roof's front edge continues the facade's chart above its top.
+        front_plan_.flaps.push_back({{-o, body_, w_ + o, body_ + d_.roofHeight},
+                                     {-hw - o, body_, front_ - o},
+                                     d_.trimColor});
         AddSoffits(body_, Shade(d_.trimColor, 0.8f));
         front_plan_.hidden.push_back({0, body_ - kShadeMargin, w_, body_});
     }
@@ -476,7 +525,11 @@ private:
         const Box box{{x - halfWidth, top - kBoxHeight, front_ - kBoxDepth},
                       {x + halfWidth, top, front_}};
         const vec4 wood = Shade(d_.doorColor, 1.1f);
-        AddBox(box, wood, Shade(wood, 0.6f), "flrtd", true);
+        AddBox(box, wood, Shade(wood, 0.6f), "lrtd", false);
+        // Its front takes the place of the wall it covers in the facade's chart.
+        const WallRect footprint{centre - halfWidth, top - kBoxHeight, centre + halfWidth, top};
+        front_plan_.cutouts.push_back(footprint);
+        front_plan_.flaps.push_back({footprint, box.min, wood});
         static const vec4 kFlowers[] = {
             {0.93f, 0.35f, 0.55f, 1}, {0.98f, 0.80f, 0.25f, 1}, {0.90f, 0.25f, 0.25f, 1}};
         for (int k = 0; k < 3; ++k) {
@@ -499,10 +552,16 @@ private:
             const float base = static_cast<float>(balcony.floor - 1) * d_.floorHeight;
             const float half = std::min(balcony.width, w_ - 0.2f) * 0.5f;
             const float out = front_ - kBalconyDepth;
-            AddBox({{-half, base - 0.08f, out}, {half, base, front_}}, Shade(d_.wallColor, 0.85f),
-                   Shade(d_.wallColor, 0.75f), "flrtd", true);
+            const vec4 slab = Shade(d_.wallColor, 0.85f);
+            AddBox({{-half, base - 0.08f, out}, {half, base, front_}}, slab,
+                   Shade(d_.wallColor, 0.75f), "lrtd", false);
             AddBox({{-half, base, out}, {half, base + kRailingHeight, out + 0.04f}}, d_.trimColor,
-                   d_.trimColor, "fblrt", true);
+                   d_.trimColor, "blrt", false);
+            // Slab edge and railing share one front.
+            Chart& face = NewChart({-half, base - 0.08f, out}, {1, 0, 0}, {0, 0, -1},
+                                   {half * 2, 0.08f + kRailingHeight}, true);
+            face.Rect(0, 0, half * 2, 0.08f, slab, true);
+            face.Rect(0, 0.08f, half * 2, 0.08f + kRailingHeight, d_.trimColor, true);
             const float hw = w_ * 0.5f;
             front_plan_.hidden.push_back({hw - half - kShadeMargin, base - 0.08f - kShadeMargin,
                                           hw + half + kShadeMargin,
@@ -529,13 +588,13 @@ private:
         const float stripe = half * 2 / static_cast<float>(stripes);
         Chart& canopy =
             NewChart({-half, tipY, tipZ}, {1, 0, 0}, {0, depth, -drop}, {half * 2, slope}, true);
-        Chart& hem = NewChart({-half, tipY - valance, tipZ}, {1, 0, 0}, {0, 0, -1},
-                              {half * 2, valance}, true);
+
         for (int i = 0; i < stripes; ++i) {
             const float s0 = stripe * static_cast<float>(i);
             const vec4 color = i % 2 == 0 ? a : b;
             canopy.Rect(s0, 0, s0 + stripe, slope, color, true);
-            hem.Rect(s0, 0, s0 + stripe, valance, color, true);
+            canopy.Flap(s0, -valance, s0 + stripe, 0, {-half + s0, tipY - valance, tipZ}, {1, 0, 0},
+                        {0, 1, 0}, color, true);
         }
         // The underside lies a little below the canopy, so jets meet the canopy first.
         const vec3 below = glm::normalize(vec3{0, -depth, drop}) * 0.02f;
@@ -599,8 +658,12 @@ private:
     void AddWalls() {
         const float hw = w_ * 0.5f;
         const float hd = depth_ * 0.5f;
-        DrawWall(NewChart({-hw, 0, -hd}, {1, 0, 0}, {0, 0, -1}, front_plan_.size, true),
-                 front_plan_);
+        Chart& facade = NewChart({-hw, 0, -hd}, {1, 0, 0}, {0, 0, -1}, front_plan_.size, true);
+        DrawWall(facade, front_plan_);
+        for (const WallPlan::Flap& flap : front_plan_.flaps) {
+            const WallRect& r = flap.rect;
+            facade.Flap(r.s0, r.t0, r.s1, r.t1, flap.at, {1, 0, 0}, {0, 1, 0}, flap.color, true);
+        }
 
         WallPlan back;
         back.size = {w_, body_};
@@ -741,11 +804,11 @@ BuildingGeometry BuildBuildingGeometry(const BuildingDescriptor& descriptor, int
             vec3* corners[] = {&collider.a, &collider.b, &collider.c};
             vec2* uvs[] = {&collider.uvA, &collider.uvB, &collider.uvC};
             for (int k = 0; k < 3; ++k) {
-                *corners[k] = chart.At(tri.p[k]);
-                *uvs[k] = chart.atlas + tri.p[k] * scale;
+                *corners[k] = tri.world[k];
+                *uvs[k] = chart.atlas + (tri.p[k] - chart.lo) * scale;
                 mesh.indices.push_back(static_cast<uint32_t>(mesh.positions.size()));
                 mesh.positions.push_back(*corners[k]);
-                mesh.normals.push_back(chart.normal);
+                mesh.normals.push_back(tri.normal);
                 mesh.uvs.push_back(*uvs[k]);
                 mesh.colors.push_back(tri.color);
                 if (tri.counted) {

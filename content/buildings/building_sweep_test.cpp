@@ -24,7 +24,7 @@ using glm::vec3;
 constexpr float kRigY = 0.35f;
 constexpr float kRigZ = -3.6f;
 constexpr float kSpeed = 2;        // nozzle units per second
-constexpr float kRowStep = 0.35f;  // between sweep rows
+constexpr float kRowStep = 0.55f;  // between sweep rows, about the spray's width
 
 struct SweepFigures {
     float thresholdTime = -1;  // game seconds until the share passed ptintPercent
@@ -78,10 +78,10 @@ protected:
         heights.push_back(up);
         heights.push_back(up + 0.8f);
         heights.push_back(up + 2.0f);
-        for (float y = up - kRowStep * 0.5f; y > down + 1; y -= kRowStep) {
-            heights.push_back(y);
+        const size_t upRows = heights.size() - 2;
+        for (size_t i = upRows - 1; i > 0; --i) {
+            heights.push_back((heights[i] + heights[i - 1]) * 0.5f);
         }
-        heights.push_back(down + 1);
         std::vector<glm::vec2> path;
         float side = -2;
         for (float y : heights) {

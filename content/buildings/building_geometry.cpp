@@ -17,8 +17,8 @@ using glm::vec4;
 constexpr float kRoofThickness = 0.07f;
 constexpr float kFrame = 0.05f;  // window frames
 constexpr float kBalconyDepth = 0.45f;
-constexpr float kRailingHeight = 0.42f;
-constexpr float kBoxDepth = 0.14f;  // window boxes
+constexpr float kRailingHeight = 0.42f;  // on floors of 0.93 and more; lower on lower ones
+constexpr float kBoxDepth = 0.14f;       // window boxes
 constexpr float kBoxHeight = 0.14f;
 constexpr float kFlowerSize = 0.07f;
 // Particles cross the jets' path at up to about 9 degrees off level, so a protrusion shades a
@@ -552,20 +552,21 @@ private:
             const float base = static_cast<float>(balcony.floor - 1) * d_.floorHeight;
             const float half = std::min(balcony.width, w_ - 0.2f) * 0.5f;
             const float out = front_ - kBalconyDepth;
+            const float railing = std::min(kRailingHeight, d_.floorHeight * 0.45f);
             const vec4 slab = Shade(d_.wallColor, 0.85f);
             AddBox({{-half, base - 0.08f, out}, {half, base, front_}}, slab,
                    Shade(d_.wallColor, 0.75f), "lrtd", false);
-            AddBox({{-half, base, out}, {half, base + kRailingHeight, out + 0.04f}}, d_.trimColor,
+            AddBox({{-half, base, out}, {half, base + railing, out + 0.04f}}, d_.trimColor,
                    d_.trimColor, "blrt", false);
             // Slab edge and railing share one front.
             Chart& face = NewChart({-half, base - 0.08f, out}, {1, 0, 0}, {0, 0, -1},
-                                   {half * 2, 0.08f + kRailingHeight}, true);
+                                   {half * 2, 0.08f + railing}, true);
             face.Rect(0, 0, half * 2, 0.08f, slab, true);
-            face.Rect(0, 0.08f, half * 2, 0.08f + kRailingHeight, d_.trimColor, true);
+            face.Rect(0, 0.08f, half * 2, 0.08f + railing, d_.trimColor, true);
             const float hw = w_ * 0.5f;
             front_plan_.hidden.push_back({hw - half - kShadeMargin, base - 0.08f - kShadeMargin,
                                           hw + half + kShadeMargin,
-                                          base + kRailingHeight + 2 * kShadeMargin});
+                                          base + railing + 2 * kShadeMargin});
         }
     }
 
@@ -575,10 +576,11 @@ private:
             return;
         }
         const float half = (w_ - 0.3f) * 0.5f;
-        const float top = std::min(d_.floorHeight * 0.85f, d_.floorHeight - 0.22f);
+        // Under a balcony's slab, and flatter on low floors so it stays clear of the ground.
+        const float top = d_.floorHeight - 0.2f;
         const float depth = 0.5f;
-        const float drop = 0.28f;
-        const float valance = 0.1f;
+        const float drop = std::min(0.28f, d_.floorHeight * 0.3f);
+        const float valance = std::min(0.1f, d_.floorHeight * 0.15f);
         const float tipY = top - drop;
         const float tipZ = front_ - depth;
         const float slope = std::hypot(depth, drop);

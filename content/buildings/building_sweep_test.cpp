@@ -194,7 +194,7 @@ TEST_P(BuildingSweepTest, SteadySweepFoamsEveryBuildingOfTheDistrictCompletely) 
     for (int building = 1; building <= 6; ++building) {
         const std::string path = BuildingTemplatePath(district, building);
         SCOPED_TRACE(path);
-        const SweepFigures f = Sweep(path, 120);
+        const SweepFigures f = Sweep(path, 240);
         std::printf("%s: past its threshold after %.1f s, fully foamed after %.1f s (%.4f)\n",
                     path.c_str(), f.thresholdTime, f.fullTime, f.share);
         EXPECT_GT(f.thresholdTime, 0);

@@ -113,12 +113,12 @@ void main() {
     float sheen = glass * clean * (0.25 + 0.35 * smoothstep(0.4, 0.9, fract((v_local.x + v_local.y) * 1.3)));
     surface += vec3(sheen);
 
-    float bubbles = noise(v_local * 16.0);
-    float cells = smoothstep(0.25, 0.75, bubbles);
-    vec3 foamColor = mix(vec3(0.80, 0.86, 0.93), vec3(1.0), cells);
+    float bubbles = noise(v_local * 6.0) * 0.65 + noise(v_local * 14.0 + 3.0) * 0.35;
+    float cells = smoothstep(0.3, 0.75, bubbles);
+    vec3 foamColor = mix(vec3(0.84, 0.89, 0.96), vec3(1.0), cells);
     foamColor *= 0.75 + 0.35 * diffuse;
     float spec = pow(max(dot(reflect(-u_lightDirection, n), view), 0.0), 24.0);
-    float glint = step(0.992, hash(floor(v_local * 40.0) + floor(u_time * 3.0)));
+    float glint = step(0.995, hash(floor(v_local * 40.0) + floor(u_time * 3.0)));
     foamColor += vec3(0.35 * spec * cells + glint * 0.7);
 
     // Water rinses the foam off where it has washed the wall.

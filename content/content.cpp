@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/buildings/building_templates.h"
 #include "content/entry_scene.h"
 #include "content/game_scene.h"
 #include "engine/engine.h"
@@ -8,6 +9,7 @@ namespace content {
 
 void RegisterContent(engine::Engine& engine) {
     engine.assets.MountTextFolder(SUDSVILLE_ASSET_DIR);
+    RegisterBuildings(engine);
     engine.scenes.Register(0, {"Entry", BuildEntryScene});
     engine.scenes.Register(1, {"Game", BuildGameScene});
 }

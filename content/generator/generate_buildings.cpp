@@ -25,6 +25,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kDistricts = 12;
 constexpr int kBuildingsPerDistrict = 6;
+constexpr double kTargetDown = -0.85;
 
 // Draws from the standard's fully specified engine only, mapped by hand, so the numbers are the
 // same with every library.
@@ -169,9 +170,12 @@ Json Describe(int district, int building) {
         {"grime", kGrimeColors[static_cast<size_t>((district - 1) / 3)]},
     };
     out["dirt"] = district <= 6 ? "flies" : "dust";
-    // The nozzle's reach: from just above the platform to the middle of the roof.
-    out["targetDown"] = 0.2;
-    out["targetUp"] = Round(bodyHeight + roofHeight * 0.5);
+    // The nozzle's reach. It rides at least a unit above the bottom mark and shoots level up to
+    // the top mark, so the bottom mark sits below the base for the jets to reach the foot of
+    // the wall, and the top mark at the top of what faces the nozzle: the ridge, the top of a
+    // mansard's steep slope or a flat roof's edge. Above it the nozzle aims down at the mark.
+    out["targetDown"] = kTargetDown;
+    out["targetUp"] = Round(bodyHeight + roofHeight);
     return out;
 }
 

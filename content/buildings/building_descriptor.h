@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace content {
+
+// One building as the generator describes it (assets/buildings/Room_X/Bld_X_NN.json). Lengths
+// are world units in the building's own space: origin at the centre of its base, front facing -z.
+struct BuildingDescriptor {
+    enum class RoofKind { Gable, Hip, Flat, Mansard };
+    enum class Dirt { Flies, Dust };
+
+    struct Chimney {
+        float offset = 0;  // x of its centre
+        float width = 0.3f;
+        float height = 1;
+    };
+    struct Balcony {
+        int floor = 2;  // counted from 1, the ground floor
+        float width = 1;
+    };
+
+    std::string name;
+    int district = 1;
+    int building = 1;
+    float ptintPercent = 75;
+
+    float width = 3;
+    float depth = 2.5f;
+    int floors = 1;
+    float floorHeight = 1.7f;
+
+    RoofKind roofKind = RoofKind::Gable;
+    float roofHeight = 1;
+    float roofOverhang = 0.15f;
+    std::optional<float> antenna;  // mast height on flat roofs
+
+    int windowsPerFloor = 2;
+    float windowWidth = 0.5f;
+    float windowHeight = 0.8f;
+    bool shutters = false;
+    bool windowBoxes = false;
+
+    float doorOffset = 0;
+    float doorWidth = 0.6f;
+    float doorHeight = 1;
+
+    std::optional<Chimney> chimney;
+    std::vector<Balcony> balconies;
+    bool awning = false;
+
+    glm::vec4 wallColor{1};
+    glm::vec4 roofColor{1};
+    glm::vec4 trimColor{1};
+    glm::vec4 windowColor{1};
+    glm::vec4 doorColor{1};
+    glm::vec4 grimeColor{1};
+
+    Dirt dirt = Dirt::Flies;
+    float targetDown = 0;
+    float targetUp = 1;
+
+    float bodyHeight() const { return floorHeight * static_cast<float>(floors); }
+
+    // Reads a descriptor; nothing, with the reason in `error`, for malformed text or a field
+    // of the wrong kind.
+    static std::optional<BuildingDescriptor> Parse(const std::string& json, std::string& error);
+};
+
+// "#RRGGBB" as an opaque colour; white for anything else.
+glm::vec4 ColorFromHex(const std::string& hex);
+
+}  // namespace content

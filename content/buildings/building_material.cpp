@@ -1,0 +1,149 @@
+#include "content/buildings/building_material.h"
+
+namespace content {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 300 es
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform mat3 u_normalMatrix;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_local;
+out vec3 v_world;
+void main() {
+    v_normal = normalize(u_normalMatrix * a_normal);
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_position;
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    gl_Position = u_projection * u_view * world;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_local;
+in vec3 v_world;
+uniform sampler2D _MaskTex;
+uniform float _FoamFiller;
+uniform float _CleartxtrFiller;
+uniform vec4 _GrimeColor;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform float u_time;
+out vec4 fragColor;
+
+float hash(vec3 p) {
+    p = fract(p * 0.1031);
+    p += dot(p, p.zyx + 31.32);
+    return fract((p.x + p.y) * p.z);
+}
+
+float noise(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
+                  mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y);
+    float b = mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                  mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y);
+    return mix(a, b, f.z);
+}
+
+float fbm(vec3 p) {
+    return 0.5 * noise(p) + 0.3 * noise(p * 2.03 + 5.1) + 0.2 * noise(p * 4.11 + 9.7);
+}
+
+// Stretches value noise over [0, 1] so that thresholds drawn from it reach both ends.
+float spread(float n) {
+    return clamp((n - 0.22) / 0.56, 0.0, 1.0);
+}
+
+// How much of the look a filler shows here: the painted texels at once, then patches growing
+// out of the paint as the filler rises, everything at 1.
+float reveal(float painted, float nearby, float filler, float grow) {
+    float own = smoothstep(0.3, 0.5, painted);
+    float threshold = mix(0.42, 1.0, grow) - 0.3 * nearby;
+    return max(own, smoothstep(threshold - 0.05, threshold, filler));
+}
+
+void main() {
+    vec4 mask = texture(_MaskTex, v_uv);
+    vec2 texel = 1.0 / vec2(textureSize(_MaskTex, 0));
+    vec2 nearby = vec2(0.0);
+    for (int k = 0; k < 8; ++k) {
+        float a = float(k) * 0.785398;
+        nearby += texture(_MaskTex, v_uv + vec2(cos(a), sin(a)) * texel * 9.0).rg;
+    }
+    nearby = smoothstep(0.0, 0.6, nearby / 8.0);
+
+    float foam = reveal(mask.r, nearby.r, _FoamFiller, spread(fbm(v_local * 2.7)));
+    float clean = reveal(mask.g, nearby.g, _CleartxtrFiller, spread(fbm(v_local * 2.7 + 13.0)));
+
+    vec3 washed = v_color.rgb;
+    float glass = 1.0 - v_color.a;
+    float stains = fbm(v_local * vec3(2.2, 1.6, 2.2) + 3.0);
+    float drips = noise(vec3(v_local.x * 11.0, v_local.y * 0.9, v_local.z * 11.0));
+    vec3 grime = _GrimeColor.rgb;
+    vec3 dirty = mix(washed * 0.5, grime, 0.72);
+    dirty *= mix(0.55, 1.1, stains);
+    dirty = mix(dirty, grime * 0.45, smoothstep(0.6, 0.9, drips) * 0.55);
+
+    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+    float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 light = u_ambient + u_lightColor * diffuse;
+    vec3 view = normalize(u_cameraPosition - v_world);
+
+    vec3 surface = mix(dirty, washed, clean) * light;
+    // Washed glass catches the sky.
+    float sheen = glass * clean * (0.25 + 0.35 * smoothstep(0.4, 0.9, fract((v_local.x + v_local.y) * 1.3)));
+    surface += vec3(sheen);
+
+    float bubbles = noise(v_local * 6.0) * 0.65 + noise(v_local * 14.0 + 3.0) * 0.35;
+    float cells = smoothstep(0.3, 0.75, bubbles);
+    vec3 foamColor = mix(vec3(0.84, 0.89, 0.96), vec3(1.0), cells);
+    foamColor *= 0.75 + 0.35 * diffuse;
+    float spec = pow(max(dot(reflect(-u_lightDirection, n), view), 0.0), 24.0);
+    float glint = step(0.995, hash(floor(v_local * 40.0) + floor(u_time * 3.0)));
+    foamColor += vec3(0.35 * spec * cells + glint * 0.7);
+
+    // Water rinses the foam off where it has washed the wall.
+    float foamShown = foam * (1.0 - clean);
+    fragColor = vec4(mix(surface, foamColor, foamShown), 1.0);
+}
+)";
+
+}  // namespace
+
+std::shared_ptr<engine::Shader> BuildingShader() {
+    static const auto shader =
+        std::make_shared<engine::Shader>(engine::Shader{"Building", kVertex, kFragment});
+    return shader;
+}
+
+std::shared_ptr<engine::Material> MakeBuildingMaterial(std::shared_ptr<engine::Texture> mask,
+                                                       glm::vec4 grimeColor) {
+    auto material = std::make_shared<engine::Material>(BuildingShader());
+    material->name = "Building";
+    material->SetTexture("_MaskTex", std::move(mask));
+    material->SetFloat("_FoamFiller", 0);
+    material->SetFloat("_CleartxtrFiller", 0);
+    material->SetColor("_GrimeColor", grimeColor);
+    return material;
+}
+
+}  // namespace content

@@ -1,0 +1,112 @@
+#include "content/buildings/building_templates.h"
+
+#include <gtest/gtest.h>
+
+#include "content/buildings/dirt_effects.h"
+#include "content/content.h"
+#include "engine/audio/audio_source.h"
+#include "engine/particles/collider.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/testing/engine_fixture.h"
+#include "game/gameplay/building_control.h"
+#include "game/gameplay/building_model.h"
+#include "packages/paint/paint_brush.h"
+#include "packages/paint/paintable_surface.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+
+class BuildingTemplatesTest : public engine::testing::EngineTest {
+protected:
+    BuildingTemplatesTest() { RegisterContent(engine); }
+};
+
+TEST_F(BuildingTemplatesTest, PathsNameTheLetterTwiceAndTwoDigits) {
+    EXPECT_EQ(BuildingTemplatePath(1, 1), "Room_A/Bld_A_01");
+    EXPECT_EQ(BuildingTemplatePath(2, 3), "Room_B/Bld_B_03");
+    EXPECT_EQ(BuildingTemplatePath(12, 6), "Room_L/Bld_L_06");
+}
+
+TEST_F(BuildingTemplatesTest, EveryTemplateBuildsAPaintableBuildingOnOneObject) {
+    for (int district = 1; district <= 12; ++district) {
+        for (int building = 1; building <= 6; ++building) {
+            const std::string path = BuildingTemplatePath(district, building);
+            SCOPED_TRACE(path);
+            const auto objectTemplate = engine::Assets::Find<engine::ObjectTemplate>(path);
+            ASSERT_NE(objectTemplate, nullptr);
+            GameObject* root = engine::Instantiate(*objectTemplate);
+
+            auto* control = root->GetComponent<game::BuildingControl>();
+            auto* renderer = root->GetComponent<engine::MeshRenderer>();
+            auto* surface = root->GetComponent<paint::PaintableSurface>();
+            ASSERT_NE(root->GetComponent<game::BuildingModel>(), nullptr);
+            ASSERT_NE(control, nullptr);
+            ASSERT_NE(renderer, nullptr);
+            ASSERT_NE(root->GetComponent<engine::MeshCollider>(), nullptr);
+            ASSERT_NE(surface, nullptr);
+            ASSERT_NE(root->GetComponent<paint::ParticlePainter>(), nullptr);
+            EXPECT_FALSE(root->GetComponent<engine::MeshCollider>()->triangles().empty());
+
+            EXPECT_GE(control->ptintPercent, 60.0f);
+            EXPECT_LE(control->ptintPercent, 85.0f);
+            ASSERT_TRUE(control->targetUp && control->targetDown);
+            EXPECT_EQ(control->targetUp->parent(), root->transform());
+            EXPECT_LT(control->targetDown->localPosition().y,
+                      control->targetUp->localPosition().y - 1);
+
+            EXPECT_EQ(surface->mask()->width(), 512);
+            EXPECT_GT(surface->ReachableTexels(), 10000);
+            EXPECT_GT(surface->uvPerUnit, 0.0f);
+            const engine::Material* material = renderer->sharedMaterial().get();
+            ASSERT_NE(material, nullptr);
+            EXPECT_EQ(material->GetTexture("_MaskTex"), surface->mask());
+            EXPECT_EQ(material->GetFloat("_FoamFiller"), 0.0f);
+            EXPECT_EQ(material->GetFloat("_CleartxtrFiller"), 0.0f);
+
+            ASSERT_TRUE(control->FireEmitter && control->SmokeEmitter);
+            GameObject* fire = control->FireEmitter->gameObject();
+            GameObject* smoke = control->SmokeEmitter->gameObject();
+            EXPECT_FALSE(fire->activeSelf());
+            EXPECT_FALSE(smoke->activeSelf());
+            EXPECT_FALSE(fire->GetComponentsInChildren<engine::ParticleEmitter>(true).empty());
+            EXPECT_FALSE(smoke->GetComponentsInChildren<engine::ParticleEmitter>(true).empty());
+            auto* sound = smoke->GetComponentInChildren<engine::AudioSource>(true);
+            ASSERT_NE(sound, nullptr);
+            EXPECT_TRUE(sound->loop());
+            EXPECT_TRUE(sound->playOnAwake);
+            ASSERT_NE(sound->clip, nullptr);
+            EXPECT_GT(sound->clip->length(), 1.0);
+            for (auto* emitter : root->GetComponentsInChildren<engine::ParticleEmitter>(true)) {
+                EXPECT_FALSE(emitter->collide);  // dirt must not paint or block the jets
+            }
+
+            Frames(1);  // the control starts the dirt effects
+            EXPECT_TRUE(fire->activeInHierarchy());
+            EXPECT_TRUE(smoke->activeInHierarchy());
+            engine.world.Destroy(root);
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(BuildingTemplatesTest, DirtSoundIsSoftAndLoopsWithoutAJump) {
+    for (auto dirt : {BuildingDescriptor::Dirt::Flies, BuildingDescriptor::Dirt::Dust}) {
+        const auto clip = DirtLoopClip(dirt);
+        ASSERT_NE(clip, nullptr);
+        const auto& s = clip->samples();
+        int peak = 0;
+        for (int16_t v : s) {
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        EXPECT_GT(peak, 1000);
+        EXPECT_LT(peak, 32767 / 3);
+        // The last sample leads into the first as any two neighbours do.
+        EXPECT_LT(std::abs(s.back() - s.front()), 1200);
+    }
+}
+
+}  // namespace
+}  // namespace content

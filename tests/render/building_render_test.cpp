@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "content/buildings/building_templates.h"
+#include "content/content.h"
+#include "engine/render/light.h"
+#include "game/gameplay/building_model.h"
+#include "packages/paint/paintable_surface.h"
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+class BuildingRenderTest : public RenderFixture {
+protected:
+    BuildingRenderTest() { content::RegisterContent(engine_); }
+
+    // The first cottage seen from the nozzle's side, lit as the game lights it.
+    engine::GameObject* ShowCottage() {
+        engine::Camera* camera = MakeCamera();
+        camera->transform()->SetPosition({0, 1.6f, -7.5f});
+        camera->transform()->LookAt({0, 1.4f, 0});
+        camera->fieldOfView = 40;
+        engine::GameObject* sun = engine::GameObject::Create("Sun");
+        sun->transform()->SetEulerAngles({50, -35, 0});
+        auto* light = sun->AddComponent<engine::Light>();
+        light->color = {1.0f, 0.93f, 0.80f, 1};
+        light->intensity = 0.75f;
+        engine_.Service<engine::RenderSettings>().ambientLight = {0.40f, 0.44f, 0.52f};
+        const auto cottage = engine::Assets::Find<engine::ObjectTemplate>("Room_A/Bld_A_01");
+        EXPECT_NE(cottage, nullptr);
+        engine::GameObject* building = engine::Instantiate(*cottage);
+        // The cleaning state machine wants the game's hub; only the look is tested here.
+        building->GetComponent<game::BuildingModel>()->SetEnabled(false);
+        return building;
+    }
+
+    // Mean colour of the middle of the frame, where the facade stands.
+    glm::vec3 FacadeColour() {
+        Frame();
+        const engine::Image image = Capture();
+        glm::vec3 sum(0);
+        int n = 0;
+        for (int y = kHeight / 2 - 60; y < kHeight / 2 + 20; y += 2) {
+            for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; x += 2) {
+                sum += glm::vec3(Pixel(image, x, y));
+                ++n;
+            }
+        }
+        return sum / static_cast<float>(n);
+    }
+};
+
+float Brightness(glm::vec3 c) {
+    return (c.r + c.g + c.b) / 3;
+}
+
+TEST_F(BuildingRenderTest, DirtyBuildingTurnsWhiteWithFoamAndBrightWhenWashed) {
+    ASSERT_TRUE(platform_);
+    engine::GameObject* building = ShowCottage();
+    auto* surface = building->GetComponent<paint::PaintableSurface>();
+    auto& material = building->GetComponent<engine::MeshRenderer>()->material();
+
+    const glm::vec3 dirty = FacadeColour();
+    EXPECT_GT(Brightness(dirty), 20.0f);  // drawn, not the black background
+    EXPECT_LT(dirty.b, dirty.r);          // brownish grime
+
+    material.SetFloat("_FoamFiller", 1);
+    const glm::vec3 foamed = FacadeColour();
+    EXPECT_GT(Brightness(foamed), Brightness(dirty) + 50);
+    EXPECT_LT(std::abs(foamed.r - foamed.b), 40.0f);  // white, not tinted
+
+    material.SetFloat("_FoamFiller", 0);
+    surface->Fill(paint::Channel::Green, 255);  // washed everywhere by the water jet
+    const glm::vec3 washed = FacadeColour();
+    EXPECT_GT(Brightness(washed), Brightness(dirty) + 40);
+    EXPECT_GT(washed.r - washed.b, 15.0f);  // the cottage's warm wall colour shows
+}
+
+TEST_F(BuildingRenderTest, HalfFilledFoamCoversPartOfTheBuilding) {
+    ASSERT_TRUE(platform_);
+    engine::GameObject* building = ShowCottage();
+    auto& material = building->GetComponent<engine::MeshRenderer>()->material();
+    const float dirty = Brightness(FacadeColour());
+    material.SetFloat("_FoamFiller", 0.5f);
+    const float half = Brightness(FacadeColour());
+    material.SetFloat("_FoamFiller", 1);
+    const float full = Brightness(FacadeColour());
+    EXPECT_GT(half, dirty + 5);
+    EXPECT_LT(half, full - 5);
+}
+
+}  // namespace
+}  // namespace render_test

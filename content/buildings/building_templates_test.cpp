@@ -82,6 +82,9 @@ TEST_F(BuildingTemplatesTest, EveryTemplateBuildsAPaintableBuildingOnOneObject) 
             for (auto* emitter : root->GetComponentsInChildren<engine::ParticleEmitter>(true)) {
                 EXPECT_FALSE(emitter->collide);  // dirt must not paint or block the jets
             }
+            for (auto* stink : smoke->GetComponentsInChildren<engine::ParticleEmitter>(true)) {
+                EXPECT_GT(stink->transform()->forward().y, 0.9f);  // it rises
+            }
 
             Frames(1);  // the control starts the dirt effects
             EXPECT_TRUE(fire->activeInHierarchy());

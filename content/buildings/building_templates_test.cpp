@@ -82,6 +82,9 @@ TEST_F(BuildingTemplatesTest, EveryTemplateBuildsAPaintableBuildingOnOneObject) 
             for (auto* emitter : root->GetComponentsInChildren<engine::ParticleEmitter>(true)) {
                 EXPECT_FALSE(emitter->collide);  // dirt must not paint or block the jets
             }
+            for (auto* stink : smoke->GetComponentsInChildren<engine::ParticleEmitter>(true)) {
+                EXPECT_GT(stink->transform()->forward().y, 0.9f);  // it rises
+            }
 
             Frames(1);  // the control starts the dirt effects
             EXPECT_TRUE(fire->activeInHierarchy());
@@ -90,6 +93,32 @@ TEST_F(BuildingTemplatesTest, EveryTemplateBuildsAPaintableBuildingOnOneObject) 
             Frames(1);
         }
     }
+}
+
+TEST_F(BuildingTemplatesTest, FliesBuzzAboutTheirSpotsWithoutFlyingOff) {
+    const auto cottage = engine::Assets::Find<engine::ObjectTemplate>("Room_A/Bld_A_01");
+    ASSERT_NE(cottage, nullptr);
+    GameObject* root = engine::Instantiate(*cottage);
+    root->GetComponent<game::BuildingModel>()->SetEnabled(false);
+    Frames(60 * 6);
+    auto* control = root->GetComponent<game::BuildingControl>();
+    const auto swarms = control->FireEmitter->gameObject()->GetComponentsInChildren<FlySwarm>();
+    ASSERT_FALSE(swarms.empty());
+    int flies = 0;
+    float farthest = 0;
+    for (FlySwarm* swarm : swarms) {
+        const glm::vec3 home = swarm->transform()->position();
+        for (const engine::Particle& fly :
+             swarm->GetComponent<engine::ParticleEmitter>()->particles()) {
+            farthest = std::max(farthest, glm::length(fly.position - home));
+            EXPECT_LE(glm::length(fly.velocity), swarm->maxSpeed + 1e-3f);
+            ++flies;
+        }
+    }
+    EXPECT_GT(flies, 10);
+    // Left alone at their start speed for their 3.5 s of life they would go 1.4 units.
+    EXPECT_LT(farthest, 1.1f);
+    EXPECT_GT(farthest, 0.05f);
 }
 
 TEST_F(BuildingTemplatesTest, DirtSoundIsSoftAndLoopsWithoutAJump) {

@@ -115,7 +115,6 @@ Json Describe(int district, int building) {
     const double floorHeight = std::min(1.75, d.bodyHeight / floors * dice.Between(0.95, 1.05));
     const double width = dice.Between(d.minWidth, d.maxWidth);
     const double depth = width * dice.Between(0.7, 0.9);
-    const double bodyHeight = floorHeight * floors;
 
     Json out;
     out["name"] = fmt::format("Bld_{}_{:02}", Letter(district), building);
@@ -175,7 +174,8 @@ Json Describe(int district, int building) {
     // the wall, and the top mark at the top of what faces the nozzle: the ridge, the top of a
     // mansard's steep slope or a flat roof's edge. Above it the nozzle aims down at the mark.
     out["targetDown"] = kTargetDown;
-    out["targetUp"] = Round(bodyHeight + roofHeight);
+    // From the rounded figures the building is made of.
+    out["targetUp"] = Round(Round(floorHeight) * floors + roofHeight);
     return out;
 }
 

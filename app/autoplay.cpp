@@ -24,7 +24,7 @@ constexpr float kLeft = 0.1f;
 constexpr float kRight = 0.9f;
 // How far apart the sweeps lie on the building, in world units: a little under the width the
 // jets paint, so that neighbouring sweeps overlap.
-constexpr float kSweepSpacing = 0.45f;
+constexpr float kSweepSpacing = 0.75f;
 // How far above the top mark the nozzle goes: enough to reach the ridge.
 constexpr float kAboveTop = 0.5f;
 constexpr float kEdge = 0.05f;

@@ -247,7 +247,7 @@ Transform* BuildJet(Transform* nozzle, const JetLook& look, engine::AudioSource*
     auto* emitter = jet->AddComponent<engine::ParticleEmitter>();
     emitter->collide = true;
     emitter->startSpeed = 9;
-    emitter->coneAngle = 7;
+    emitter->coneAngle = 9;
     emitter->gravity = {0, -3, 0};
     emitter->startLifetime = 0.6f;
     emitter->emissionRate = 150;
@@ -259,8 +259,8 @@ Transform* BuildJet(Transform* nozzle, const JetLook& look, engine::AudioSource*
 
     auto* brush = jet->AddComponent<paint::PaintBrush>();
     brush->channel = look.channel;
-    brush->radius = 0.16f;
-    brush->strength = 0.5f;
+    brush->radius = 0.22f;
+    brush->strength = 0.7f;
 
     sound = jet->AddComponent<engine::AudioSource>();
     sound->clip = SprayHiss(std::string(look.name) + " hiss", look.hissBrightness, look.hissSeed);

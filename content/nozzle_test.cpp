@@ -158,7 +158,7 @@ TEST_F(NozzleTest, ParticlesLeaveTheSpoutAlongTheNozzleWhereverItIsTurned) {
         ++young;
         const glm::vec3 out = p.position - spout;
         EXPECT_NEAR(glm::length(out), 9 * age, 0.1f);
-        EXPECT_LT(engine::Angle(out, forward), 8.0f);
+        EXPECT_LT(engine::Angle(out, forward), emitter->coneAngle + 1.0f);
     }
     EXPECT_GT(young, 10);
 }

@@ -82,12 +82,14 @@ float reveal(float painted, float nearby, float filler, float grow) {
 }
 
 void main() {
-    vec4 mask = texture(_MaskTex, v_uv);
+    // The mask's rows run from the top, as the painter writes them; mesh UVs count v upwards.
+    vec2 maskUv = vec2(v_uv.x, 1.0 - v_uv.y);
+    vec4 mask = texture(_MaskTex, maskUv);
     vec2 texel = 1.0 / vec2(textureSize(_MaskTex, 0));
     vec2 nearby = vec2(0.0);
     for (int k = 0; k < 8; ++k) {
         float a = float(k) * 0.785398;
-        nearby += texture(_MaskTex, v_uv + vec2(cos(a), sin(a)) * texel * 9.0).rg;
+        nearby += texture(_MaskTex, maskUv + vec2(cos(a), sin(a)) * texel * 9.0).rg;
     }
     nearby = smoothstep(0.0, 0.6, nearby / 8.0);
 

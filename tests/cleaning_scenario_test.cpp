@@ -1,0 +1,135 @@
+// A new player's first building, played through the binary as a player would: drags on the
+// screen sweep the nozzle over building 1_1 until it is foamed, then until it is washed.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/game_run.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing_support::RunGame;
+
+// The default window is 540 x 960 pixels; a drag moves the nozzle by how fast the pointer moves,
+// at most 2 units a second on each axis. The sweep starts at the nozzle's lower left; each pass
+// goes up and back down in short, fast strokes, as a thumb would, drifting sideways by about a
+// jet's width, from one end of the nozzle's reach to the other and back. Each pass ends with
+// `state`.
+std::string Sweep(int passes) {
+    std::ostringstream script;
+    for (int i = 0; i < 3; ++i) {
+        script << "drag 500 400 40 400 0.45\n";  // to the left end
+    }
+    for (int i = 0; i < 6; ++i) {
+        script << "drag 270 650 270 150 0.45\n";  // to the bottom
+    }
+    // 32 pixels in 0.45 s move the nozzle 2 x 32 / 540 = 0.12 units sideways.
+    constexpr int kDrift = 32;
+    constexpr float kStep = 2.0f * kDrift / 540;
+    float nozzleX = -2;
+    int direction = 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int stroke = 0; stroke < 6; ++stroke) {
+            if (std::abs(nozzleX + kStep * static_cast<float>(direction)) > 2.0f) {
+                direction = -direction;
+            }
+            nozzleX += kStep * static_cast<float>(direction);
+            const bool up = stroke < 3;
+            const int x = 270 - direction * kDrift / 2;
+            script << fmt::format("drag {} {} {} {} 0.45\n", x, up ? 150 : 650,
+                                  x + direction * kDrift, up ? 650 : 150);
+        }
+        script << "state\n";
+    }
+    return script.str();
+}
+
+struct Snapshot {
+    std::string state;
+    bool controls = false;
+    float red = 0;
+    float green = 0;
+};
+
+class CleaningScenarioTest : public testing_support::GameBinaryTest {};
+
+TEST_F(CleaningScenarioTest, AFreshPlayerFoamsAndWashesTheFirstBuilding) {
+    std::ofstream(folder / "play.txt") << "wait 1.5\nstate\nlog\n"
+                                       << Sweep(24) << "wait 1\nlog\nstate\n";
+    const testing_support::GameRun run =
+        RunGame("--headless --seed 7 " + DataDir() + " --script " + (folder / "play.txt").string());
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.lines.size(), 4u);
+
+    // Built and ready: 1_1 on the platform, dirty, the controls on, nothing painted.
+    const Json first = Json::parse(run.lines[0]);
+    EXPECT_EQ(first["currentBuildingName"], "1_1");
+    EXPECT_EQ(first["cleaningState"], "Dirty");
+    EXPECT_EQ(first["controls"], true);
+    // The foam jet is on from the start; the water jet is not.
+    EXPECT_LT(first["painted"]["r"], 0.2);
+    EXPECT_EQ(first["painted"]["g"], 0.0);
+    EXPECT_THAT(run.lines[1], Not(HasSubstr("Foam Complete")));
+
+    std::vector<Snapshot> passes;
+    std::string log;
+    for (size_t i = 2; i < run.lines.size(); ++i) {
+        const Json line = Json::parse(run.lines[i]);
+        if (line.contains("log")) {
+            log += line.dump();
+            continue;
+        }
+        passes.push_back(
+            {line["cleaningState"], line["controls"], line["painted"]["r"], line["painted"]["g"]});
+    }
+    ASSERT_FALSE(passes.empty());
+
+    // The foam comes first, with no water on the building; then the water jet paints green.
+    bool foamed = false;
+    for (const Snapshot& pass : passes) {
+        if (pass.state == "Dirty") {
+            EXPECT_EQ(pass.green, 0.0f);
+        } else {
+            foamed = true;
+            EXPECT_GT(pass.red, 0.6f);  // 1_1 asks for more than 60 %
+        }
+        if (pass.state == "Foam") {
+            EXPECT_TRUE(pass.controls);
+        }
+    }
+    EXPECT_TRUE(foamed);
+    const Snapshot& last = passes.back();
+    EXPECT_EQ(last.state, "Clear");
+    EXPECT_FALSE(last.controls);
+    EXPECT_GT(last.green, 0.6f);
+    const size_t foam = log.find("Foam Complete");
+    ASSERT_NE(foam, std::string::npos);
+    EXPECT_NE(log.find("Clear Complete", foam), std::string::npos);
+}
+
+TEST_F(CleaningScenarioTest, AutoplayCleansTheFirstBuildingAndTimesBothPhases) {
+    std::ofstream(folder / "watch.txt") << "wait 40\nstate\n";
+    const testing_support::GameRun run = RunGame("--headless --autoplay --seed 7 " + DataDir() +
+                                                     " --script " + (folder / "watch.txt").string(),
+                                                 true);
+    ASSERT_EQ(run.status, 0);
+    std::string all;
+    for (const std::string& line : run.lines) {
+        all += line + "\n";
+    }
+    EXPECT_THAT(all, HasSubstr("autoplay: 1_1 foamed in"));
+    EXPECT_THAT(all, HasSubstr("autoplay: 1_1 washed in"));
+    const Json state = Json::parse(run.lines.back());
+    EXPECT_EQ(state["cleaningState"], "Clear");
+}
+
+}  // namespace

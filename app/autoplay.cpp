@@ -57,6 +57,7 @@ void Autoplay::Update() {
         phase_ = Phase::Foam;
         building_ = controller->gameData().currentBuildingName;
         phaseStart_ = now;
+        lastFoamSeconds_ = lastWashSeconds_ = -1;
         engine::Log::Info(fmt::format("autoplay: foaming {}", building_));
     } else if (phase_ == Phase::Foam && state != State::Dirty) {
         Report(Phase::Foam);
@@ -84,6 +85,7 @@ void Autoplay::Update() {
 
 void Autoplay::Report(Phase finished) {
     const float seconds = engine::Time::time() - std::max(phaseStart_, 0.0f);
+    (finished == Phase::Foam ? lastFoamSeconds_ : lastWashSeconds_) = seconds;
     engine::Log::Info(fmt::format("autoplay: {} {} in {:.1f} s", building_,
                                   finished == Phase::Foam ? "foamed" : "washed", seconds));
 }
@@ -138,6 +140,30 @@ void Autoplay::Sweep() {
     }
     pointer_ = next;
     engine::Engine::Get().input.PushPrimaryMove(next * screen);
+}
+
+std::optional<PhaseTimes> CleanBuilding(engine::Engine& engine, int district, int building,
+                                        float limit) {
+    const auto frame = [&] { engine.Step(1.0 / 60); };
+    for (int i = 0; i < 120 && !engine::FindObjectOfType<game::BuildingModel>(); ++i) {
+        frame();
+    }
+    auto* first = engine::FindObjectOfType<game::BuildingModel>();
+    game::GameController* controller = Controller();
+    if (!first || !controller) {
+        return std::nullopt;
+    }
+    engine::Destroy(first->gameObject());
+    frame();
+    controller->ConstructBuilding(district, building);
+    const Autoplay* bot = Autoplay::Create(false);
+    for (int i = 0; i < static_cast<int>(limit * 60) && bot->lastWashSeconds() < 0; ++i) {
+        frame();
+    }
+    if (bot->lastWashSeconds() < 0) {
+        return std::nullopt;
+    }
+    return PhaseTimes{bot->lastFoamSeconds(), bot->lastWashSeconds()};
 }
 
 }  // namespace app

@@ -22,6 +22,10 @@ public:
 
     static Autoplay* Create(bool quitWhenIdle);
 
+    // Game seconds the last building's phases took; negative until measured.
+    float lastFoamSeconds() const { return lastFoamSeconds_; }
+    float lastWashSeconds() const { return lastWashSeconds_; }
+
 protected:
     void Update() override;
 
@@ -38,6 +42,20 @@ private:
     std::string building_;
     float phaseStart_ = 0;
     float idleSince_ = -1;
+    float lastFoamSeconds_ = -1;
+    float lastWashSeconds_ = -1;
 };
+
+// Game seconds each phase of one building took under the bot.
+struct PhaseTimes {
+    float foam = 0;
+    float wash = 0;
+};
+
+// In a freshly loaded game scene of `engine`: swaps the first building for the given one and
+// lets the bot clean it, one 1/60 s frame at a time, for at most `limit` game seconds. Empty
+// when the scene built nothing or the building was not clean in time.
+std::optional<PhaseTimes> CleanBuilding(engine::Engine& engine, int district, int building,
+                                        float limit);
 
 }  // namespace app

@@ -54,7 +54,9 @@ void BuildingClearStateChanger::CheckProgress() {
         return;
     }
     TweenProcessFlag = true;
-    Main::gameEventsController()->TurnControls(false);
+    if (GameEventsController* hub = Main::gameEventsController()) {
+        hub->TurnControls(false);
+    }
     buildingModel->buildingCleaningState = next;
     tween::ValueTweenSettings settings;
     settings.from = ratio;
@@ -75,12 +77,16 @@ void BuildingClearStateChanger::UpdateClearTXTR(float v) {
 
 void BuildingClearStateChanger::OnFoamComplete() {
     TweenProcessFlag = false;
-    Main::gameEventsController()->OnFoamComplete();
+    if (GameEventsController* hub = Main::gameEventsController()) {
+        hub->OnFoamComplete();
+    }
 }
 
 void BuildingClearStateChanger::OnClearComplete() {
     TweenProcessFlag = false;
-    Main::gameEventsController()->OnClearComplete();
+    if (GameEventsController* hub = Main::gameEventsController()) {
+        hub->OnClearComplete();
+    }
     buildingModel->buildingCleaningState = State::Clear;
 }
 

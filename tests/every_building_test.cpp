@@ -1,0 +1,34 @@
+// Every building of the game can be foamed and washed by a steady sweep through the real nozzle,
+// and none asks for much more than half a minute a phase.
+#include <gtest/gtest.h>
+
+#include "app/autoplay.h"
+#include "content/content.h"
+#include "engine/engine.h"
+
+namespace {
+
+class EveryBuildingTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryBuildingTest, ASteadySweepCleansEachBuildingOfTheDistrict) {
+    const int district = GetParam();
+    for (int building = 1; building <= 6; ++building) {
+        engine::EngineOptions options;
+        options.logToStderr = false;
+        engine::Engine engine(options);
+        content::RegisterContent(engine);
+        engine.scenes.LoadNow(1);
+        const auto times = app::CleanBuilding(engine, district, building, 120);
+        ASSERT_TRUE(times) << district << "_" << building << " was not clean in 120 s";
+        EXPECT_LT(times->foam, 32.0f) << district << "_" << building;
+        EXPECT_LT(times->wash, 32.0f) << district << "_" << building;
+        if (district == 1 && building == 1) {
+            EXPECT_LT(times->foam, 14.0f);  // the first building is quick
+            EXPECT_LT(times->wash, 14.0f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Districts, EveryBuildingTest, ::testing::Range(1, 13));
+
+}  // namespace

@@ -29,16 +29,17 @@ void CameraFraming::Frame(float top, glm::vec3& position, glm::vec3& lookAt) con
     const float aspect = camera_ ? camera_->aspect() : 9.0f / 16.0f;
     const float halfHeightSlope = std::tan(vertical / 2);
     const float halfWidthSlope = halfHeightSlope * aspect;
-    // From the ground to a little above the top mark: the nozzle works up there too.
+    // From the ground to a little above the top mark: the nozzle works up there too. The top
+    // of the screen belongs to the bar, so the span is fitted into the rest of it.
     const float low = groundHeight;
-    const float high = top + 1.6f;
+    const float high = low + (top + 1.6f - low) / (1 - uiTopShare);
     const float centre = (low + high) / 2;
     // Distances from the nozzle's plane that fit the height and the sideways reach.
     const float forHeight = (high - low) / 2 / halfHeightSlope;
     const float forWidth = reachHalfWidth / halfWidthSlope;
     const float distance = std::max(forHeight, forWidth) + nozzleDistance;
-    // A slight look down from above reads better than a level gaze.
-    position = {0, centre + distance * 0.18f, -distance};
+    // A look down from above shows the jets as streams rather than end on.
+    position = {0, centre + distance * lookDown, -distance};
     lookAt = {0, centre, 0};
 }
 

@@ -17,6 +17,10 @@ public:
     float nozzleDistance = 3.6f;
     float groundHeight = 0.35f;
     float glideSeconds = 0.6f;
+    // The share of the screen's height at the top that the bar covers.
+    float uiTopShare = 0.26f;
+    // How far the camera rises above the framed centre per unit of distance.
+    float lookDown = 0.3f;
     // The top mark framed before the first building arrives.
     float startTop = 2.5f;
 

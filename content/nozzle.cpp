@@ -238,12 +238,9 @@ const JetLook kWater{"WaterJet",
                      0.30f,
                      23};
 
-Transform* BuildJet(Transform* nozzle, const JetLook& look, engine::AudioSource*& sound) {
-    GameObject* jet = GameObject::Create(look.name, nozzle);
-    jet->transform()->SetLocalPosition(kSpoutTip);
-    // Off before anything is added: the controller turns it on for a building.
-    jet->SetActive(false);
+}  // namespace
 
+engine::ParticleEmitter* AddSpray(GameObject* jet, paint::Channel channel) {
     auto* emitter = jet->AddComponent<engine::ParticleEmitter>();
     emitter->collide = true;
     emitter->startSpeed = 9;
@@ -252,15 +249,26 @@ Transform* BuildJet(Transform* nozzle, const JetLook& look, engine::AudioSource*
     emitter->startLifetime = 0.6f;
     emitter->emissionRate = 150;
     emitter->maxParticles = 400;
+    auto* brush = jet->AddComponent<paint::PaintBrush>();
+    brush->channel = channel;
+    brush->radius = 0.22f;
+    brush->strength = 0.7f;
+    return emitter;
+}
+
+namespace {
+
+Transform* BuildJet(Transform* nozzle, const JetLook& look, engine::AudioSource*& sound) {
+    GameObject* jet = GameObject::Create(look.name, nozzle);
+    jet->transform()->SetLocalPosition(kSpoutTip);
+    // Off before anything is added: the controller turns it on for a building.
+    jet->SetActive(false);
+
+    engine::ParticleEmitter* emitter = AddSpray(jet, look.channel);
     emitter->startColor = look.startColor;
     emitter->endColor = look.endColor;
     emitter->startSize = look.startSize;
     emitter->endSize = look.endSize;
-
-    auto* brush = jet->AddComponent<paint::PaintBrush>();
-    brush->channel = look.channel;
-    brush->radius = 0.22f;
-    brush->strength = 0.7f;
 
     sound = jet->AddComponent<engine::AudioSource>();
     sound->clip = SprayHiss(std::string(look.name) + " hiss", look.hissBrightness, look.hissSeed);

@@ -4,8 +4,14 @@
 
 namespace engine {
 class AudioSource;
+class GameObject;
+class ParticleEmitter;
 class Transform;
 }  // namespace engine
+
+namespace paint {
+enum class Channel;
+}  // namespace paint
 
 namespace game {
 class PlayerControllerV2;
@@ -33,6 +39,10 @@ struct Nozzle {
     engine::AudioSource* waterSound = nullptr;
     engine::Transform* compressor = nullptr;  // a prop on the ground beside the platform
 };
+
+// Gives `jet` the spray every jet of the rig shoots: an emitter of colliding particles along the
+// object's forward axis and a brush that paints `channel` where they hit. Looks are the caller's.
+engine::ParticleEmitter* AddSpray(engine::GameObject* jet, paint::Channel channel);
 
 // Builds the spray rig in the game scene: "NozzleRig" at world (0, 0.35, -3.6) facing +z, its
 // anchor at the rig's origin, the nozzle 1.5 above it with its controller (sideways bounds

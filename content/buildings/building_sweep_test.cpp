@@ -8,11 +8,11 @@
 #include "content/buildings/building_geometry.h"
 #include "content/buildings/building_templates.h"
 #include "content/content.h"
+#include "content/nozzle.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/testing/engine_fixture.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
-#include "packages/paint/paint_brush.h"
 #include "packages/paint/paintable_surface.h"
 
 namespace content {
@@ -37,23 +37,12 @@ class BuildingSweepTest : public engine::testing::EngineTest,
 protected:
     BuildingSweepTest() { RegisterContent(engine); }
 
-    // The nozzle with its foam jet, set as the game's rig sets them.
+    // The nozzle with the rig's foam jet.
     GameObject* MakeNozzle() {
         GameObject* nozzle = GameObject::Create("Nozzle");
         GameObject* jet = GameObject::Create("FoamJet", nozzle->transform());
-        jet->transform()->SetLocalPosition({0, 0, 0.35f});
-        auto* emitter = jet->AddComponent<engine::ParticleEmitter>();
-        emitter->collide = true;
-        emitter->startSpeed = 9;
-        emitter->coneAngle = 7;
-        emitter->gravity = {0, -3, 0};
-        emitter->startLifetime = 0.6f;
-        emitter->emissionRate = 150;
-        emitter->maxParticles = 400;
-        auto* brush = jet->AddComponent<paint::PaintBrush>();
-        brush->channel = paint::Channel::Red;
-        brush->radius = 0.16f;
-        brush->strength = 0.5f;
+        jet->transform()->SetLocalPosition(kSpoutTip);
+        AddSpray(jet, paint::Channel::Red);
         return nozzle;
     }
 

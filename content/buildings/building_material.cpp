@@ -119,9 +119,9 @@ void main() {
     float cells = smoothstep(0.3, 0.75, bubbles);
     vec3 foamColor = mix(vec3(0.84, 0.89, 0.96), vec3(1.0), cells);
     foamColor *= 0.75 + 0.35 * diffuse;
-    float spec = pow(max(dot(reflect(-u_lightDirection, n), view), 0.0), 24.0);
+    float highlight = pow(max(dot(reflect(-u_lightDirection, n), view), 0.0), 24.0);
     float glint = step(0.995, hash(floor(v_local * 40.0) + floor(u_time * 3.0)));
-    foamColor += vec3(0.35 * spec * cells + glint * 0.7);
+    foamColor += vec3(0.35 * highlight * cells + glint * 0.7);
 
     // Water rinses the foam off where it has washed the wall.
     float foamShown = foam * (1.0 - clean);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "content/content.h"
 #include "engine/core/screen.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_control.h"
@@ -142,8 +143,12 @@ void Autoplay::Sweep() {
     engine::Engine::Get().input.PushPrimaryMove(next * screen);
 }
 
-std::optional<PhaseTimes> CleanBuilding(engine::Engine& engine, int district, int building,
-                                        float limit) {
+std::optional<PhaseTimes> CleanBuilding(int district, int building, float limit) {
+    engine::EngineOptions options;
+    options.logToStderr = false;
+    engine::Engine engine(options);
+    content::RegisterContent(engine);
+    engine.scenes.LoadNow(1);
     const auto frame = [&] { engine.Step(1.0 / 60); };
     for (int i = 0; i < 120 && !engine::FindObjectOfType<game::BuildingModel>(); ++i) {
         frame();

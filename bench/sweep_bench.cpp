@@ -7,8 +7,6 @@
 #include <algorithm>
 
 #include "app/autoplay.h"
-#include "content/content.h"
-#include "engine/engine.h"
 
 namespace {
 
@@ -17,12 +15,7 @@ void BM_SweepDistrict(benchmark::State& state) {
     app::PhaseTimes slowest;
     for (auto _ : state) {
         for (int building = 1; building <= 6; ++building) {
-            engine::EngineOptions options;
-            options.logToStderr = false;
-            engine::Engine engine(options);
-            content::RegisterContent(engine);
-            engine.scenes.LoadNow(1);
-            const auto times = app::CleanBuilding(engine, district, building, 240);
+            const auto times = app::CleanBuilding(district, building, 240);
             if (!times) {
                 state.SkipWithError("a building was not clean after 240 s");
                 return;

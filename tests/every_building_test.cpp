@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
-#include "content/content.h"
-#include "engine/engine.h"
 
 namespace {
 
@@ -13,12 +11,7 @@ class EveryBuildingTest : public ::testing::TestWithParam<int> {};
 TEST_P(EveryBuildingTest, ASteadySweepCleansEachBuildingOfTheDistrict) {
     const int district = GetParam();
     for (int building = 1; building <= 6; ++building) {
-        engine::EngineOptions options;
-        options.logToStderr = false;
-        engine::Engine engine(options);
-        content::RegisterContent(engine);
-        engine.scenes.LoadNow(1);
-        const auto times = app::CleanBuilding(engine, district, building, 120);
+        const auto times = app::CleanBuilding(district, building, 120);
         ASSERT_TRUE(times) << district << "_" << building << " was not clean in 120 s";
         EXPECT_LT(times->foam, 32.0f) << district << "_" << building;
         EXPECT_LT(times->wash, 32.0f) << district << "_" << building;

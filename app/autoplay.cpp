@@ -143,32 +143,4 @@ void Autoplay::Sweep() {
     engine::Engine::Get().input.PushPrimaryMove(next * screen);
 }
 
-std::optional<PhaseTimes> CleanBuilding(int district, int building, float limit) {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    engine::Engine engine(options);
-    content::RegisterContent(engine);
-    engine.scenes.LoadNow(1);
-    const auto frame = [&] { engine.Step(1.0 / 60); };
-    for (int i = 0; i < 120 && !engine::FindObjectOfType<game::BuildingModel>(); ++i) {
-        frame();
-    }
-    auto* first = engine::FindObjectOfType<game::BuildingModel>();
-    game::GameController* controller = Controller();
-    if (!first || !controller) {
-        return std::nullopt;
-    }
-    engine::Destroy(first->gameObject());
-    frame();
-    controller->ConstructBuilding(district, building);
-    const Autoplay* bot = Autoplay::Create(false);
-    for (int i = 0; i < static_cast<int>(limit * 60) && bot->lastWashSeconds() < 0; ++i) {
-        frame();
-    }
-    if (bot->lastWashSeconds() < 0) {
-        return std::nullopt;
-    }
-    return PhaseTimes{bot->lastFoamSeconds(), bot->lastWashSeconds()};
-}
-
 }  // namespace app

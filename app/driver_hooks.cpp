@@ -73,8 +73,14 @@ Json DescribeUi() {
 }
 }  // namespace
 
+std::vector<DriverCommand> GameDriverCommands() {
+    std::vector<DriverCommand> commands;
+    return commands;
+}
+
 DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platform) {
     DriverHooks hooks;
+    hooks.commands = GameDriverCommands();
     hooks.state = [](Json& state) {
         if (const game::GameData* data = LiveGameData()) {
             game::AddGameDataState(*data, state);

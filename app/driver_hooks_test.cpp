@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/headless/headless_platform.h"
-#include "engine/testing/engine_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/app/main.h"
 #include "game/gameplay/game_controller.h"
+#include "tests/support/engine_fixture.h"
 
 namespace app {
 namespace {

@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -21,6 +23,17 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int /*signal*/) {
     interrupted = 1;
+}
+
+// SIGINT and SIGTERM end the run at the next frame. Without SA_RESTART a script read that is
+// waiting on standard input returns at once, so a script run ends too.
+void EndOnInterrupt() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 // Without a script: frames paced to the frame rate until the game asks to quit or the user
@@ -62,6 +75,7 @@ int RunScript(engine::Engine& engine, engine::Platform& platform, const std::str
     };
     app::ScriptDriver driver(engine, std::cout, frameDelta, stepFrame,
                              app::MakeDriverHooks(engine, platform));
+    driver.StopWhen([] { return interrupted != 0; });
     driver.Run(*in);
     return 0;
 }
@@ -77,7 +91,8 @@ int main(int argc, char** argv) {
     }
     const app::CommandLine& options = parsed.options;
     if (options.help) {
-        std::cout << app::Usage();
+        std::cout << app::Usage() << "script commands (--script):\n"
+                  << app::ScriptDriver::CommandHelp(app::GameDriverCommands());
         return 0;
     }
     if (options.version) {
@@ -115,8 +130,7 @@ int main(int argc, char** argv) {
     }
 
     content::RegisterContent(engine);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    EndOnInterrupt();
 
     const double frameDelta = 1.0 / options.fps;
     engine.scenes.LoadNow(0);

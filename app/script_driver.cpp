@@ -32,7 +32,132 @@ std::string StripComment(const std::string& line) {
     const size_t hash = line.find('#');
     return hash == std::string::npos ? line : line.substr(0, hash);
 }
+
+void ExpectArguments(const DriverCommand& command, const DriverArgs& args) {
+    if (command.count == DriverCommand::kRestOfLine) {
+        if (args.rest().empty()) {
+            throw DriverError{command.name + " takes " + command.arguments};
+        }
+        return;
+    }
+    if (args.size() != static_cast<size_t>(command.count)) {
+        throw DriverError{command.name + " takes " +
+                          (command.arguments.empty() ? "no arguments" : command.arguments)};
+    }
+}
+
+// Seconds of frames at the fixed step, refused when negative or absurdly many.
+long long FramesFor(const std::string& command, double seconds, double frameDelta) {
+    if (seconds < 0 || seconds / frameDelta > static_cast<double>(kMaximumFrames)) {
+        throw DriverError{command + " takes a number of seconds from 0 to " +
+                          std::to_string(static_cast<long long>(kMaximumFrames * frameDelta))};
+    }
+    return std::llround(seconds / frameDelta);
+}
 }  // namespace
+
+double DriverArgs::Number(size_t index) const {
+    const std::string& word = (*this)[index];
+    double value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        throw DriverError{"'" + word + "' is not a number"};
+    }
+    return value;
+}
+
+long long DriverArgs::Integer(size_t index) const {
+    const std::string& word = (*this)[index];
+    long long value = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end) {
+        throw DriverError{"'" + word + "' is not a whole number"};
+    }
+    return value;
+}
+
+const std::vector<ScriptDriver::BuiltIn>& ScriptDriver::BuiltIns() {
+    static const std::vector<BuiltIn> table = {
+        {"frames", "N", 1, "run N frames", &ScriptDriver::CmdFrames},
+        {"wait", "S", 1, "run frames for S seconds at the fixed frame rate",
+         &ScriptDriver::CmdWait},
+        {"down", "X Y", 2, "primary pointer down at screen pixels X Y (origin bottom-left)",
+         &ScriptDriver::CmdDown},
+        {"move", "X Y", 2, "primary pointer moves to X Y", &ScriptDriver::CmdMove},
+        {"up", "X Y", 2, "primary pointer up at X Y", &ScriptDriver::CmdUp},
+        {"tap", "X Y", 2, "down, one frame, up, one frame", &ScriptDriver::CmdTap},
+        {"drag", "X1 Y1 X2 Y2 S", 5, "down, a straight move over S seconds, up",
+         &ScriptDriver::CmdDrag},
+        {"tapui", "NAME", DriverCommand::kRestOfLine,
+         "tap the centre of the active UI element NAME", &ScriptDriver::CmdTapUi},
+        {"key", "NAME", 1, "press and release a key (space, escape, a, f1, ...)",
+         &ScriptDriver::CmdKey},
+        {"focus", "0|1", 1, "the application loses (0) or gains (1) focus",
+         &ScriptDriver::CmdFocus},
+        {"clock", "S", 1, "move the game's wall clock by S seconds (may be negative)",
+         &ScriptDriver::CmdClock},
+        {"scene", "N", 1, "load scene N and run one frame", &ScriptDriver::CmdScene},
+        {"ads", "MODE", DriverCommand::kRestOfLine, "the advert network's behaviour from now on",
+         nullptr, "ads is not available: this build has no advert network yet"},
+        {"build", "D B", 2, "put building D_B on the platform in place of the current one", nullptr,
+         "build is not available: this build cannot place buildings yet"},
+        {"language", "CODE", 1, "switch the language", nullptr,
+         "language is not available: this build has no localisation yet"},
+        {"state", "", 0, "print a snapshot of the game", &ScriptDriver::CmdState},
+        {"ui", "", 0, "print every active UI element", &ScriptDriver::CmdUi},
+        {"log", "", 0, "print the log entries since the last log", &ScriptDriver::CmdLog},
+        {"events", "", 0, "print the outside calls since the last events",
+         &ScriptDriver::CmdEvents},
+        {"screenshot", "FILE", DriverCommand::kRestOfLine,
+         "write the current frame as PNG (in a window only)", &ScriptDriver::CmdScreenshot},
+        {"quit", "", 0, "end the run", &ScriptDriver::CmdQuit},
+    };
+    return table;
+}
+
+std::vector<DriverCommand> ScriptDriver::Table(const std::vector<DriverCommand>& extra,
+                                               ScriptDriver* driver) {
+    std::vector<DriverCommand> table;
+    for (const BuiltIn& builtIn : BuiltIns()) {
+        DriverCommand command{builtIn.name, builtIn.arguments, builtIn.count, builtIn.help, {}};
+        if (driver && builtIn.run) {
+            command.run = [driver, run = builtIn.run](const DriverArgs& args) {
+                return (driver->*run)(args);
+            };
+        } else if (builtIn.unavailable) {
+            command.run = [message = std::string(builtIn.unavailable)](
+                              const DriverArgs&) -> std::optional<Json> {
+                throw DriverError{message};
+            };
+        }
+        table.push_back(std::move(command));
+    }
+    for (const DriverCommand& command : extra) {
+        auto same = std::find_if(table.begin(), table.end(),
+                                 [&](const DriverCommand& c) { return c.name == command.name; });
+        if (same != table.end()) {
+            *same = command;
+        } else {
+            table.push_back(command);
+        }
+    }
+    return table;
+}
+
+std::string ScriptDriver::CommandHelp(const std::vector<DriverCommand>& extra) {
+    std::string help;
+    for (const DriverCommand& command : Table(extra, nullptr)) {
+        std::string head = "  " + command.name;
+        if (!command.arguments.empty()) {
+            head += " " + command.arguments;
+        }
+        head.resize(std::max<size_t>(head.size() + 1, 20), ' ');
+        help += head + command.help + "\n";
+    }
+    return help;
+}
 
 ScriptDriver::ScriptDriver(engine::Engine& engine, std::ostream& out, double frameDelta,
                            std::function<void()> stepFrame, DriverHooks hooks)
@@ -41,6 +166,7 @@ ScriptDriver::ScriptDriver(engine::Engine& engine, std::ostream& out, double fra
       frameDelta_(frameDelta),
       stepFrame_(std::move(stepFrame)),
       hooks_(std::move(hooks)) {
+    table_ = Table(hooks_.commands, this);
     logSubscription_ = engine_.log.Subscribe(
         [this](const engine::LogEntry& entry) { logSinceLast_.push_back(entry); });
 }
@@ -49,10 +175,14 @@ ScriptDriver::~ScriptDriver() {
     engine_.log.Unsubscribe(logSubscription_);
 }
 
+bool ScriptDriver::Stopped() const {
+    return quit_ || (stop_ && stop_());
+}
+
 void ScriptDriver::Run(std::istream& in) {
     std::string line;
     int lineNumber = 0;
-    while (!quit_ && std::getline(in, line)) {
+    while (!Stopped() && std::getline(in, line)) {
         RunLine(line, ++lineNumber);
     }
 }
@@ -60,47 +190,30 @@ void ScriptDriver::Run(std::istream& in) {
 bool ScriptDriver::RunLine(const std::string& line, int lineNumber) {
     const std::string text = StripComment(line);
     std::istringstream in(text);
-    Words words;
+    std::vector<std::string> words;
     for (std::string word; in >> word;) {
         words.push_back(word);
     }
     if (words.empty()) {
-        return !quit_;
+        return !Stopped();
     }
     try {
-        Execute(words, RestAfterFirstWord(text));
-    } catch (const Failure& failure) {
+        const auto command =
+            std::find_if(table_.begin(), table_.end(),
+                         [&](const DriverCommand& c) { return c.name == words[0]; });
+        if (command == table_.end() || !command->run) {
+            throw DriverError{"unknown command '" + words[0] + "'"};
+        }
+        const DriverArgs args(std::vector<std::string>(words.begin() + 1, words.end()),
+                              RestAfterFirstWord(text));
+        ExpectArguments(*command, args);
+        if (const std::optional<Json> answer = command->run(args)) {
+            Print(*answer);
+        }
+    } catch (const DriverError& failure) {
         Print(Json{{"error", "line " + std::to_string(lineNumber) + ": " + failure.message}});
     }
-    return !quit_;
-}
-
-double ScriptDriver::Number(const Words& words, size_t index) {
-    const std::string& word = words.at(index);
-    double value = 0;
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
-        throw Failure{"'" + word + "' is not a number"};
-    }
-    return value;
-}
-
-long long ScriptDriver::Integer(const Words& words, size_t index) {
-    const std::string& word = words.at(index);
-    long long value = 0;
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
-        throw Failure{"'" + word + "' is not a whole number"};
-    }
-    return value;
-}
-
-void ScriptDriver::ExpectArguments(const Words& words, size_t count, const char* shape) {
-    if (words.size() != count + 1) {
-        throw Failure{words[0] + " takes " + shape};
-    }
+    return !Stopped();
 }
 
 void ScriptDriver::Print(const Json& answer) {
@@ -108,7 +221,7 @@ void ScriptDriver::Print(const Json& answer) {
 }
 
 void ScriptDriver::Frames(long long count) {
-    for (long long i = 0; i < count && !engine_.application.quitRequested; ++i) {
+    for (long long i = 0; i < count && !engine_.application.quitRequested && !Stopped(); ++i) {
         stepFrame_();
     }
 }
@@ -120,139 +233,105 @@ void ScriptDriver::Tap(glm::vec2 at) {
     Frames(1);
 }
 
-void ScriptDriver::Drag(float x1, float y1, float x2, float y2, float seconds) {
+std::optional<Json> ScriptDriver::CmdFrames(const DriverArgs& args) {
+    const long long count = args.Integer(0);
+    if (count < 0 || count > kMaximumFrames) {
+        throw DriverError{"frames takes a number from 0 to " + std::to_string(kMaximumFrames)};
+    }
+    Frames(count);
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdWait(const DriverArgs& args) {
+    Frames(FramesFor("wait", args.Number(0), frameDelta_));
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdDown(const DriverArgs& args) {
+    engine_.input.PushPrimaryDown(glm::vec2(args.Number(0), args.Number(1)));
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdMove(const DriverArgs& args) {
+    engine_.input.PushPrimaryMove(glm::vec2(args.Number(0), args.Number(1)));
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdUp(const DriverArgs& args) {
+    engine_.input.PushPrimaryUp(glm::vec2(args.Number(0), args.Number(1)));
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdTap(const DriverArgs& args) {
+    Tap(glm::vec2(args.Number(0), args.Number(1)));
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdDrag(const DriverArgs& args) {
+    const glm::vec2 from(args.Number(0), args.Number(1));
+    const glm::vec2 to(args.Number(2), args.Number(3));
+    const long long steps = std::max(1LL, FramesFor("drag", args.Number(4), frameDelta_));
     engine::InputState& input = engine_.input;
-    input.PushPrimaryDown({x1, y1});
+    input.PushPrimaryDown(from);
     Frames(1);
-    const long long steps = std::max(1LL, std::llround(seconds / frameDelta_));
-    for (long long i = 1; i <= steps; ++i) {
+    for (long long i = 1; i <= steps && !Stopped(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        input.PushPrimaryMove({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+        input.PushPrimaryMove(from + (to - from) * t);
         Frames(1);
     }
-    input.PushPrimaryUp({x2, y2});
+    input.PushPrimaryUp(to);
     Frames(1);
+    return std::nullopt;
 }
 
-void ScriptDriver::Execute(const Words& words, const std::string& rest) {
-    const std::string& command = words[0];
-    engine::InputState& input = engine_.input;
-
-    if (command == "frames") {
-        ExpectArguments(words, 1, "a number of frames");
-        const long long count = Integer(words, 1);
-        if (count < 0 || count > kMaximumFrames) {
-            throw Failure{"frames takes a number from 0 to " + std::to_string(kMaximumFrames)};
-        }
-        Frames(count);
-    } else if (command == "wait") {
-        ExpectArguments(words, 1, "a number of seconds");
-        const double seconds = Number(words, 1);
-        if (seconds < 0 || seconds / frameDelta_ > static_cast<double>(kMaximumFrames)) {
-            throw Failure{"wait takes a number of seconds that is not negative"};
-        }
-        Frames(std::llround(seconds / frameDelta_));
-    } else if (command == "down" || command == "move" || command == "up") {
-        ExpectArguments(words, 2, "two numbers, X and Y");
-        const glm::vec2 at(Number(words, 1), Number(words, 2));
-        if (command == "down") {
-            input.PushPrimaryDown(at);
-        } else if (command == "move") {
-            input.PushPrimaryMove(at);
-        } else {
-            input.PushPrimaryUp(at);
-        }
-    } else if (command == "tap") {
-        ExpectArguments(words, 2, "two numbers, X and Y");
-        Tap(glm::vec2(Number(words, 1), Number(words, 2)));
-    } else if (command == "drag") {
-        ExpectArguments(words, 5, "five numbers, X1 Y1 X2 Y2 and seconds");
-        const double seconds = Number(words, 5);
-        if (seconds < 0) {
-            throw Failure{"drag takes a number of seconds that is not negative"};
-        }
-        Drag(static_cast<float>(Number(words, 1)), static_cast<float>(Number(words, 2)),
-             static_cast<float>(Number(words, 3)), static_cast<float>(Number(words, 4)),
-             static_cast<float>(seconds));
-    } else if (command == "key") {
-        ExpectArguments(words, 1, "a key name");
-        const auto key = engine::KeyCodeFromName(words[1]);
-        if (!key) {
-            throw Failure{"unknown key name '" + words[1] + "'"};
-        }
-        input.PushKey(*key, true);
-        Frames(1);
-        input.PushKey(*key, false);
-        Frames(1);
-    } else if (command == "focus") {
-        ExpectArguments(words, 1, "0 or 1");
-        if (words[1] != "0" && words[1] != "1") {
-            throw Failure{"focus takes 0 or 1"};
-        }
-        engine_.application.SetFocus(words[1] == "1");
-    } else if (command == "clock") {
-        ExpectArguments(words, 1, "a number of seconds");
-        engine_.wallClock.Move(Number(words, 1));
-    } else if (command == "scene") {
-        ExpectArguments(words, 1, "a build index");
-        const long long index = Integer(words, 1);
-        if (index < 0 || index > 1000 || !engine_.scenes.Has(static_cast<int>(index))) {
-            throw Failure{"there is no scene " + words[1]};
-        }
-        engine_.scenes.RequestLoad(static_cast<int>(index));
-        Frames(1);
-    } else if (command == "state") {
-        ExpectArguments(words, 0, "no arguments");
-        Print(State());
-    } else if (command == "log") {
-        ExpectArguments(words, 0, "no arguments");
-        Print(TakeLog());
-    } else if (command == "quit") {
-        ExpectArguments(words, 0, "no arguments");
-        quit_ = true;
-    } else if (command == "ui") {
-        ExpectArguments(words, 0, "no arguments");
-        if (!hooks_.ui) {
-            throw Failure{"ui is not available: this build has no UI toolkit yet"};
-        }
-        Print(hooks_.ui());
-    } else if (command == "events") {
-        ExpectArguments(words, 0, "no arguments");
-        if (!hooks_.events) {
-            throw Failure{"events is not available: this build records no outside calls yet"};
-        }
-        Print(hooks_.events());
-    } else if (command == "tapui") {
-        if (rest.empty()) {
-            throw Failure{"tapui takes the name of a UI element"};
-        }
-        if (!hooks_.locateUi) {
-            throw Failure{"tapui is not available: this build has no UI toolkit yet"};
-        }
-        const auto centre = hooks_.locateUi(rest);
-        if (!centre) {
-            throw Failure{"there is no active UI element named '" + rest + "'"};
-        }
-        Tap(*centre);
-    } else if (command == "ads" || command == "screenshot") {
-        if (rest.empty()) {
-            throw Failure{command + " takes one argument"};
-        }
-        const auto& hook = command == "ads" ? hooks_.ads : hooks_.screenshot;
-        if (!hook) {
-            throw Failure{command == "ads"
-                              ? "ads is not available: this build has no advert network yet"
-                              : "screenshot is not available: there is no window to read"};
-        }
-        if (auto error = hook(rest)) {
-            throw Failure{*error};
-        }
-    } else {
-        throw Failure{"unknown command '" + command + "'"};
+std::optional<Json> ScriptDriver::CmdTapUi(const DriverArgs& args) {
+    if (!hooks_.locateUi) {
+        throw DriverError{"tapui is not available: this build has no UI toolkit yet"};
     }
+    const auto centre = hooks_.locateUi(args.rest());
+    if (!centre) {
+        throw DriverError{"there is no active UI element named '" + args.rest() + "'"};
+    }
+    Tap(*centre);
+    return std::nullopt;
 }
 
-Json ScriptDriver::State() const {
+std::optional<Json> ScriptDriver::CmdKey(const DriverArgs& args) {
+    const auto key = engine::KeyCodeFromName(args[0]);
+    if (!key) {
+        throw DriverError{"unknown key name '" + args[0] + "'"};
+    }
+    engine_.input.PushKey(*key, true);
+    Frames(1);
+    engine_.input.PushKey(*key, false);
+    Frames(1);
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdFocus(const DriverArgs& args) {
+    if (args[0] != "0" && args[0] != "1") {
+        throw DriverError{"focus takes 0 or 1"};
+    }
+    engine_.application.SetFocus(args[0] == "1");
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdClock(const DriverArgs& args) {
+    engine_.wallClock.Move(args.Number(0));
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdScene(const DriverArgs& args) {
+    const long long index = args.Integer(0);
+    if (index < 0 || index > 1000 || !engine_.scenes.Has(static_cast<int>(index))) {
+        throw DriverError{"there is no scene " + args[0]};
+    }
+    engine_.scenes.RequestLoad(static_cast<int>(index));
+    Frames(1);
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdState(const DriverArgs& /*args*/) {
     Json state;
     state["frame"] = engine_.time.frameCount;
     state["time"] = engine_.time.time;
@@ -262,6 +341,39 @@ Json ScriptDriver::State() const {
         hooks_.state(state);
     }
     return state;
+}
+
+std::optional<Json> ScriptDriver::CmdUi(const DriverArgs& /*args*/) {
+    if (!hooks_.ui) {
+        throw DriverError{"ui is not available: this build has no UI toolkit yet"};
+    }
+    return hooks_.ui();
+}
+
+std::optional<Json> ScriptDriver::CmdLog(const DriverArgs& /*args*/) {
+    return TakeLog();
+}
+
+std::optional<Json> ScriptDriver::CmdEvents(const DriverArgs& /*args*/) {
+    if (!hooks_.events) {
+        throw DriverError{"events is not available: this build records no outside calls yet"};
+    }
+    return hooks_.events();
+}
+
+std::optional<Json> ScriptDriver::CmdScreenshot(const DriverArgs& args) {
+    if (!hooks_.screenshot) {
+        throw DriverError{"screenshot is not available: there is no window to read"};
+    }
+    if (auto error = hooks_.screenshot(args.rest())) {
+        throw DriverError{*error};
+    }
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdQuit(const DriverArgs& /*args*/) {
+    quit_ = true;
+    return std::nullopt;
 }
 
 Json ScriptDriver::TakeLog() {

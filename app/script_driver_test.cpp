@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace app {
 namespace {
@@ -131,6 +131,57 @@ TEST_F(ScriptDriverTest, QuitEndsTheRunAndHooksAnswerTheirCommands) {
     EXPECT_THAT(lines[0]["error"].get<std::string>(), HasSubstr("'Nothing'"));
     EXPECT_EQ(lines[1]["money"], 200);
     EXPECT_THAT(watch->seen, ElementsAre("down 30,40", "up 30,40"));
+}
+
+TEST_F(ScriptDriverTest, TimeTakingCommandsAreBounded) {
+    const auto lines =
+        Run("wait 1e12\ndrag 0 0 1 1 1e12\ndrag 0 0 1 1 -1\nframes 99999999999\nstate\n");
+    ASSERT_EQ(lines.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[i].contains("error"));
+    }
+    EXPECT_EQ(lines[4]["frame"], 0);
+    EXPECT_TRUE(watch->seen.empty());  // a refused drag presses nothing
+}
+
+TEST_F(ScriptDriverTest, TheGamesCommandsJoinTheTableAndReplaceTheirPlaceholders) {
+    DriverHooks hooks;
+    std::vector<std::string> built;
+    hooks.commands.push_back({"build", "D B", 2, "put a building on the platform",
+                              [&](const DriverArgs& args) -> std::optional<Json> {
+                                  built.push_back(args[0] + "_" + args[1]);
+                                  return std::nullopt;
+                              }});
+    hooks.commands.push_back({"echo", "TEXT", DriverCommand::kRestOfLine, "answer the text",
+                              [](const DriverArgs& args) -> std::optional<Json> {
+                                  return Json{{"echo", args.rest()}};
+                              }});
+    const auto withoutHooks = Run("build 1 4\n");
+    ASSERT_EQ(withoutHooks.size(), 1u);
+    EXPECT_THAT(withoutHooks[0]["error"].get<std::string>(), HasSubstr("not available"));
+
+    const auto lines = Run("build 1 4\nbuild 1\necho two  words\necho\n", hooks);
+    EXPECT_EQ(built, std::vector<std::string>{"1_4"});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0]["error"].get<std::string>(), HasSubstr("build takes D B"));
+    EXPECT_EQ(lines[1]["echo"], "two  words");
+    EXPECT_THAT(lines[2]["error"].get<std::string>(), HasSubstr("echo takes TEXT"));
+
+    const std::string help = ScriptDriver::CommandHelp(hooks.commands);
+    EXPECT_THAT(help, HasSubstr("  build D B"));
+    EXPECT_THAT(help, HasSubstr("  echo TEXT"));
+    EXPECT_EQ(help.find("  build D B"), help.rfind("  build D B"));  // replaced, not doubled
+}
+
+TEST_F(ScriptDriverTest, AStopRequestEndsTheRunAtTheNextFrame) {
+    std::ostringstream out;
+    ScriptDriver driver(engine, out, 1.0 / 60, [this] { engine.Step(1.0 / 60); });
+    driver.StopWhen([this] { return engine.time.frameCount >= 5; });
+    std::istringstream in("wait 100\nstate\n");
+    driver.Run(in);
+    EXPECT_EQ(engine.time.frameCount, 5);
+    EXPECT_TRUE(out.str().empty());  // the line after the stop never ran
 }
 
 TEST_F(ScriptDriverTest, ClockAndFocusReachTheEngine) {

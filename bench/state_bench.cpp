@@ -12,16 +12,6 @@
 #include "game/state/game_data.h"
 #include "game/state/game_progress_saver.h"
 
-namespace game {
-
-struct GameProgressSaverProbe {
-    static std::optional<std::string> Serialize(const GameDataSaveItem& item) {
-        return GameProgressSaver::Serialize(item);
-    }
-};
-
-}  // namespace game
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,7 +70,7 @@ void BM_MapSerialiseAndEncode(benchmark::State& state) {
     size_t size = 0;
     for (auto _ : state) {
         const std::optional<std::string> text =
-            game::GameProgressSaverProbe::Serialize(game::GameData::MapFromGameData(*data));
+            game::GameProgressSaver::Serialize(game::GameData::MapFromGameData(*data));
         size = text->size();
         benchmark::DoNotOptimize(size);
     }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/autoplay.h"
+#include "tests/support/clean_building.h"
 
 namespace {
 

@@ -16,10 +16,14 @@ void CameraFraming::Start() {
     Frame(startTop, toPosition_, toLook_);
     transform()->SetPosition(toPosition_);
     transform()->LookAt(toLook_);
+    // Hosted by the root, which outlives this camera.
     game::Main::WaitUntil(
-        [this] {
-            game::Main::gameEventsController()->OnNewBuildingAppearEvent.AddListener(
-                {this, &CameraFraming::OnNewBuilding});
+        [self = engine::Ref<CameraFraming>(this)] {
+            if (self) {
+                self->newBuilding_ =
+                    game::Main::gameEventsController()->OnNewBuildingAppearEvent.Subscribe(
+                        {self.get(), &CameraFraming::OnNewBuilding});
+            }
         },
         [] { return game::Main::gameEventsController() != nullptr; });
 }

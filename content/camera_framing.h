@@ -36,7 +36,8 @@ private:
 
     engine::Ref<engine::Camera> camera_;
     glm::vec3 fromPosition_{0}, fromLook_{0}, toPosition_{0}, toLook_{0};
-    float glide_ = -1;  // seconds into the glide; negative when still
+    float glide_ = -1;                  // seconds into the glide; negative when still
+    engine::Subscription newBuilding_;  // the hub outlives the camera
 };
 
 }  // namespace content

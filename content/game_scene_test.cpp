@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "content/content.h"
-#include "engine/testing/engine_fixture.h"
 #include "engine/ui/image.h"
 #include "game/app/black_screen.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/app/util.h"
+#include "tests/support/engine_fixture.h"
 
 namespace content {
 namespace {

@@ -8,12 +8,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/testing/engine_fixture.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "packages/paint/paint_brush.h"
+#include "tests/support/engine_fixture.h"
 
 namespace content {
 namespace {

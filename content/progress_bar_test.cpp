@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/engine_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -10,6 +9,7 @@
 #include "game/app/main.h"
 #include "game/app/util.h"
 #include "game/gameplay/progress_bar_root.h"
+#include "tests/support/engine_fixture.h"
 
 namespace content {
 namespace {

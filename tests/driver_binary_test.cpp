@@ -1,5 +1,11 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -43,6 +49,60 @@ TEST_F(DriverBinaryTest, UnreadableScriptOrBadArgumentsEndWithStatusTwo) {
     EXPECT_EQ(RunGame("--headless --fps 0").status, 2);
     EXPECT_EQ(RunGame("--no-such-flag").status, 2);
     EXPECT_EQ(RunGame("--version").status, 0);
+}
+
+TEST_F(DriverBinaryTest, HelpListsEveryScriptCommand) {
+    const GameRun run = RunGame("--help");
+    EXPECT_EQ(run.status, 0);
+    std::string help;
+    for (const std::string& line : run.lines) {
+        help += line + "\n";
+    }
+    for (const char* line : {"  frames N", "  drag X1 Y1 X2 Y2 S", "  tapui NAME", "  build D B",
+                             "  screenshot FILE", "  quit"}) {
+        EXPECT_THAT(help, ::testing::HasSubstr(line));
+    }
+}
+
+// A script run waiting for its next line, or in the middle of a long wait, ends on SIGTERM and
+// SIGINT as a normal run does.
+TEST_F(DriverBinaryTest, ScriptRunEndsOnTerminationSignals) {
+    for (const char* script : {"", "wait 100000\n"}) {
+        for (int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(script) + " signal " + std::to_string(signal));
+            int input[2];
+            ASSERT_EQ(pipe(input), 0);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                dup2(input[0], STDIN_FILENO);
+                close(input[1]);
+                const std::string dir = folder.string();
+                execl(SUDSVILLE_BINARY, SUDSVILLE_BINARY, "--headless", "--data-dir", dir.c_str(),
+                      "--script", "-", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(input[0]);
+            const std::string lines = std::string("frames 2\n") + script;
+            ASSERT_EQ(write(input[1], lines.data(), lines.size()),
+                      static_cast<ssize_t>(lines.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            kill(child, signal);
+            int status = 0;
+            pid_t ended = 0;
+            for (int i = 0; i < 100 && ended == 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ended = waitpid(child, &status, WNOHANG);
+            }
+            if (ended == 0) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+            }
+            close(input[1]);
+            EXPECT_EQ(ended, child) << "still running 5 s after the signal";
+            EXPECT_TRUE(WIFEXITED(status));
+        }
+    }
 }
 
 }  // namespace

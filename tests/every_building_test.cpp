@@ -2,7 +2,7 @@
 // and none asks for much more than half a minute a phase.
 #include <gtest/gtest.h>
 
-#include "app/autoplay.h"
+#include "tests/support/clean_building.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "content/content.h"
 #include "content/nozzle.h"
 #include "engine/particles/particle_emitter.h"
-#include "engine/testing/engine_fixture.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "packages/paint/paintable_surface.h"
+#include "tests/support/engine_fixture.h"
 
 namespace content {
 namespace {

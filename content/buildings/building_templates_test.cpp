@@ -8,11 +8,11 @@
 #include "engine/particles/collider.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/testing/engine_fixture.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "packages/paint/paint_brush.h"
 #include "packages/paint/paintable_surface.h"
+#include "tests/support/engine_fixture.h"
 
 namespace content {
 namespace {

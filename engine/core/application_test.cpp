@@ -1,6 +1,6 @@
 #include "engine/core/application.h"
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine {
 namespace {

@@ -67,6 +67,44 @@ private:
     std::function<void(Args...)> fn_;
 };
 
+// A subscription that ends itself: destroying or resetting it takes its callback out of the event
+// it was made by. An event that went first leaves nothing to take out, so a subscription may
+// outlive its event. Movable, not copyable: one handle a subscription.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<char> eventAlive, std::function<void()> remove)
+        : eventAlive_(std::move(eventAlive)), remove_(std::move(remove)) {}
+    Subscription(Subscription&& other) noexcept
+        : eventAlive_(std::move(other.eventAlive_)), remove_(std::exchange(other.remove_, {})) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            eventAlive_ = std::move(other.eventAlive_);
+            remove_ = std::exchange(other.remove_, {});
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Ends the subscription now; later calls do nothing.
+    void Reset() {
+        if (remove_ && !eventAlive_.expired()) {
+            remove_();
+        }
+        remove_ = {};
+        eventAlive_.reset();
+    }
+    // Whether this still holds a subscription of an event that exists.
+    bool active() const { return remove_ && !eventAlive_.expired(); }
+
+private:
+    std::weak_ptr<char> eventAlive_;
+    std::function<void()> remove_;
+};
+
 // A multicast list of callbacks, called in order of adding. A raise works on a copy of the list
 // taken when it begins: handlers added or removed meanwhile take effect from the next raise.
 template <class... Args>
@@ -74,7 +112,25 @@ class Event {
 public:
     using Handler = Callback<Args...>;
 
+    Event() = default;
+    // A copy has the same subscribers but is an event of its own: subscriptions made on the
+    // original end only there.
+    Event(const Event& other) : handlers_(other.handlers_) {}
+    Event& operator=(const Event& other) {
+        handlers_ = other.handlers_;
+        return *this;
+    }
+    ~Event() = default;
+
     void AddListener(Handler handler) { handlers_.push_back(std::move(handler)); }
+
+    // Adds `handler` and returns the handle that removes it again; keep it as long as the
+    // handler should be called (a member of the subscribing component, typically).
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        AddListener(handler);
+        return Subscription(alive_,
+                            [this, handler = std::move(handler)] { RemoveListener(handler); });
+    }
 
     // Takes out the last subscription equal to `handler`; does nothing when there is none.
     void RemoveListener(const Handler& handler) {
@@ -96,6 +152,7 @@ public:
 
 private:
     std::vector<Handler> handlers_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 // An event that anyone may subscribe to and only `Owner` may raise.
@@ -104,6 +161,9 @@ class OwnedEvent {
 public:
     using Handler = Callback<Args...>;
     void AddListener(Handler handler) { event_.AddListener(std::move(handler)); }
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        return event_.Subscribe(std::move(handler));
+    }
     void RemoveListener(const Handler& handler) { event_.RemoveListener(handler); }
     size_t ListenerCount() const { return event_.ListenerCount(); }
 

@@ -1,8 +1,10 @@
 #include "engine/core/event.h"
 
+#include <optional>
+
 #include <gmock/gmock.h>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine {
 namespace {
@@ -83,12 +85,62 @@ TEST_F(EventTest, FunctionCallbacksAreEqualOnlyToTheirCopies) {
     EXPECT_THAT(journal, ElementsAre("g"));
 }
 
+TEST_F(EventTest, SubscriptionEndsWithItsHandle) {
+    std::optional<Subscription> first(
+        event.Subscribe([&](int v) { journal.push_back("first " + std::to_string(v)); }));
+    Subscription second =
+        event.Subscribe([&](int v) { journal.push_back("second " + std::to_string(v)); });
+    event.Invoke(1);
+    first.reset();
+    event.Invoke(2);
+    Subscription moved = std::move(second);  // the moved-from handle ends nothing
+    second.Reset();
+    event.Invoke(3);
+    moved.Reset();
+    event.Invoke(4);
+    EXPECT_THAT(journal, ElementsAre("first 1", "second 1", "second 2", "second 3"));
+    EXPECT_EQ(event.ListenerCount(), 0U);
+}
+
+TEST_F(EventTest, SubscriptionOutlivingItsEventIsHarmless) {
+    Subscription kept;
+    {
+        Event<int> shortLived;
+        kept = shortLived.Subscribe([](int) {});
+        EXPECT_TRUE(kept.active());
+    }
+    EXPECT_FALSE(kept.active());
+    kept.Reset();  // must not touch the freed event
+}
+
+TEST_F(EventTest, AssigningASubscriptionEndsTheOneItHeld) {
+    Subscription handle = event.Subscribe([&](int) { journal.push_back("old"); });
+    handle = event.Subscribe([&](int) { journal.push_back("new"); });
+    event.Invoke(1);
+    EXPECT_THAT(journal, ElementsAre("new"));
+}
+
 struct Counter : Behaviour {
     int calls = 0;
     void OnValue(int /*v*/) { ++calls; }
 };
 
 class EventOnSceneObjectsTest : public testing::EngineTest {};
+
+struct SubscribedCounter : Behaviour {
+    int calls = 0;
+    Subscription subscription;
+    void OnValue(int /*v*/) { ++calls; }
+};
+
+TEST_F(EventOnSceneObjectsTest, AComponentsSubscriptionGoesWithIt) {
+    Event<int> longLived;
+    auto* gone = GameObject::Create("Gone")->AddComponent<SubscribedCounter>();
+    gone->subscription = longLived.Subscribe({gone, &SubscribedCounter::OnValue});
+    Destroy(gone->gameObject());
+    Frames(1);
+    EXPECT_EQ(longLived.ListenerCount(), 0U);
+}
 
 TEST_F(EventOnSceneObjectsTest, HandlersOfDestroyedObjectsAreSkipped) {
     Event<int> longLived;

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace engine {
 namespace {

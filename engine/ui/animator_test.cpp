@@ -5,7 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/ui_test_scene.h"
+#include "tests/support/ui_test_scene.h"
 
 namespace engine::ui {
 namespace {

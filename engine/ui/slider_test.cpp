@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/tap_receiver.h"
-#include "engine/ui/ui_test_scene.h"
+#include "tests/support/ui_test_scene.h"
 
 namespace engine::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_template.h"
-#include "engine/ui/ui_test_scene.h"
+#include "tests/support/ui_test_scene.h"
 
 namespace engine::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui/tap_receiver.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
-#include "engine/ui/ui_test_scene.h"
+#include "tests/support/ui_test_scene.h"
 
 namespace engine::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_query.h"
-#include "engine/ui/ui_test_scene.h"
+#include "tests/support/ui_test_scene.h"
 
 namespace game {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/testing/engine_fixture.h"
 #include "game/app/abstract_component_container.h"
 #include "game/app/messenger.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game {
 namespace {

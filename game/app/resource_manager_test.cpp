@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite.h"
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game {
 namespace {

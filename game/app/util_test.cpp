@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/testing/engine_fixture.h"
 #include "game/app/min_max.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game {
 namespace {

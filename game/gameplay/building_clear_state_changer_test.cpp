@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/gameplay/building_factory.h"
-#include "game/gameplay/gameplay_test_support.h"
 #include "packages/tween/value_tween.h"
+#include "tests/support/gameplay_test_support.h"
 
 namespace game {
 namespace {

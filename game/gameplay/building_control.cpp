@@ -41,18 +41,10 @@ void BuildingControl::Start() {
     if (!hub) {
         return;
     }
-    hub->OnFoamCompleteEvent.AddListener({this, &BuildingControl::FoamComplete});
-    hub->OnClearCompleteEvent.AddListener({this, &BuildingControl::ClearComplete});
-    subscribed_ = true;
-}
-
-void BuildingControl::OnDestroy() {
-    GameEventsController* hub = Main::gameEventsController();
-    if (!subscribed_ || !hub) {
-        return;
-    }
-    hub->OnFoamCompleteEvent.RemoveListener({this, &BuildingControl::FoamComplete});
-    hub->OnClearCompleteEvent.RemoveListener({this, &BuildingControl::ClearComplete});
+    subscriptions_.push_back(
+        hub->OnFoamCompleteEvent.Subscribe({this, &BuildingControl::FoamComplete}));
+    subscriptions_.push_back(
+        hub->OnClearCompleteEvent.Subscribe({this, &BuildingControl::ClearComplete}));
 }
 
 void BuildingControl::FoamComplete() {

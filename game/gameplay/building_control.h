@@ -25,10 +25,10 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    bool subscribed_ = false;
+    // The hub outlives the building: these go with it.
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "game/app/black_screen.h"
 #include "game/app/initializer.h"
 #include "game/app/main.h"
-#include "game/gameplay/gameplay_test_support.h"
+#include "tests/support/gameplay_test_support.h"
 
 namespace game {
 namespace {

@@ -32,23 +32,14 @@ void PlayerControllerV2::Awake() {
 
 void PlayerControllerV2::SubscribeEvents() {
     GameEventsController* hub = Main::gameEventsController();
-    hub->OnFoamCompleteEvent.AddListener({this, &PlayerControllerV2::FoamComplete});
-    hub->OnClearCompleteEvent.AddListener({this, &PlayerControllerV2::ClearComplete});
-    hub->OnNewBuildingAppearEvent.AddListener({this, &PlayerControllerV2::NewBuilding});
-    hub->OnControllsTurnEvent.AddListener({this, &PlayerControllerV2::OnControllsTurn});
-    subscribed_ = true;
-}
-
-void PlayerControllerV2::OnDestroy() {
-    // The hub lives on with the root across scene loads; it must not call a nozzle that is gone.
-    GameEventsController* hub = Main::gameEventsController();
-    if (!subscribed_ || !hub) {
-        return;
-    }
-    hub->OnFoamCompleteEvent.RemoveListener({this, &PlayerControllerV2::FoamComplete});
-    hub->OnClearCompleteEvent.RemoveListener({this, &PlayerControllerV2::ClearComplete});
-    hub->OnNewBuildingAppearEvent.RemoveListener({this, &PlayerControllerV2::NewBuilding});
-    hub->OnControllsTurnEvent.RemoveListener({this, &PlayerControllerV2::OnControllsTurn});
+    subscriptions_.push_back(
+        hub->OnFoamCompleteEvent.Subscribe({this, &PlayerControllerV2::FoamComplete}));
+    subscriptions_.push_back(
+        hub->OnClearCompleteEvent.Subscribe({this, &PlayerControllerV2::ClearComplete}));
+    subscriptions_.push_back(
+        hub->OnNewBuildingAppearEvent.Subscribe({this, &PlayerControllerV2::NewBuilding}));
+    subscriptions_.push_back(
+        hub->OnControllsTurnEvent.Subscribe({this, &PlayerControllerV2::OnControllsTurn}));
 }
 
 void PlayerControllerV2::RegisterNewBuilding(engine::GameObject* building) {

@@ -63,14 +63,14 @@ protected:
     // Asks the root for the deferred hub subscription.
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnControllsTurn(bool v) { controlsAvailable = v; }
     static glm::vec2 NormalisedPointer();
     static void SetActive(engine::Transform* jet, bool value);
 
-    bool subscribed_ = false;
+    // The hub lives on with the root across scene loads; these go with the nozzle.
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace game

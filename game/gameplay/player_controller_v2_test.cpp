@@ -7,10 +7,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/epsilon.hpp>
 
-#include "engine/testing/engine_fixture.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/building_control.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game {
 namespace {

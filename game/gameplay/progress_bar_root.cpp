@@ -36,18 +36,10 @@ void ProgressBarRoot::Start() {
 
 void ProgressBarRoot::SubscribeEvents() {
     GameEventsController* hub = Main::gameEventsController();
-    hub->OnNewBuildingAppearEvent.AddListener({this, &ProgressBarRoot::OnNewBuildingAppear});
-    hub->OnBuildingSoldEvent.AddListener({this, &ProgressBarRoot::OnBuildingSold});
-    subscribed = true;
-}
-
-void ProgressBarRoot::OnDestroy() {
-    GameEventsController* hub = Main::gameEventsController();
-    if (!subscribed || !hub) {
-        return;
-    }
-    hub->OnNewBuildingAppearEvent.RemoveListener({this, &ProgressBarRoot::OnNewBuildingAppear});
-    hub->OnBuildingSoldEvent.RemoveListener({this, &ProgressBarRoot::OnBuildingSold});
+    subscriptions_.push_back(
+        hub->OnNewBuildingAppearEvent.Subscribe({this, &ProgressBarRoot::OnNewBuildingAppear}));
+    subscriptions_.push_back(
+        hub->OnBuildingSoldEvent.Subscribe({this, &ProgressBarRoot::OnBuildingSold}));
 }
 
 void ProgressBarRoot::OnNewBuildingAppear(engine::GameObject* building) {

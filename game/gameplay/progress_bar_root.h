@@ -55,9 +55,6 @@ protected:
     void Start() override;
     // Every frame while shown and a building is there.
     void Update() override;
-    // The hub outlives the scene (the root survives scene loads): a bar that goes takes its
-    // handlers with it.
-    void OnDestroy() override;
 
 private:
     // The fill from the painted shares: each half against the building's threshold.
@@ -67,7 +64,9 @@ private:
 
     engine::Ref<BuildingControl> buildingControl;
     engine::Ref<BuildingModel> _buildingModel;
-    bool subscribed = false;
+    // The hub outlives the scene (the root survives scene loads): a bar that goes takes its
+    // handlers with it.
+    std::vector<engine::Subscription> subscriptions_;
 };
 
 }  // namespace game

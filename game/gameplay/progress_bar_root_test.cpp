@@ -10,7 +10,7 @@
 #include "game/app/black_screen.h"
 #include "game/gameplay/building_clear_state_changer.h"
 #include "game/gameplay/game_controller.h"
-#include "game/gameplay/gameplay_test_support.h"
+#include "tests/support/gameplay_test_support.h"
 
 namespace game {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/engine_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game {
 namespace {

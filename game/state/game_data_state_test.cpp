@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/state/game_data.h"
-#include "game/state/progress_test_support.h"
+#include "tests/support/progress_test_support.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "game/state/economics.h"
-#include "game/state/progress_test_support.h"
+#include "tests/support/progress_test_support.h"
 
 namespace game {
 namespace {

@@ -63,13 +63,14 @@ public:
     // the game then starts does not overwrite the player's only copy.
     static std::optional<GameDataSaveItem> Load();
 
-private:
-    friend struct GameProgressSaverProbe;  // the benchmark times the private steps
-
+    // The stored text of a record (Base64 of its BSON document) and back; nothing when the
+    // record cannot be encoded or the text does not hold a readable record.
     static std::optional<std::string> Serialize(const GameDataSaveItem& _item);
+    static std::optional<GameDataSaveItem> Deserialize(const std::string& _str);
+
+private:
     static std::string StreamToString(const std::vector<uint8_t>& _stream);
     static std::optional<std::vector<uint8_t>> StringToStream(const std::string& _string);
-    static std::optional<GameDataSaveItem> Deserialize(const std::string& _str);
     static void KeepUnreadable(const std::string& text);
 };
 

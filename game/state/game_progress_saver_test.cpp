@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/state/game_data.h"
-#include "game/state/progress_test_support.h"
+#include "tests/support/progress_test_support.h"
 
 namespace game {
 namespace {

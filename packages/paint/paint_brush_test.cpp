@@ -1,6 +1,6 @@
 #include "packages/paint/paint_brush.h"
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace paint {
 namespace {

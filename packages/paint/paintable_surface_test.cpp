@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace paint {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace tween {
 namespace {

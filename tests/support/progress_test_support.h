@@ -8,11 +8,11 @@
 
 #include "engine/prefs/memory_prefs_backend.h"
 #include "engine/prefs/preferences.h"
-#include "engine/testing/engine_fixture.h"
 #include "game/app/game_events_controller.h"
 #include "game/app/main.h"
 #include "game/state/base64.h"
 #include "game/state/game_progress_saver.h"
+#include "tests/support/engine_fixture.h"
 
 namespace game::testing {
 

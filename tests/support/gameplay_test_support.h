@@ -16,8 +16,8 @@
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
-#include "game/state/progress_test_support.h"
 #include "packages/paint/paintable_surface.h"
+#include "tests/support/progress_test_support.h"
 
 namespace game::testing {
 

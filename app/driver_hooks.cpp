@@ -88,6 +88,13 @@ DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platfo
         AddCleaningState(state);
     };
     hooks.ui = DescribeUi;
+    hooks.events = [] {
+        Json events = Json::array();
+        for (engine::OutsideCalls::Entry& entry : engine::Engine::Get().outsideCalls.Take()) {
+            events.push_back(std::move(entry));
+        }
+        return Json{{"events", std::move(events)}};
+    };
     hooks.locateUi = [](const std::string& name) { return engine::ui::LocateUi(name); };
     if (!platform.headless()) {
         hooks.screenshot = [](const std::string& file) {

@@ -61,6 +61,9 @@ bool ApplicationState::OpenURL(const std::string& url) {
         return false;
     }
     openedLinks.push_back(url);
+    if (outsideCalls) {
+        outsideCalls->Record({{"link", url}});
+    }
     if (linkOpener && !linkOpener(url)) {
         Log::Error("could not open the link " + url);
         return false;

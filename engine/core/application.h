@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/outside_calls.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ public:
     // Every link the game asked to open and that passed the check, in order.
     std::vector<std::string> openedLinks;
     LinkOpener linkOpener;
+    // Where each link that passed the check is also noted as {"link": url}; set by the engine.
+    OutsideCalls* outsideCalls = nullptr;
 
     // Opens an http or https link in the system browser; anything else is refused with an error
     // entry in the log. Returns whether the link went out.

@@ -46,6 +46,22 @@ TEST_F(ApplicationTest, RefusedLinkNeverReachesTheOpenerAndLogsAnError) {
     EXPECT_TRUE(Application::OpenURL("https://example.com/rate"));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/rate"});
     EXPECT_EQ(engine.application.openedLinks, opened);
+    // Only the link that went out is an outside call.
+    const auto calls = engine.outsideCalls.Take();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (OutsideCalls::Entry{{"link", "https://example.com/rate"}}));
+    EXPECT_TRUE(engine.outsideCalls.Take().empty());
+}
+
+TEST(OutsideCallsTest, KeepsOnlyTheNewestCalls) {
+    OutsideCalls calls;
+    for (size_t i = 0; i < OutsideCalls::kLimit + 5; ++i) {
+        calls.Record({{"n", i}});
+    }
+    const auto kept = calls.Take();
+    ASSERT_EQ(kept.size(), OutsideCalls::kLimit);
+    EXPECT_EQ(kept.front()["n"], 5);
+    EXPECT_EQ(kept.back()["n"], OutsideCalls::kLimit + 4);
 }
 
 TEST_F(ApplicationTest, FocusChangesReachBehavioursThenSubscribersOnce) {

@@ -12,6 +12,7 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)), log(options_.logToStderr), random(options_.seed) {
     assert(!current && "only one engine runs at a time");
     current = this;
+    application.outsideCalls = &outsideCalls;
     if (!options_.dataDir.empty()) {
         log.OpenFile(options_.dataDir / "sudsville.log");
     }

@@ -12,6 +12,7 @@
 #include "engine/core/asset_registry.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/outside_calls.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
@@ -92,6 +93,8 @@ public:
     WallClockState wallClock;
     ScreenState screen;
     ApplicationState application;
+    // Adverts, analytics, haptics, sounds and links the game asked for: the driver's `events`.
+    OutsideCalls outsideCalls;
     AssetRegistry assets;
     SceneRegistry scenes;
     RoutineScheduler routines;

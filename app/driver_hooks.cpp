@@ -51,6 +51,14 @@ void AddCleaningState(Json& state) {
     }
 }
 
+// The open screens and dialogs, one object each keyed by its kind, with the values a player reads
+// on it: {"offer": {...}}, {"map": {"district": 1}}, {"advert": {"kind": "rewarded"}}. Each part of
+// the game that shows a screen adds its own Add…Screens function here.
+Json Screens() {
+    Json screens = Json::array();
+    return screens;
+}
+
 // {"ui": [{"name", "kind", "text", "shown", "interactable", "reachable", "rect": {x, y, w, h}}]}
 // in drawing order, back to front; the rectangle in screen pixels from the bottom-left corner.
 Json DescribeUi() {
@@ -86,6 +94,7 @@ DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platfo
             game::AddGameDataState(*data, state);
         }
         AddCleaningState(state);
+        state["screens"] = Screens();
     };
     hooks.ui = DescribeUi;
     hooks.events = [] {

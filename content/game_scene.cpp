@@ -48,8 +48,9 @@ void BuildAnchors(engine::ui::RectTransform* canvasRoot) {
 }  // namespace
 
 void BuildGameScene() {
-    BuildRoot();
+    // The message list first: the root's "scene was loaded" is thrown to it as the root wakes.
     engine::GameObject::Create("Messenger")->AddComponent<game::Messenger>();
+    BuildRoot();
     engine::ui::RectTransform* canvasRoot = BuildCanvas();
     BuildAnchors(canvasRoot);
     BuildStage();

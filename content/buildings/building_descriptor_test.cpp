@@ -8,7 +8,7 @@
 #include "content/buildings/building_geometry.h"
 #include "content/buildings/building_templates.h"
 #include "content/content.h"
-#include "engine/testing/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace content {
 namespace {

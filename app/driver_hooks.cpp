@@ -8,6 +8,7 @@
 #include "game/app/main.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
+#include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/progress_bar_root.h"
 #include "game/state/game_data_state.h"
@@ -43,9 +44,14 @@ void AddCleaningState(Json& state) {
     state["progressFill"] = bar && bar->container.progressBarBody
                                 ? Json(bar->container.progressBarBody->fillAmount)
                                 : Json();
-    if (const auto* nozzle = engine::FindObjectOfType<game::PlayerControllerV2>()) {
-        state["nozzle"] = {{"x", nozzle->transform()->localPosition().x},
-                           {"y", nozzle->transform()->position().y}};
+    const engine::Transform* nozzle = nullptr;
+    if (const auto* dragged = engine::FindObjectOfType<game::PlayerControllerV2>()) {
+        nozzle = dragged->transform();
+    } else if (const auto* chasing = engine::FindObjectOfType<game::PlayerController>()) {
+        nozzle = chasing->transform();
+    }
+    if (nozzle) {
+        state["nozzle"] = {{"x", nozzle->localPosition().x}, {"y", nozzle->position().y}};
     } else {
         state["nozzle"] = Json();
     }

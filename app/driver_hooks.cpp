@@ -5,6 +5,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_query.h"
+#include "game/app/diagnostics_overlay.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
@@ -57,11 +58,28 @@ void AddCleaningState(Json& state) {
     }
 }
 
+// The developer's panel while it is shown: {"diagnostics": {"frameMs", "drawCalls",
+// "particles", "messages", "errors", "actions"}}.
+void AddDiagnosticsScreens(Json& screens) {
+    const auto* overlay = engine::FindObjectOfType<game::DiagnosticsOverlay>();
+    if (!overlay || !overlay->shown()) {
+        return;
+    }
+    screens.push_back({{"diagnostics",
+                        {{"frameMs", overlay->frameMilliseconds()},
+                         {"drawCalls", overlay->drawCalls()},
+                         {"particles", overlay->liveParticles()},
+                         {"messages", overlay->Messages()},
+                         {"errors", overlay->errors()},
+                         {"actions", overlay->actionNames()}}}});
+}
+
 // The open screens and dialogs, one object each keyed by its kind, with the values a player reads
 // on it: {"offer": {...}}, {"map": {"district": 1}}, {"advert": {"kind": "rewarded"}}. Each part of
 // the game that shows a screen adds its own Add…Screens function here.
 Json Screens() {
     Json screens = Json::array();
+    AddDiagnosticsScreens(screens);
     return screens;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/black_screen.h"
+#include "game/app/diagnostics_overlay.h"
 #include "game/app/initializer.h"
 #include "game/app/main.h"
 #include "game/app/messenger.h"
@@ -88,6 +89,12 @@ void BuildControls(const Nozzle& built, engine::Transform* platform) {
     }
 }
 
+// The developer's panel (F1, or a three-finger tap), hidden until asked for. Debug actions get a
+// button each here: overlay->AddAction("Name", [] { ... }).
+void BuildDiagnostics(engine::Transform* canvasRoot) {
+    game::DiagnosticsOverlay::Build(canvasRoot);
+}
+
 }  // namespace
 
 void SetControlOptions(const ControlOptions& options) {
@@ -108,6 +115,7 @@ void BuildGameScene() {
     BuildProgressBar(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
+    BuildDiagnostics(canvasRoot);
 }
 
 }  // namespace content

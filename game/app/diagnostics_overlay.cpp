@@ -26,7 +26,9 @@ constexpr int kOverlaySortingOrder = 31000;
 constexpr float kMargin = 20;
 constexpr float kWidth = 940;
 constexpr float kInset = 18;
-constexpr float kLine = 36;
+// The font's line height is about 1.17 of its size: a line of messages, and the figures' line.
+constexpr float kLine = 32;
+constexpr float kFigureLine = 40;
 constexpr float kGap = 8;
 constexpr float kFigureFont = 30;
 constexpr float kMessageFont = 27;
@@ -54,10 +56,10 @@ RectTransform* Pinned(const char* name, engine::Transform* parent, glm::vec2 anc
     return rect;
 }
 
-engine::ui::Text* AddLabel(const char* name, engine::Transform* parent, float top, int lines,
+engine::ui::Text* AddLabel(const char* name, engine::Transform* parent, float top, float height,
                            float fontSize, glm::vec4 color) {
     RectTransform* rect =
-        Pinned(name, parent, {0, 1}, {kWidth - 2 * kInset, lines * kLine}, {kInset, -top});
+        Pinned(name, parent, {0, 1}, {kWidth - 2 * kInset, height}, {kInset, -top});
     auto* label = rect->gameObject()->AddComponent<engine::ui::Text>();
     label->fontSize = fontSize;
     label->color = color;
@@ -100,9 +102,9 @@ DiagnosticsOverlay* DiagnosticsOverlay::Build(engine::Transform* canvasRoot) {
     panel->gameObject()->AddComponent<engine::ui::Image>()->color = kPanelColor;
     overlay->panel_ = panel->gameObject();
     overlay->panelRect_ = panel;
-    overlay->figures_ = AddLabel("Figures", panel, kInset, 1, kFigureFont, kFigureColor);
-    overlay->messages_ = AddLabel("Messages", panel, kInset, 1, kMessageFont, kMessageColor);
-    overlay->errorText_ = AddLabel("Errors", panel, kInset, 1, kMessageFont, kErrorColor);
+    overlay->figures_ = AddLabel("Figures", panel, kInset, kFigureLine, kFigureFont, kFigureColor);
+    overlay->messages_ = AddLabel("Messages", panel, kInset, kLine, kMessageFont, kMessageColor);
+    overlay->errorText_ = AddLabel("Errors", panel, kInset, kLine, kMessageFont, kErrorColor);
     overlay->actionRow_ =
         Pinned("Actions", panel, {0, 1}, {kWidth - 2 * kInset, kButtonSize.y}, {kInset, 0});
     panel->gameObject()->SetActive(false);
@@ -114,7 +116,7 @@ void DiagnosticsOverlay::Arrange(int messageLines, int errorLines) {
         auto* rect = static_cast<RectTransform*>(transform);
         rect->Pin({0, 1}, {kWidth - 2 * kInset, height}, {kInset, -top});
     };
-    float top = kInset + kLine + kGap;
+    float top = kInset + kFigureLine + kGap;
     place(messages_->transform(), top, static_cast<float>(messageLines) * kLine);
     top += static_cast<float>(messageLines) * kLine + kGap;
     errorText_->gameObject()->SetActive(errorLines > 0);
@@ -174,7 +176,7 @@ int DiagnosticsOverlay::liveParticles() const {
     int count = 0;
     for (const engine::ParticleEmitter* emitter :
          engine::Engine::Get().Service<engine::ParticleSystem>().emitters()) {
-        count += emitter->particleCount();
+        count += emitter ? emitter->particleCount() : 0;  // a gone emitter leaves a gap
     }
     return count;
 }

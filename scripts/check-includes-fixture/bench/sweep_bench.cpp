@@ -1,0 +1,2 @@
+#include "app/main.h"
+#include "tests/support/engine_fixture.h"

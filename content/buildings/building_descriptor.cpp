@@ -98,7 +98,7 @@ glm::vec4 ColorFromHex(const std::string& hex) {
     }
     glm::vec4 color(1);
     for (int i = 0; i < 3; ++i) {
-        const std::string part = hex.substr(static_cast<size_t>(1 + 2 * i), 2);
+        const std::string part = hex.substr(1 + 2 * static_cast<size_t>(i), 2);
         char* end = nullptr;
         const long value = std::strtol(part.c_str(), &end, 16);
         if (end != part.c_str() + 2) {

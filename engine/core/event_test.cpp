@@ -77,6 +77,7 @@ TEST_F(EventTest, FunctionCallbacksAreEqualOnlyToTheirCopies) {
     Callback<int> g = [&](int) { journal.push_back("g"); };
     event.AddListener(f);
     event.AddListener(g);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
     Callback<int> copyOfF = f;
     event.RemoveListener(copyOfF);
     event.Invoke(7);

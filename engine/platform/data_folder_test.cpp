@@ -25,6 +25,8 @@ protected:
             ::unsetenv(name);
         }
     }
+
+public:
     ~DataFolderTest() override {
         for (const auto& [name, value] : saved) {
             if (value) {
@@ -36,6 +38,7 @@ protected:
         fs::remove_all(scratch);
     }
 
+protected:
     static void Set(const char* name, const std::string& value) {
         ::setenv(name, value.c_str(), 1);
     }

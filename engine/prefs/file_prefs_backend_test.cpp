@@ -50,12 +50,15 @@ protected:
             }
         });
     }
+
+public:
     ~FilePrefsTest() override {
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, ignored);
         fs::remove_all(folder, ignored);
     }
 
+protected:
     static EngineOptions Quiet() {
         EngineOptions options;
         options.logToStderr = false;

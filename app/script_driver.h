@@ -98,11 +98,11 @@ public:
 private:
     using Handler = std::optional<Json> (ScriptDriver::*)(const DriverArgs&);
     struct BuiltIn {
-        const char* name;
-        const char* arguments;
-        int count;
-        const char* help;
-        Handler run;                        // null for a command the game's hooks provide
+        const char* name = nullptr;
+        const char* arguments = nullptr;
+        int count = 0;
+        const char* help = nullptr;
+        Handler run = nullptr;              // null for a command the game's hooks provide
         const char* unavailable = nullptr;  // the error text while they do not
     };
     static const std::vector<BuiltIn>& BuiltIns();

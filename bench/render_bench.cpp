@@ -74,13 +74,14 @@ void BuildReferenceFrame(engine::Engine& engine, int parts) {
     // One atlas for every image, as the UI's pictures share theirs.
     engine::Image pixels;
     pixels.width = pixels.height = 64;
-    pixels.rgba.assign(64 * 64 * 4, 200);
+    pixels.rgba.assign(size_t{64} * 64 * 4, 200);
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->texture = std::make_shared<engine::Texture>(pixels);
     auto& items = engine.Service<engine::UiDrawList>().items;
     for (int i = 0; i < ((parts & 4) ? 100 : 0); ++i) {
         engine::UiDrawItem image;
-        image.min = {static_cast<float>(i % 10) * 54, static_cast<float>(i / 10) * 96};
+        const int row = i / 10;
+        image.min = {static_cast<float>(i % 10) * 54, static_cast<float>(row) * 96};
         image.max = image.min + glm::vec2(50, 40);
         image.sprite = sprite;
         image.fillAmount = 0.5f + 0.005f * static_cast<float>(i);
@@ -89,7 +90,8 @@ void BuildReferenceFrame(engine::Engine& engine, int parts) {
     for (int i = 0; i < ((parts & 8) ? 50 : 0); ++i) {
         engine::UiDrawItem label;
         label.kind = engine::UiDrawItem::Kind::Text;
-        label.min = {static_cast<float>(i % 5) * 108, static_cast<float>(i / 5) * 96 + 44};
+        const int row = i / 5;
+        label.min = {static_cast<float>(i % 5) * 108, static_cast<float>(row) * 96 + 44};
         label.max = label.min + glm::vec2(104, 40);
         label.text = std::to_string(1250 * (i + 1));
         label.text.insert(0, 1, '$');  // not "$" + …: GCC 12 warns falsely on that

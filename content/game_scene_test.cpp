@@ -58,7 +58,8 @@ TEST_F(GameSceneTest, StartSequenceForcesTheFaderBlackAndItFadesBackInRealTime) 
     engine::Time::SetTimeScale(0);  // the fade must not care
     Frames(1);                      // the start line, then the forced black
     EXPECT_EQ(fader->currentAlpha(), 1.0f);
-    const glm::vec3 middle(engine.screen.width / 2.0f, engine.screen.height / 2.0f, 0);
+    const glm::vec3 middle(static_cast<float>(engine.screen.width) / 2,
+                           static_cast<float>(engine.screen.height) / 2, 0);
     EXPECT_TRUE(game::Util::IsAnyCanvasElementsUnderThePointer(middle));  // taps are blocked
     Frames(60);
     EXPECT_LE(fader->currentAlpha(), 0.0f);

@@ -200,7 +200,7 @@ std::shared_ptr<engine::AudioClip> SprayHiss(const std::string& name, float brig
     for (int i = 0; i < kFade; ++i) {
         const float in = static_cast<float>(i) / kFade;
         samples[static_cast<size_t>(i)] = raw[static_cast<size_t>(i)] * std::sqrt(in) +
-                                          raw[static_cast<size_t>(kLength + i)] * std::sqrt(1 - in);
+                                          raw[kLength + static_cast<size_t>(i)] * std::sqrt(1 - in);
     }
     float peak = 0;
     for (float s : samples) {

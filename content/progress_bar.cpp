@@ -39,7 +39,8 @@ std::shared_ptr<engine::Sprite> RoundedSprite(const std::string& name, glm::vec2
                                               float referenceRadius) {
     const int width = std::max(2, static_cast<int>(std::lround(referenceSize.x / 2)));
     const int height = std::max(2, static_cast<int>(std::lround(referenceSize.y / 2)));
-    const float radius = std::min(referenceRadius / 2, std::min(width, height) / 2.0f);
+    const float radius =
+        std::min(referenceRadius / 2, static_cast<float>(std::min(width, height)) / 2);
     engine::Image image;
     image.width = width;
     image.height = height;
@@ -47,10 +48,12 @@ std::shared_ptr<engine::Sprite> RoundedSprite(const std::string& name, glm::vec2
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Distance outside the rectangle shrunk by the radius, minus the radius.
-            const float px = x + 0.5f;
-            const float py = y + 0.5f;
-            const float dx = std::max({radius - px, px - (width - radius), 0.0f});
-            const float dy = std::max({radius - py, py - (height - radius), 0.0f});
+            const float px = static_cast<float>(x) + 0.5f;
+            const float py = static_cast<float>(y) + 0.5f;
+            const float dx =
+                std::max({radius - px, px - (static_cast<float>(width) - radius), 0.0f});
+            const float dy =
+                std::max({radius - py, py - (static_cast<float>(height) - radius), 0.0f});
             const float outside = std::hypot(dx, dy) - radius;
             const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
             uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];

@@ -19,7 +19,7 @@ namespace primitives = engine::primitives;
 
 void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,
              engine::Transform* parent = nullptr,
-             std::shared_ptr<engine::Material> material = nullptr) {
+             const std::shared_ptr<engine::Material>& material = nullptr) {
     GameObject* part = GameObject::Create(name, parent);
     part->transform()->SetLocalPosition(position);
     auto* renderer = part->AddComponent<MeshRenderer>();

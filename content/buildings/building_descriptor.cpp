@@ -154,7 +154,8 @@ private:
         }
         const double number = value.get<double>();
         if (!(number >= lo && number <= hi) || number != std::floor(number)) {
-            Bad(field, value.dump(), "a whole number " + Range(lo, hi), instead);
+            Bad(field, value.dump(),
+                "a whole number " + Range(static_cast<float>(lo), static_cast<float>(hi)), instead);
             return std::nullopt;
         }
         return static_cast<int>(number);
@@ -319,7 +320,7 @@ glm::vec4 ColorFromHex(const std::string& hex) {
     }
     glm::vec4 color(1);
     for (int i = 0; i < 3; ++i) {
-        const std::string part = hex.substr(static_cast<size_t>(1 + 2 * i), 2);
+        const std::string part = hex.substr(1 + 2 * static_cast<size_t>(i), 2);
         char* end = nullptr;
         const long value = std::strtol(part.c_str(), &end, 16);
         if (end != part.c_str() + 2) {

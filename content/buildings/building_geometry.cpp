@@ -874,6 +874,7 @@ BuildingGeometry BuildBuildingGeometry(const BuildingDescriptor& descriptor, int
     // The charts facing the nozzle first, so that they sit at the top of the mask; taller ones
     // before shorter ones, so that the short fill in beside them.
     std::vector<vec2> sizes;
+    sizes.reserve(charts.size());
     for (const Chart& chart : charts) {
         sizes.push_back(chart.size);
     }

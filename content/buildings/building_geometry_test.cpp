@@ -56,7 +56,7 @@ struct TexelOwners {
         const float area = edge(uv[0], uv[1], uv[2]);
         for (int y = std::max(0, int(lo.y)); y <= std::min(size - 1, int(hi.y)); ++y) {
             for (int x = std::max(0, int(lo.x)); x <= std::min(size - 1, int(hi.x)); ++x) {
-                const glm::vec2 p{x + 0.5f, y + 0.5f};
+                const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
                 const float w0 = edge(uv[1], uv[2], p) / area;
                 const float w1 = edge(uv[2], uv[0], p) / area;
                 const float w2 = edge(uv[0], uv[1], p) / area;
@@ -64,7 +64,7 @@ struct TexelOwners {
                     continue;  // on an edge shared with a neighbour of the same chart
                 }
                 const glm::vec3 at = t.a * w0 + t.b * w1 + t.c * w2;
-                auto& slot = point[static_cast<size_t>(y * size + x)];
+                auto& slot = point[static_cast<size_t>(y) * size + x];
                 if (slot && glm::length(*slot - at) > 0.05f) {
                     ++clashes;
                 }
@@ -110,7 +110,7 @@ TEST_F(BuildingGeometryTest, CountedTexelsLieOnSurfacesFacingTheNozzle) {
         const int x = static_cast<int>(centre.x * 512);
         const int y = static_cast<int>((1 - centre.y) * 512);
         if (Area(t.uvA, t.uvB, t.uvC) * 512 * 512 < 4 ||
-            !reachable[static_cast<size_t>(y * 512 + x)]) {
+            !reachable[static_cast<size_t>(y) * 512 + x]) {
             continue;
         }
         ++counted;

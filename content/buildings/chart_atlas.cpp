@@ -72,12 +72,14 @@ paint::Coverage ErodeByOneTexel(paint::Coverage coverage) {
     const int h = coverage.height;
     const std::vector<uint8_t> before = coverage.reachable;
     const auto at = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h && before[static_cast<size_t>(y * w + x)];
+        return x >= 0 && y >= 0 && x < w && y < h &&
+               before[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
     };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (at(x, y) && !(at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))) {
-                coverage.reachable[static_cast<size_t>(y * w + x)] = 0;
+                coverage.reachable[static_cast<size_t>(y) * static_cast<size_t>(w) +
+                                   static_cast<size_t>(x)] = 0;
             }
         }
     }

@@ -83,7 +83,8 @@ TEST(AudioClipTest, RefusesWhatItCannotPlay) {
 }
 
 TEST(AudioClipTest, LengthIsFramesOverRate) {
-    auto clip = AudioClip::FromSamples("tone", std::vector<float>(22050 * 2, 2.0f), 2, 22050);
+    auto clip =
+        AudioClip::FromSamples("tone", std::vector<float>(size_t{22050} * 2, 2.0f), 2, 22050);
     ASSERT_TRUE(clip);
     EXPECT_DOUBLE_EQ(clip->length(), 1.0);
     EXPECT_EQ(clip->samples()[0], 32767);  // clamped

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
 
@@ -24,7 +26,7 @@ protected:
         return o;
     }
     void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) {
+        for (long i = 0; i < std::lround(s * 60); ++i) {
             engine_.Step(1.0 / 60);
         }
     }

@@ -94,9 +94,6 @@ bool OpenLinkWithSystemHandler(const std::string& url) {
 std::string Application::version() {
     return Engine::Get().application.version;
 }
-bool Application::isFocused() {
-    return Engine::Get().application.focused;
-}
 bool Application::OpenURL(const std::string& url) {
     return Engine::Get().application.OpenURL(url);
 }

@@ -42,7 +42,6 @@ public:
 
 struct Application {
     static std::string version();
-    static bool isFocused();
     static bool OpenURL(const std::string& url);
     static void Quit();
 };

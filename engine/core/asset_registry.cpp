@@ -71,7 +71,7 @@ int AssetRegistry::MountTextFolder(const std::filesystem::path& directory) {
         }
         std::filesystem::path relative = item.path().lexically_relative(directory);
         relative.replace_extension();
-        const std::filesystem::path file = item.path();
+        const std::filesystem::path& file = item.path();
         RegisterLoader<TextAsset>(relative.generic_string(), [file] {
             std::ifstream in(file, std::ios::binary);
             if (!in) {

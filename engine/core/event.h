@@ -117,7 +117,9 @@ public:
     // original end only there.
     Event(const Event& other) : handlers_(other.handlers_) {}
     Event& operator=(const Event& other) {
-        handlers_ = other.handlers_;
+        if (this != &other) {
+            handlers_ = other.handlers_;
+        }
         return *this;
     }
     ~Event() = default;

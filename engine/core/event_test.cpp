@@ -79,6 +79,7 @@ TEST_F(EventTest, FunctionCallbacksAreEqualOnlyToTheirCopies) {
     Callback<int> g = [&](int) { journal.push_back("g"); };
     event.AddListener(f);
     event.AddListener(g);
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
     Callback<int> copyOfF = f;
     event.RemoveListener(copyOfF);
     event.Invoke(7);
@@ -94,7 +95,7 @@ TEST_F(EventTest, SubscriptionEndsWithItsHandle) {
     first.reset();
     event.Invoke(2);
     Subscription moved = std::move(second);  // the moved-from handle ends nothing
-    second.Reset();
+    second.Reset();  // NOLINT(bugprone-use-after-move): what a moved-from handle does is tested
     event.Invoke(3);
     moved.Reset();
     event.Invoke(4);

@@ -48,8 +48,6 @@ public:
     // This object, then its ancestors.
     template <class T>
     T* GetComponentInParent() const;
-    template <class T>
-    std::vector<T*> GetComponentsInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -155,17 +153,6 @@ T* GameObject::GetComponentInParent() const {
         }
     }
     return nullptr;
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponentsInParent() const {
-    std::vector<T*> out;
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        for (T* found : t->gameObject()->GetComponents<T>()) {
-            out.push_back(found);
-        }
-    }
-    return out;
 }
 
 // Component's lookups, here because they need GameObject whole.

@@ -167,9 +167,6 @@ bool InputState::GetKeyDown(KeyCode key) const {
 bool InputState::GetKey(KeyCode key) const {
     return keys_[static_cast<size_t>(key)].held;
 }
-bool InputState::GetKeyUp(KeyCode key) const {
-    return keys_[static_cast<size_t>(key)].up;
-}
 
 bool Input::GetMouseButtonDown(int button) {
     return Engine::Get().input.GetMouseButtonDown(button);
@@ -194,9 +191,6 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 bool Input::GetKey(KeyCode key) {
     return Engine::Get().input.GetKey(key);
-}
-bool Input::GetKeyUp(KeyCode key) {
-    return Engine::Get().input.GetKeyUp(key);
 }
 
 }  // namespace engine

@@ -118,7 +118,6 @@ public:
 
     bool GetKeyDown(KeyCode key) const;
     bool GetKey(KeyCode key) const;
-    bool GetKeyUp(KeyCode key) const;
 
 private:
     enum class Kind { MouseDown, MouseUp, MouseMove, Touch, Key };
@@ -155,7 +154,6 @@ struct Input {
     static Touch GetTouch(int index);
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
-    static bool GetKeyUp(KeyCode key);
 };
 
 }  // namespace engine

@@ -2,11 +2,7 @@
 
 namespace engine {
 
-namespace {
-uint64_t nextInstanceId = 1;
-}
-
-Object::Object() : instanceId_(nextInstanceId++), life_(std::make_shared<LifeToken>()) {}
+Object::Object() : life_(std::make_shared<LifeToken>()) {}
 
 Object::~Object() {
     life_->alive = false;

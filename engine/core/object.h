@@ -19,7 +19,6 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    uint64_t GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
     // The name the log shows for this object as a context.
@@ -29,7 +28,6 @@ protected:
     Object();
 
 private:
-    uint64_t instanceId_;
     std::shared_ptr<LifeToken> life_;
 };
 

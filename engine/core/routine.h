@@ -119,8 +119,8 @@ public:
 
 private:
     struct Entry {
-        uint64_t id;
-        Behaviour* host;
+        uint64_t id = 0;
+        Behaviour* host = nullptr;
         Routine::Handle handle;
         int64_t suspendedFrame = 0;
         double deadline = 0;

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(RoutineTest, EveryWaitEndsInALaterFrameStepThanTheCallThatStartedIt) {
     struct Case {
-        const char* name;
+        const char* name = nullptr;
         detail::WaitAwaiter wait;
     };
     Case cases[] = {

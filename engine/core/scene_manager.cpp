@@ -9,11 +9,6 @@ void SceneRegistry::Register(int buildIndex, SceneDefinition scene) {
     scenes_[buildIndex] = std::move(scene);
 }
 
-std::string SceneRegistry::NameOf(int buildIndex) const {
-    auto it = scenes_.find(buildIndex);
-    return it == scenes_.end() ? std::string() : it->second.name;
-}
-
 bool SceneRegistry::RequestLoad(int buildIndex) {
     if (!Has(buildIndex)) {
         Log::Error("there is no scene with build index " + std::to_string(buildIndex));

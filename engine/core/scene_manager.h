@@ -21,7 +21,6 @@ class SceneRegistry {
 public:
     void Register(int buildIndex, SceneDefinition scene);
     bool Has(int buildIndex) const { return scenes_.count(buildIndex) > 0; }
-    std::string NameOf(int buildIndex) const;
 
     // Asks for a load at the end of the current frame; false for an unknown index.
     bool RequestLoad(int buildIndex);

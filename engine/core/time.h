@@ -34,7 +34,6 @@ struct Time {
     static float unscaledTime();
     static float unscaledDeltaTime();
     static float realtimeSinceStartup();
-    static float fixedDeltaTime() { return static_cast<float>(TimeState::kFixedDeltaTime); }
     static float timeScale();
     static void SetTimeScale(float scale);
     static int64_t frameCount();

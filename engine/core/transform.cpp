@@ -28,10 +28,6 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1));
 }
 
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
-    return glm::inverse(rotation()) * world;
-}
-
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
@@ -80,30 +76,6 @@ Transform* Transform::Find(std::string_view childName) const {
         }
     }
     return nullptr;
-}
-
-int Transform::GetSiblingIndex() const {
-    if (!parent_) {
-        return 0;
-    }
-    const auto& siblings = parent_->children_;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
-
-void Transform::SetSiblingIndex(int index) {
-    if (!parent_) {
-        return;
-    }
-    auto& siblings = parent_->children_;
-    std::erase(siblings, this);
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + index, this);
-}
-
-void Transform::SetAsLastSibling() {
-    if (parent_) {
-        SetSiblingIndex(parent_->childCount());
-    }
 }
 
 void Transform::Detach() {

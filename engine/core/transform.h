@@ -24,14 +24,12 @@ public:
     void SetLocalRotation(glm::quat value) { localRotation_ = glm::normalize(value); }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 value) { localScale_ = value; }
-    glm::vec3 localEulerAngles() const { return QuaternionToEuler(localRotation_); }
     void SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToQuaternion(degrees); }
 
     glm::vec3 position() const;
     void SetPosition(glm::vec3 world);
     glm::quat rotation() const;
     void SetRotation(glm::quat world);
-    glm::vec3 eulerAngles() const { return QuaternionToEuler(rotation()); }
     void SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuaternion(degrees)); }
     // The world scale, ignoring any shear that rotated parents with uneven scale would add.
     glm::vec3 lossyScale() const;
@@ -46,7 +44,6 @@ public:
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
-    glm::vec3 InverseTransformDirection(glm::vec3 world) const;
 
     Transform* parent() const { return parent_; }
     Transform* root() const;
@@ -59,9 +56,6 @@ public:
     // A direct child by name; nullptr when there is none.
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform* other) const;
-    int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
-    void SetAsLastSibling();
 
 private:
     friend class World;

@@ -98,6 +98,7 @@ TEST_F(WorldTest, DestroyedObjectGetsNoMoreCallsInTheFrameItWasDestroyedIn) {
 TEST_F(WorldTest, RefReadsNullOnceTheComponentIsGone) {
     GameObject* house = Instantiate(Template("House"));
     Ref<Recorder> recorder = house->GetComponent<Recorder>();
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what is tested
     Ref<Recorder> copy = recorder;
     Destroy(recorder.get());
     EXPECT_TRUE(copy);

@@ -1,28 +1,63 @@
-#include <SDL.h>
-
 #include <cstdlib>
+#include <system_error>
 
 #include "engine/platform/platform.h"
 
 namespace engine {
 
-std::filesystem::path ResolveDataFolder(const std::string& commandLine, std::string& error) {
-    std::filesystem::path folder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The per-user folder of the freedesktop systems: $XDG_DATA_HOME/sudsville, else
+// $HOME/.local/share/sudsville. A relative XDG_DATA_HOME is ignored, as the XDG rules ask: it would
+// move the saved game with the working folder.
+fs::path PerUserFolder(std::string& error) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return fs::path(xdg) / "sudsville";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return fs::path(home) / ".local" / "share" / "sudsville";
+    }
+    error = "the system gives no per-user folder: neither XDG_DATA_HOME nor HOME is set";
+    return {};
+}
+
+// Creates the missing folders of `folder` readable by their owner only, since they hold the
+// player's progress and logs.
+void CreatePrivately(const fs::path& folder, std::error_code& failure) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        partial /= part;
+        if (fs::create_directory(partial, failure)) {
+            fs::permissions(partial, fs::perms::owner_all, failure);
+        }
+        if (failure) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+fs::path ResolveDataFolder(const std::string& commandLine, std::string& error) {
+    fs::path folder;
+    std::error_code failure;
     if (!commandLine.empty()) {
         folder = commandLine;
+        fs::create_directories(folder, failure);
     } else if (const char* fromEnvironment = std::getenv("SUDSVILLE_DATA_DIR");
                fromEnvironment && *fromEnvironment) {
         folder = fromEnvironment;
-    } else if (char* perUser = SDL_GetPrefPath("", "sudsville")) {
-        folder = perUser;
-        SDL_free(perUser);
+        fs::create_directories(folder, failure);
     } else {
-        error = std::string("the system gives no per-user folder: ") + SDL_GetError();
-        return {};
+        folder = PerUserFolder(error);
+        if (folder.empty()) {
+            return {};
+        }
+        CreatePrivately(folder, failure);
     }
-    std::error_code failure;
-    std::filesystem::create_directories(folder, failure);
-    if (failure || !std::filesystem::is_directory(folder)) {
+    if (failure || !fs::is_directory(folder)) {
         error = "cannot use " + folder.string() + " as the data folder: " +
                 (failure ? failure.message() : std::string("not a folder"));
         return {};

@@ -1,8 +1,8 @@
 #include "engine/prefs/file_prefs_backend.h"
 
-#include <SDL_stdinc.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -29,7 +29,8 @@ std::string Reason(int error) {
 }
 
 std::string Crc32Text(const std::string& text) {
-    const Uint32 crc = SDL_crc32(0, text.data(), text.size());
+    // zlib's CRC-32 is the one SDL_crc32 computed, so stored files keep their checksums.
+    const uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size());
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(crc));
     return hex;

@@ -50,12 +50,15 @@ protected:
             }
         });
     }
+
+public:
     ~FilePrefsTest() override {
         std::error_code ignored;
         fs::permissions(folder, fs::perms::owner_all, ignored);
         fs::remove_all(folder, ignored);
     }
 
+protected:
     static EngineOptions Quiet() {
         EngineOptions options;
         options.logToStderr = false;
@@ -257,6 +260,22 @@ TEST_F(FilePrefsTest, AFolderReplacedByAFileFailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(FilePrefsBackend(folder / "moved" / "prefs.json").Read(),
               (PrefsEntries{{"k", "kept"}}));
     EXPECT_EQ(ReadText(inner), "a file where the folder was");
+}
+
+// The checksum is the standard CRC-32 of the entries' compact JSON: stores written by earlier
+// builds keep loading, and one wrong digit is a damaged store.
+TEST(FilePrefsFormatTest, TheChecksumIsTheStandardCrc32OfTheEntries) {
+    const std::string stored =
+        R"({"crc32": "779ce3d6", "entries": {"data": "progress"}, "format": "sudsville-prefs",)"
+        R"( "version": 1})";
+    PrefsEntries entries;
+    ASSERT_TRUE(FilePrefsBackend::Decode(stored, entries));
+    EXPECT_EQ(entries, (PrefsEntries{{"data", "progress"}}));
+    EXPECT_NE(FilePrefsBackend::Encode(entries).find("\"779ce3d6\""), std::string::npos);
+
+    std::string damaged = stored;
+    damaged.replace(damaged.find("779ce3d6"), 8, "779ce3d7");
+    EXPECT_FALSE(FilePrefsBackend::Decode(damaged, entries));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ std::vector<RectTransform*> ActiveRectChildren(const Transform* parent) {
 // Column (0, 1, 2) and row (0 top, 1 middle, 2 bottom) of an alignment.
 glm::vec2 AlignmentShare(TextAlignment alignment) {
     const int index = static_cast<int>(alignment);
-    return glm::vec2(static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f);
+    const int row = index / 3;
+    return glm::vec2(static_cast<float>(index % 3) * 0.5f, static_cast<float>(row) * 0.5f);
 }
 }  // namespace
 
@@ -120,7 +121,8 @@ std::vector<LayoutGroup::Cell> GridLayoutGroup::Place(const std::vector<RectTran
     const glm::vec2 offset = AlignedOffset(used, content);
     std::vector<Cell> cells;
     for (int i = 0; i < count; ++i) {
-        const glm::vec2 grid(static_cast<float>(i % columns), static_cast<float>(i / columns));
+        const int row = i / columns;
+        const glm::vec2 grid(static_cast<float>(i % columns), static_cast<float>(row));
         cells.push_back({offset + grid * (cellSize + spacing), cellSize});
     }
     return cells;

@@ -25,7 +25,6 @@ public:
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
-    bool wholeNumbers() const { return whole_; }
     float value() const { return value_; }
     // The value's share of the range, 0 at minValue and 1 at maxValue.
     float normalizedValue() const;

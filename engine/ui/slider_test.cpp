@@ -63,7 +63,7 @@ TEST_F(SliderTest, BoundsAndWholeNumbersMoveTheValue) {
 TEST_F(SliderTest, TapFlipsBetweenMinimumAndMaximum) {
     slider->interactable = false;  // a switch, not a drag control
     auto* receiver = slider->gameObject()->AddComponent<TapReceiver>();
-    receiver->onTap.AddListener([this](PointerEventData) {
+    receiver->onTap.AddListener([this](const PointerEventData&) {
         slider->SetValue(slider->value() == slider->minValue() ? slider->maxValue()
                                                                : slider->minValue());
     });

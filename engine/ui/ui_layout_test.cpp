@@ -111,6 +111,7 @@ TEST(LayoutGroupTest, GridPlacesSixEntriesInRowsOfThree) {
     grid->constraintCount = 3;
     grid->childAlignment = TextAlignment::MiddleCenter;
     std::vector<RectTransform*> entries;
+    entries.reserve(6);
     for (int i = 0; i < 6; ++i) {
         entries.push_back(scene.Box("Entry" + std::to_string(i + 1), panel, {0, 0}, {1, 1}));
     }
@@ -122,7 +123,8 @@ TEST(LayoutGroupTest, GridPlacesSixEntriesInRowsOfThree) {
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const float column = static_cast<float>(i % 3);
-        const float row = static_cast<float>(i / 3);
+        const int wholeRows = i / 3;
+        const float row = static_cast<float>(wholeRows);
         EXPECT_NEAR(entries[i]->screenMin().x, left + column * 320, 1e-3);
         EXPECT_NEAR(entries[i]->screenMax().y, top - row * 340, 1e-3);
         EXPECT_NEAR(entries[i]->screenMax().x - entries[i]->screenMin().x, 300, 1e-3);

@@ -157,8 +157,9 @@ TEST_F(EventSystemTest, TapReceiverGetsTheObjectThatReceivedThePress) {
         RectTransform* star = scene.Box("Star" + std::to_string(i + 1), stars, {0, 0.5f},
                                         {100, 100}, {static_cast<float>(i) * 100, 0});
         auto* receiver = star->gameObject()->AddComponent<TapReceiver>();
-        receiver->onTap.AddListener(
-            [&pressed](PointerEventData data) { pressed.push_back(data.pointerPress->name); });
+        receiver->onTap.AddListener([&pressed](const PointerEventData& data) {
+            pressed.push_back(data.pointerPress->name);
+        });
         // The picture is a child: the press bubbles up to the star.
         RectTransform* picture = scene.Box("Picture", star, {0.5f, 0.5f}, {100, 100});
         picture->gameObject()->AddComponent<Image>();

@@ -59,12 +59,14 @@ protected:
     // `fingers` touches down together, held for `seconds`, then lifted together.
     void FingerTap(int fingers, double seconds) {
         for (int i = 0; i < fingers; ++i) {
-            engine.input.PushTouch(10 + i, engine::TouchPhase::Began, {300.0f + 100 * i, 900});
+            engine.input.PushTouch(10 + i, engine::TouchPhase::Began,
+                                   {300.0f + 100.0f * static_cast<float>(i), 900});
         }
         Frames(1);
         Frames(static_cast<int>(seconds * 60));
         for (int i = 0; i < fingers; ++i) {
-            engine.input.PushTouch(10 + i, engine::TouchPhase::Ended, {300.0f + 100 * i, 900});
+            engine.input.PushTouch(10 + i, engine::TouchPhase::Ended,
+                                   {300.0f + 100.0f * static_cast<float>(i), 900});
         }
         Frames(2);
     }

@@ -71,7 +71,7 @@ TEST_F(GameEventsControllerTest, RaisesWithoutSubscribersWriteOnlyTheTwoCompleti
 
 TEST_F(GameEventsControllerTest, ArgumentsReachTheSubscribers) {
     std::string sold;
-    hub.OnBuildingSoldEvent.AddListener([&](std::string name) { sold = name; });
+    hub.OnBuildingSoldEvent.AddListener([&](const std::string& name) { sold = name; });
     hub.BuildingSold("3_5");
     EXPECT_EQ(sold, "3_5");
 }

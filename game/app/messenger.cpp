@@ -19,7 +19,8 @@ void Messenger::Awake() {
     }
     const int width = engine::Screen::width();
     if (Area.width == 0 && Area.height == 0) {
-        Area = {0, 0, static_cast<float>(width), static_cast<float>(engine::Screen::height() / 2)};
+        const int halfHeight = engine::Screen::height() / 2;
+        Area = {0, 0, static_cast<float>(width), static_cast<float>(halfHeight)};
     }
     messStyle.fontSize = messStyle.fontSize * width / 540;
 }

@@ -68,6 +68,7 @@ void GameController::OnClearComplete() {
     ShowBuyDialogue();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the sold event hands its name by value
 void GameController::BuildingSold(std::string buildingName) {
     gameData_->SetSoldBuilding(buildingName);
     Main::instance()->components->blackScreen->SetBlackScreen(

@@ -46,6 +46,7 @@ void ProgressBarRoot::OnNewBuildingAppear(engine::GameObject* building) {
     SetUpProgressBar(Main::instance()->components->gameController->gameData(), building);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the sold event hands its name by value
 void ProgressBarRoot::OnBuildingSold(std::string /*buildingName*/) {
     gameObject()->SetActive(false);
 }

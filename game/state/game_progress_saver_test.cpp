@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "game/state/game_data.h"
@@ -160,7 +162,8 @@ TEST_F(GameProgressSaverTest, ARecordComesBackMemberByMember) {
         EXPECT_EQ(loaded->currentDistrictNum, 3);
         EXPECT_EQ(loaded->currentBuildingName, c.buildingName);
         EXPECT_EQ(loaded->money, -7);
-        EXPECT_EQ(std::memcmp(&loaded->lastShowedOffer, &c.lastShowedOffer, sizeof(double)), 0);
+        EXPECT_EQ(std::bit_cast<uint64_t>(loaded->lastShowedOffer),
+                  std::bit_cast<uint64_t>(c.lastShowedOffer));
         EXPECT_EQ(loaded->isGameRated, 5);
         EXPECT_EQ(*loaded->gameSettings, (GameSettings{false, true, false}));
     }
@@ -282,7 +285,8 @@ TEST_F(GameProgressSaverTest, TextThatCannotBeReadStartsAFreshRecordAndIsKept) {
         "",
     };
     for (size_t cut : {size_t{1}, size_t{4}, bytes.size() / 2, bytes.size() - 1}) {
-        texts.push_back(Base64::Encode({bytes.begin(), bytes.begin() + cut}));  // cut BSON
+        texts.push_back(Base64::Encode(
+            {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)}));  // cut BSON
     }
     std::vector<uint8_t> longer = bytes;
     longer.push_back(0);

@@ -25,7 +25,8 @@ Coverage Coverage::FromTriangles(int width, int height, const std::vector<glm::v
         // In texel space, rows counted from the top.
         glm::vec2 v[3];
         for (int k = 0; k < 3; ++k) {
-            v[k] = {uvs[t + k].x * width, (1.0f - uvs[t + k].y) * height};
+            v[k] = {uvs[t + k].x * static_cast<float>(width),
+                    (1.0f - uvs[t + k].y) * static_cast<float>(height)};
         }
         const float area = edge(v[0], v[1], v[2]);
         if (std::abs(area) < 1e-9f) {
@@ -41,7 +42,7 @@ Coverage Coverage::FromTriangles(int width, int height, const std::vector<glm::v
             std::min(height - 1, static_cast<int>(std::ceil(std::max({v[0].y, v[1].y, v[2].y}))));
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
-                const glm::vec2 p{x + 0.5f, y + 0.5f};
+                const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
                 const float w0 = edge(v[1], v[2], p) / area;
                 const float w1 = edge(v[2], v[0], p) / area;
                 const float w2 = edge(v[0], v[1], p) / area;
@@ -88,8 +89,8 @@ void PaintableSurface::Set(size_t texel, Channel channel, int value) {
 void PaintableSurface::Paint(const Stamp& stamp) {
     const int width = coverage_.width;
     const int height = coverage_.height;
-    const float cx = stamp.uv.x * width;
-    const float cy = (1.0f - stamp.uv.y) * height;
+    const float cx = stamp.uv.x * static_cast<float>(width);
+    const float cy = (1.0f - stamp.uv.y) * static_cast<float>(height);
     const float r = std::max(0.5f, stamp.radius * static_cast<float>(width));
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - r)));
     const int x1 = std::min(width - 1, static_cast<int>(std::ceil(cx + r)));
@@ -102,7 +103,9 @@ void PaintableSurface::Paint(const Stamp& stamp) {
     const float peak = 255.0f * std::clamp(stamp.strength, 0.0f, 1.0f);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) /
+                r;
             if (d >= 1.0f) {
                 continue;
             }
@@ -124,7 +127,9 @@ void PaintableSurface::Fill(Channel channel, uint8_t value) {
 }
 
 float PaintableSurface::Share(Channel channel) const {
-    return reachable_ > 0 ? static_cast<float>(PaintedTexels(channel)) / reachable_ : 0.0f;
+    return reachable_ > 0
+               ? static_cast<float>(PaintedTexels(channel)) / static_cast<float>(reachable_)
+               : 0.0f;
 }
 
 int PaintableSurface::RecountPainted(Channel channel) const {

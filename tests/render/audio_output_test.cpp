@@ -33,8 +33,11 @@ protected:
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_CONF", (dir_ / "alsoft.conf").c_str(), 1);
     }
+
+public:
     ~AudioOutputTest() override { fs::remove_all(dir_); }
 
+protected:
     static engine::EngineOptions Options() {
         engine::EngineOptions o;
         o.logToStderr = false;
@@ -62,7 +65,7 @@ protected:
     }
 
     engine::AudioSource* MakeSource() {
-        std::vector<float> tone(44100 * 2);
+        std::vector<float> tone(size_t{44100} * 2);
         for (size_t i = 0; i < tone.size(); ++i) {
             tone[i] = 0.5f * std::sin(static_cast<float>(i) * 2 * 3.14159f * 440 / 44100);
         }

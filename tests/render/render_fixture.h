@@ -62,7 +62,7 @@ protected:
 
     engine::MeshRenderer* MakeBox(
         glm::vec3 position, glm::vec4 color,
-        std::shared_ptr<engine::Shader> shader = engine::Shader::Unlit()) {
+        const std::shared_ptr<engine::Shader>& shader = engine::Shader::Unlit()) {
         engine::GameObject* object = engine::GameObject::Create("Box");
         object->transform()->SetPosition(position);
         auto* renderer = object->AddComponent<engine::MeshRenderer>();

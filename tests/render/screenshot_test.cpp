@@ -40,7 +40,11 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
+
+public:
     ~ScreenshotTest() override { fs::remove_all(dir_); }
+
+protected:
     fs::path dir_;
 };
 

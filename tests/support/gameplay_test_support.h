@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ inline void BuildTestBuilding(engine::GameObject& root, const TestBuildingSettin
 inline void PaintTexels(paint::PaintableSurface& surface, paint::Channel channel, int count) {
     for (int i = 0; i < count; ++i) {
         const float x = static_cast<float>(i % kMaskSide) + 0.5f;
-        const float y = static_cast<float>(i / kMaskSide) + 0.5f;
+        const int row = i / kMaskSide;
+        const float y = static_cast<float>(row) + 0.5f;
         paint::Stamp stamp;
         stamp.uv = {x / kMaskSide, 1.0f - y / kMaskSide};
         stamp.radius = 0;  // the smallest stamp: half a texel, the centre texel only
@@ -130,7 +132,7 @@ protected:
 
     // Frames of `seconds` each: 0.05 s frames keep the 0.1 s checks on whole frames.
     void Advance(double seconds, double frame = 0.05) {
-        const int count = static_cast<int>(seconds / frame + 0.5);
+        const int count = static_cast<int>(std::lround(seconds / frame));
         Frames(count, frame);
     }
 };

@@ -1,0 +1,3 @@
+#include "content/scene.h"
+#include "engine/core/clock.h"
+#include "engine/platform/sdl/window.h"

@@ -1,0 +1,2 @@
+#include "engine/core/clock.h"
+#include "game/state/record.h"

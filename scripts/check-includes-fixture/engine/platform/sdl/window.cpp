@@ -1,0 +1,4 @@
+#include <SDL.h>
+#include <SDL_stdinc.h>
+
+#include "engine/platform/sdl/window.h"

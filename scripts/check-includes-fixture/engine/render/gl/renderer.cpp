@@ -1,0 +1,2 @@
+#include <EGL/egl.h>
+#include <GLES3/gl3.h>

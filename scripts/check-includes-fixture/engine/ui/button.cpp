@@ -1,0 +1,2 @@
+#include "engine/core/clock.h"
+#include "tests/support/engine_fixture.h"

@@ -1,0 +1,1 @@
+#include <AL/alc.h>

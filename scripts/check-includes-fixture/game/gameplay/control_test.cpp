@@ -1,0 +1,1 @@
+#include "game/gameplay/gameplay_test_support.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/core/clock.h"
+#include "packages/paint/brush.h"

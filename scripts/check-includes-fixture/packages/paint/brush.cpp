@@ -1,0 +1,2 @@
+#include "packages/paint/brush.h"
+#include "content/scene.h"

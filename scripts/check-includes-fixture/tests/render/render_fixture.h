@@ -1,0 +1,3 @@
+#pragma once
+
+#include "tests/support/engine_fixture.h"

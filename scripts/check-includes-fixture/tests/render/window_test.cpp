@@ -1,0 +1,4 @@
+#include <SDL.h>
+
+#include "app/main.h"
+#include "render_fixture.h"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/audio/music_manager.h"
+
+namespace content {
+
+// Beside the music manager: hands it the playlist once the background render is done (a
+// fraction of a second after start), then removes itself. A manager that starts on creation
+// starts the first track then, if audio is on; with audio off the playlist is set so that the
+// first track is the one that follows when audio comes on.
+class MusicDelivery : public engine::Behaviour {
+public:
+    engine::Ref<game::MusicManager> manager;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace content

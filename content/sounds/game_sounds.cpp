@@ -208,11 +208,16 @@ std::shared_future<Tracks>& MusicFuture() {
     return future;
 }
 
+// One worker a track, so the playlist is ready about as soon as one track is.
 Tracks RenderAllMusic() {
+    std::vector<std::future<Mono>> parts;
+    for (int i = 0; i < kMusicTracks; ++i) {
+        parts.push_back(std::async(std::launch::async, RenderMusicTrack, i));
+    }
     Tracks tracks;
     for (int i = 0; i < kMusicTracks; ++i) {
-        const Mono track = RenderMusicTrack(i);
-        tracks.push_back(Clip(("music-" + std::to_string(i + 1)).c_str(), track));
+        tracks.push_back(
+            Clip(("music-" + std::to_string(i + 1)).c_str(), parts[static_cast<size_t>(i)].get()));
     }
     return tracks;
 }

@@ -2,27 +2,27 @@
 
 #include "content/sounds/game_sounds.h"
 #include "engine/engine.h"
-#include "game/audio/audio_setting.h"
 
 namespace content {
 
+void MusicDelivery::Start() {
+    startedAt_ = engine::Time::unscaledTime();
+}
+
 void MusicDelivery::Update() {
-    if (!sounds::MusicReady()) {
+    // At a fixed moment of game time, so that a scripted run hears the first track at the same
+    // frame however fast it steps: waits for the render then, which a run in real time has long
+    // finished.
+    if (engine::Time::unscaledTime() - startedAt_ < kDeliverAfter) {
         return;
     }
+    const auto tracks = sounds::WaitForMusic();
     game::MusicManager* music = manager.get();
     if (music && !music->IsDestroyRequested() && game::MusicManager::instance.get() == music &&
         music->musicClips.empty()) {
-        music->musicClips = sounds::MusicTracks();
-        const int count = static_cast<int>(music->musicClips.size());
-        if (music->playOnAwake && game::AudioSetting::IsOn()) {
-            if (music->playRandom) {
-                music->StartRandomPlay();
-            } else {
-                music->StartPlay(0);
-            }
-        } else {
-            music->currentClipNum = count - 1;
+        music->musicClips = tracks;
+        if (music->playOnAwake) {
+            music->StartFirstPlay();
         }
     }
     engine::Destroy(this);

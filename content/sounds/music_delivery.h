@@ -6,16 +6,21 @@
 
 namespace content {
 
-// Beside the music manager: hands it the playlist once the background render is done (a
-// fraction of a second after start), then removes itself. A manager that starts on creation
-// starts the first track then, if audio is on; with audio off the playlist is set so that the
-// first track is the one that follows when audio comes on.
+// Beside the music manager: hands it the playlist kDeliverAfter seconds of game time after the
+// start (the background render is done by then), then removes itself. A manager that starts on
+// creation starts the first track then, if audio is on; with audio off the playlist is set so that
+// the first track is the one that follows when audio comes on.
 class MusicDelivery : public engine::Behaviour {
 public:
+    static constexpr float kDeliverAfter = 0.4f;
     engine::Ref<game::MusicManager> manager;
 
 protected:
+    void Start() override;
     void Update() override;
+
+private:
+    float startedAt_ = 0;
 };
 
 }  // namespace content

@@ -27,11 +27,22 @@ void MusicManager::Awake() {
     audioSource->playOnAwake = false;
     audioSource->Stop();
     if (playOnAwake) {
-        if (playRandom) {
-            StartRandomPlay();
-        } else {
-            StartPlay(0);
-        }
+        StartFirstPlay();
+    }
+}
+
+void MusicManager::StartFirstPlay() {
+    // With audio off nothing starts, not even for the one frame until the check stops it again
+    // (that frame would be heard); the first clip is then the one that follows when audio
+    // comes on.
+    if (!AudioSetting::IsOn()) {
+        currentClipNum = static_cast<int>(musicClips.size()) - 1;
+        return;
+    }
+    if (playRandom) {
+        StartRandomPlay();
+    } else {
+        StartPlay(0);
     }
 }
 

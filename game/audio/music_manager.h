@@ -33,6 +33,8 @@ public:
     void StartNextPlay();
     // A clip picked at random (the same one may come twice).
     void StartRandomPlay();
+    // What playOnAwake starts: the first clip (or a random one), when audio is on.
+    void StartFirstPlay();
 
 protected:
     void Awake() override;

@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "content/sounds/music.h"

@@ -229,12 +229,15 @@ void Echo(std::vector<float>& samples, int rate, float delay, float feedback, fl
     if (lag == 0 || lag >= samples.size()) {
         return;
     }
-    std::vector<float> wet(samples.size(), 0.0f);
-    for (size_t i = lag; i < samples.size(); ++i) {
-        wet[i] = samples[i - lag] + feedback * wet[i - lag];
-    }
+    // The echo's own line is only `lag` long: a ring of the last repeats, not a second copy.
+    std::vector<float> ring(lag, 0.0f);
+    std::vector<float> dry(lag, 0.0f);
     for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] += mix * wet[i];
+        const size_t slot = i % lag;
+        const float wet = i >= lag ? dry[slot] + feedback * ring[slot] : 0.0f;
+        dry[slot] = samples[i];
+        ring[slot] = wet;
+        samples[i] += mix * wet;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/audio/audio_setting_gate.h"
 
+#include "engine/engine.h"
 #include "game/audio/audio_setting.h"
 
 namespace game {

@@ -1,5 +1,6 @@
 #include "game/audio/sound_cues.h"
 
+#include "engine/engine.h"
 #include "game/app/main.h"
 #include "game/app/util.h"
 #include "game/audio/audio_setting.h"

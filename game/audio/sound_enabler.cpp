@@ -1,6 +1,7 @@
 #include "game/audio/sound_enabler.h"
 
 #include "engine/core/input.h"
+#include "engine/engine.h"
 #include "game/app/main.h"
 #include "game/app/util.h"
 #include "game/audio/audio_setting.h"

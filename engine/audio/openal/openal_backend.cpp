@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 
@@ -82,6 +85,7 @@ unsigned int OpenAlBackend::BufferFor(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void OpenAlBackend::ReleaseIdleLargeBuffers() {
+    bool released = false;
     for (auto it = buffers_.begin(); it != buffers_.end();) {
         Buffer& buffer = it->second;
         if (buffer.bytes < kLargeBufferBytes) {
@@ -109,7 +113,15 @@ void OpenAlBackend::ReleaseIdleLargeBuffers() {
         }
         alDeleteBuffers(1, &buffer.id);
         it = buffers_.erase(it);
+        released = true;
     }
+#if defined(__GLIBC__)
+    // The allocator would keep the freed megabytes for itself; a track change is rare enough
+    // (once a minute) to hand them back.
+    if (released) {
+        malloc_trim(0);
+    }
+#endif
 }
 
 OpenAlBackend::Source* OpenAlBackend::FreeSource() {

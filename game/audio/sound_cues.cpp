@@ -21,6 +21,10 @@ void SoundCues::Awake() {
 }
 
 void SoundCues::Start() {
+    if (Main::gameEventsController()) {
+        SubscribeEvents();
+        return;
+    }
     // The hub may come after this object: wait for it.
     Util::WaitUntil(
         this, [this] { SubscribeEvents(); },

@@ -15,9 +15,7 @@ void SoundCues::Awake() {
     if (audioSource) {
         audioSource->playOnAwake = false;
     }
-    if (!instance) {
-        instance = this;
-    }
+    instance = this;  // the live scene's own: a scene loaded later brings the next one
 }
 
 void SoundCues::Start() {

@@ -92,6 +92,8 @@ void UseSilentOpenAl(engine::Engine& engine) {
 }
 
 void BM_ColdStart(benchmark::State& state) {
+    double mainThread = 0;
+    double musicReady = 0;
     for (auto _ : state) {
         const auto figures = InFreshProcess(
             [] {
@@ -107,12 +109,17 @@ void BM_ColdStart(benchmark::State& state) {
             2);
         if (figures.size() == 2) {
             state.SetIterationTime(figures[0]);
-            state.counters["main_thread_ms"] = figures[0] * 1000;
-            state.counters["music_ready_ms"] = figures[1] * 1000;
+            mainThread += figures[0] * 1000;
+            musicReady += figures[1] * 1000;
         }
     }
+    // Means over the runs (the machine's load shows in single runs).
+    state.counters["main_thread_ms"] =
+        benchmark::Counter(mainThread, benchmark::Counter::kAvgIterations);
+    state.counters["music_ready_ms"] =
+        benchmark::Counter(musicReady, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ColdStart)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_Memory(benchmark::State& state) {
     for (auto _ : state) {

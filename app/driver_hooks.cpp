@@ -7,6 +7,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/app/diagnostics_overlay.h"
 #include "game/app/main.h"
+#include "game/audio/audio_setting.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/player_controller.h"
@@ -105,8 +106,31 @@ Json DescribeUi() {
 }
 }  // namespace
 
+// `settings VIBRATE AUDIO` (each on or off): what the options menu's switches store.
+void AddSettingsCommand(std::vector<DriverCommand>& commands) {
+    auto parse = [](const std::string& word) {
+        if (word != "on" && word != "off") {
+            throw DriverError{"settings takes on or off, not " + word};
+        }
+        return word == "on";
+    };
+    commands.push_back({"settings", "VIBRATE AUDIO", 2,
+                        "switch vibration and audio on or off, as the options menu does",
+                        [parse](const DriverArgs& args) -> std::optional<Json> {
+                            const bool vibrate = parse(args[0]);
+                            const bool audio = parse(args[1]);
+                            game::GameData* data = game::AudioSetting::gameData();
+                            if (!data) {
+                                throw DriverError{"no progress record yet"};
+                            }
+                            data->SetGameSettings(vibrate, audio);
+                            return std::nullopt;
+                        }});
+}
+
 std::vector<DriverCommand> GameDriverCommands() {
     std::vector<DriverCommand> commands;
+    AddSettingsCommand(commands);
     return commands;
 }
 

@@ -3,6 +3,7 @@
 #include "content/chase_depth.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
+#include "content/sounds/audio_objects.h"
 #include "content/stage.h"
 
 #include "engine/engine.h"
@@ -114,6 +115,7 @@ void BuildGameScene() {
     engine::Transform* platform = BuildStage();
     BuildControls(BuildNozzle(), platform);
     BuildProgressBar(canvasRoot);
+    BuildAudio();
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
     BuildDiagnostics(canvasRoot);

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/sounds/game_sounds.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -17,6 +18,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "game/audio/sound_enabler.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/touch_controller.h"
 #include "packages/paint/paint_brush.h"
@@ -177,43 +179,6 @@ void BuildHose(Transform* rig, Transform* compressor, Transform* gun) {
     }
 }
 
-// A soft hiss that loops without a seam: low-passed noise with a gentle pulse, its tail
-// cross-faded into its head. `brightness` (0..1) is how much of the high end gets through.
-std::shared_ptr<engine::AudioClip> SprayHiss(const std::string& name, float brightness,
-                                             uint32_t seed) {
-    constexpr int kRate = 22050;
-    constexpr int kLength = kRate * 2;
-    constexpr int kFade = kRate / 4;
-    std::minstd_rand random(seed);  // its own source: the game's shared one stays untouched
-    std::uniform_real_distribution<float> white(-1, 1);
-    std::vector<float> raw(kLength + kFade);
-    float low = 0;
-    float lower = 0;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        low += brightness * (white(random) - low);
-        lower += brightness * (low - lower);
-        // Three pulses a second, a whole number of them in the loop.
-        const float t = static_cast<float>(i) / kRate;
-        raw[i] = lower * (1 + 0.15f * std::sin(glm::two_pi<float>() * 3 * t));
-    }
-    std::vector<float> samples(raw.begin(), raw.begin() + kLength);
-    for (int i = 0; i < kFade; ++i) {
-        const float in = static_cast<float>(i) / kFade;
-        samples[static_cast<size_t>(i)] = raw[static_cast<size_t>(i)] * std::sqrt(in) +
-                                          raw[kLength + static_cast<size_t>(i)] * std::sqrt(1 - in);
-    }
-    float peak = 0;
-    for (float s : samples) {
-        peak = std::max(peak, std::abs(s));
-    }
-    if (peak > 0) {
-        for (float& s : samples) {
-            s *= 0.6f / peak;
-        }
-    }
-    return engine::AudioClip::FromSamples(name, samples, 1, kRate);
-}
-
 struct JetLook {
     const char* name;
     paint::Channel channel;
@@ -221,22 +186,19 @@ struct JetLook {
     glm::vec4 endColor;
     float startSize;
     float endSize;
-    float hissBrightness;
-    uint32_t hissSeed;
+    bool water;
 };
 
 // White bubbles that swell as they fly, and a stream of small translucent blue drops.
 const JetLook kFoam{
-    "FoamJet", paint::Channel::Red, {1, 1, 1, 0.95f}, {0.93f, 0.96f, 1, 0.7f}, 0.09f, 0.22f, 0.10f,
-    11};
+    "FoamJet", paint::Channel::Red, {1, 1, 1, 0.95f}, {0.93f, 0.96f, 1, 0.7f}, 0.09f, 0.22f, false};
 const JetLook kWater{"WaterJet",
                      paint::Channel::Green,
                      {0.35f, 0.65f, 1.0f, 0.55f},
                      {0.55f, 0.82f, 1.0f, 0.3f},
                      0.06f,
                      0.08f,
-                     0.30f,
-                     23};
+                     true};
 
 }  // namespace
 
@@ -270,11 +232,14 @@ Transform* BuildJet(Transform* nozzle, const JetLook& look, engine::AudioSource*
     emitter->startSize = look.startSize;
     emitter->endSize = look.endSize;
 
+    // Heard while a finger holds the spray on (the enabler), from the jet that is on.
     sound = jet->AddComponent<engine::AudioSource>();
-    sound->clip = SprayHiss(std::string(look.name) + " hiss", look.hissBrightness, look.hissSeed);
-    sound->playOnAwake = true;
+    const sounds::GameSounds& effects = sounds::Effects();
+    sound->clip = look.water ? effects.waterJet : effects.foamJet;
+    sound->playOnAwake = false;
     sound->SetLoop(true);
-    sound->SetVolume(0.25f);
+    sound->SetVolume(0.3f);
+    jet->AddComponent<game::SoundEnabler>();
     return jet->transform();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
+#include "game/audio/sound_enabler.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "packages/paint/paint_brush.h"
@@ -105,7 +106,10 @@ TEST_F(NozzleTest, FoamPaintsRedThenWaterPaintsGreen) {
     Frames(1);  // the controller subscribes
     hub().NewBuildingAppear(wall);
     EXPECT_TRUE(nozzle.foamJet->gameObject()->activeSelf());
-    EXPECT_TRUE(nozzle.foamSound->isPlaying());
+    // The hiss waits for a finger on the spray (and the controls and audio on).
+    EXPECT_NE(nozzle.foamJet->gameObject()->GetComponent<game::SoundEnabler>(), nullptr);
+    EXPECT_NE(nozzle.waterJet->gameObject()->GetComponent<game::SoundEnabler>(), nullptr);
+    EXPECT_FALSE(nozzle.foamSound->isPlaying());
     Frames(60);
     const int red = surface->PaintedTexels(Channel::Red);
     EXPECT_GT(red, 100);
@@ -113,7 +117,6 @@ TEST_F(NozzleTest, FoamPaintsRedThenWaterPaintsGreen) {
 
     hub().OnFoamComplete();
     EXPECT_FALSE(nozzle.foamSound->isPlaying());
-    EXPECT_TRUE(nozzle.waterSound->isPlaying());
     Frames(60);
     EXPECT_EQ(surface->PaintedTexels(Channel::Red), red);  // foam in flight went with its jet
     const int green = surface->PaintedTexels(Channel::Green);

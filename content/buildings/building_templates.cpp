@@ -9,6 +9,7 @@
 #include "engine/particles/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "game/audio/particle_collide_handler.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "packages/paint/paint_brush.h"
@@ -65,6 +66,7 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     auto* surface = root.AddComponent<paint::PaintableSurface>(parts.coverage);
     surface->uvPerUnit = parts.uvPerUnit;
     root.AddComponent<paint::ParticlePainter>();
+    root.AddComponent<game::ParticleCollideHandler>();  // spray hits tick the vibration
     renderer->SetSharedMaterial(MakeBuildingMaterial(surface->mask(), d.grimeColor));
 
     control->ptintPercent = d.ptintPercent;

@@ -8,6 +8,8 @@
 #include "engine/particles/collider.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/audio/audio_setting_gate.h"
+#include "game/audio/particle_collide_handler.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "packages/paint/paint_brush.h"
@@ -76,7 +78,9 @@ TEST_F(BuildingTemplatesTest, EveryTemplateBuildsAPaintableBuildingOnOneObject) 
             auto* sound = smoke->GetComponentInChildren<engine::AudioSource>(true);
             ASSERT_NE(sound, nullptr);
             EXPECT_TRUE(sound->loop());
-            EXPECT_TRUE(sound->playOnAwake);
+            EXPECT_FALSE(sound->playOnAwake);  // the audio setting's gate starts it
+            EXPECT_NE(smoke->GetComponentInChildren<game::AudioSettingGate>(true), nullptr);
+            EXPECT_NE(root->GetComponent<game::ParticleCollideHandler>(), nullptr);
             ASSERT_NE(sound->clip, nullptr);
             EXPECT_GT(sound->clip->length(), 1.0);
             for (auto* emitter : root->GetComponentsInChildren<engine::ParticleEmitter>(true)) {

@@ -7,8 +7,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "content/sounds/game_sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_emitter.h"
+#include "game/audio/audio_setting_gate.h"
 
 namespace content {
 
@@ -17,9 +19,6 @@ namespace {
 using engine::GameObject;
 using engine::ParticleEmitter;
 using glm::vec3;
-
-constexpr int kSampleRate = 22050;
-constexpr float kLoopSeconds = 2.0f;
 
 engine::Transform* MakeEffectRoot(const char* name, GameObject& building) {
     GameObject* root = GameObject::Create(name, building.transform());
@@ -91,53 +90,10 @@ void AddStink(engine::Transform* root, const BuildingDescriptor& d, vec3 origin)
 
     auto* sound = root->gameObject()->AddComponent<engine::AudioSource>();
     sound->clip = DirtLoopClip(d.dirt);
-    sound->playOnAwake = true;
+    sound->playOnAwake = false;  // the gate starts it, with audio on
     sound->SetLoop(true);
     sound->SetVolume(0.3f);
-}
-
-// Partials with whole numbers of cycles over the loop, so it joins without a click.
-float Wave(float hz, float t, float phase = 0) {
-    return std::sin(glm::two_pi<float>() * hz * t + phase);
-}
-
-std::vector<float> BuzzSamples() {
-    const int count = static_cast<int>(kLoopSeconds * kSampleRate);
-    std::vector<float> samples(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / kSampleRate;
-        const float flyA = (Wave(185, t) + 0.5f * Wave(370, t) + 0.25f * Wave(555, t)) *
-                           (0.6f + 0.4f * Wave(1.5f, t));
-        const float flyB =
-            (Wave(211, t, 1) + 0.4f * Wave(422, t, 2)) * (0.5f + 0.5f * Wave(1, t, 2.5f));
-        samples[static_cast<size_t>(i)] = 0.07f * flyA + 0.05f * flyB;
-    }
-    return samples;
-}
-
-std::vector<float> RumbleSamples() {
-    const int count = static_cast<int>(kLoopSeconds * kSampleRate);
-    std::vector<float> samples(static_cast<size_t>(count), 0.0f);
-    uint32_t seed = 12345;
-    for (int k = 0; k < 30; ++k) {
-        seed = seed * 1664525u + 1013904223u;
-        const float phase = static_cast<float>(seed >> 8) / 16777216.0f * glm::two_pi<float>();
-        const float hz = 60.0f + 11.5f * static_cast<float>(k);
-        const float amplitude = 1.0f / (1.0f + 0.3f * static_cast<float>(k));
-        for (int i = 0; i < count; ++i) {
-            const float t = static_cast<float>(i) / kSampleRate;
-            samples[static_cast<size_t>(i)] += amplitude * Wave(hz, t, phase);
-        }
-    }
-    float peak = 0;
-    for (float s : samples) {
-        peak = std::max(peak, std::abs(s));
-    }
-    for (int i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / kSampleRate;
-        samples[static_cast<size_t>(i)] *= 0.2f / peak * (0.7f + 0.3f * Wave(0.5f, t));
-    }
-    return samples;
+    root->gameObject()->AddComponent<game::AudioSettingGate>();
 }
 
 }  // namespace
@@ -178,11 +134,8 @@ DirtEffects AddDirtEffects(GameObject& building, const BuildingDescriptor& descr
 }
 
 std::shared_ptr<engine::AudioClip> DirtLoopClip(BuildingDescriptor::Dirt dirt) {
-    static const auto buzz =
-        engine::AudioClip::FromSamples("DirtBuzz", BuzzSamples(), 1, kSampleRate);
-    static const auto rumble =
-        engine::AudioClip::FromSamples("DirtRumble", RumbleSamples(), 1, kSampleRate);
-    return dirt == BuildingDescriptor::Dirt::Flies ? buzz : rumble;
+    const sounds::GameSounds& effects = sounds::Effects();
+    return dirt == BuildingDescriptor::Dirt::Flies ? effects.dirtBuzz : effects.dirtRumble;
 }
 
 }  // namespace content

@@ -24,6 +24,9 @@ void AudioSource::Play() {
     AudioBackend* backend = Backend();
     backend->Stop(main_);
     main_ = backend->Play(clip, volume_, loop_);
+    if (main_) {
+        Engine::Get().outsideCalls.Record({{"sound", clip->name()}});
+    }
 }
 
 void AudioSource::Stop() {
@@ -52,6 +55,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     const VoiceId voice = Backend()->Play(oneShot, volume_ * volumeScale, false);
     if (voice) {
         oneShots_.push_back({voice, volumeScale});
+        Engine::Get().outsideCalls.Record({{"sound", oneShot->name()}});
     }
 }
 

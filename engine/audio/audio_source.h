@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// Plays clips from a scene object. Its main clip plays with Play (again from the start) and
+// Plays clips from a scene object; every sound it starts is noted as {"sound": clip name} in the
+// engine's outside calls. Its main clip plays with Play (again from the start) and
 // Stop; PlayOneShot adds overlapping sounds that Stop also ends. Playing needs the source enabled
 // and active: disabling or deactivating it stops everything, and with playOnAwake its clip starts
 // each time it is enabled.

@@ -4,6 +4,7 @@
 #include "game/app/debug.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
+#include "game/audio/device_vibration_manager.h"
 #include "game/gameplay/building_factory.h"
 
 namespace game {
@@ -115,8 +116,9 @@ void GameController::ShowBanner() {}
 // The game has no advert service yet: adManager's ShowInterstitialAd goes here.
 void GameController::ShowInterstitialAd() {}
 
-// The game has no vibration service yet: DeviceVibrationManager's TriggerSuccess goes here.
-void GameController::TriggerSuccessVibration() {}
+void GameController::TriggerSuccessVibration() {
+    DeviceVibrationManager::TriggerSuccess();
+}
 
 // The game has no UI switchboard yet: uiContoller's ShowSelector (the district map) goes here.
 void GameController::ShowSelector() {}

@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 
@@ -10,6 +13,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxSources = 64;
+// Music tracks run to megabytes: their buffers go as soon as no source plays them, so only the
+// track that sounds keeps a second copy here.
+constexpr size_t kLargeBufferBytes = 1 << 20;
 
 ALCdevice* Device(void* p) {
     return static_cast<ALCdevice*>(p);
@@ -71,10 +77,51 @@ unsigned int OpenAlBackend::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     alGenBuffers(1, &buffer.id);
     buffer.owner = clip;
     const auto& samples = clip->samples();
+    buffer.bytes = samples.size() * sizeof(int16_t);
     alBufferData(buffer.id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
                  samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
                  clip->frequency());
     return buffer.id;
+}
+
+void OpenAlBackend::ReleaseIdleLargeBuffers() {
+    bool released = false;
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        Buffer& buffer = it->second;
+        if (buffer.bytes < kLargeBufferBytes) {
+            ++it;
+            continue;
+        }
+        bool busy = false;
+        for (Source& s : sources_) {
+            ALint attached = 0;
+            alGetSourcei(s.id, AL_BUFFER, &attached);
+            if (static_cast<ALuint>(attached) != buffer.id) {
+                continue;
+            }
+            ALint state = 0;
+            alGetSourcei(s.id, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING || state == AL_PAUSED) {
+                busy = true;
+            } else {
+                alSourcei(s.id, AL_BUFFER, 0);
+            }
+        }
+        if (busy) {
+            ++it;
+            continue;
+        }
+        alDeleteBuffers(1, &buffer.id);
+        it = buffers_.erase(it);
+        released = true;
+    }
+#if defined(__GLIBC__)
+    // The allocator would keep the freed megabytes for itself; a track change is rare enough
+    // (once a minute) to hand them back.
+    if (released) {
+        malloc_trim(0);
+    }
+#endif
 }
 
 OpenAlBackend::Source* OpenAlBackend::FreeSource() {
@@ -105,6 +152,9 @@ VoiceId OpenAlBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume
     if (!source) {
         Log::Warning("sound skipped: every voice is busy");
         return 0;
+    }
+    if (clip->samples().size() * sizeof(int16_t) >= kLargeBufferBytes) {
+        ReleaseIdleLargeBuffers();
     }
     const ALuint buffer = BufferFor(clip);
     alSourceStop(source->id);

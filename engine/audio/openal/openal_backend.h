@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// Sound through OpenAL Soft on the default device. Each clip becomes one buffer on first play;
+// Sound through OpenAL Soft on the default device. Each clip becomes one buffer on first play
+// (a clip of a megabyte or more gives it up again once it is not playing);
 // voices are sources taken from a pool of up to 64, the oldest finished one reused first.
 class OpenAlBackend : public AudioBackend {
 public:
@@ -31,6 +32,7 @@ private:
     struct Buffer {
         unsigned int id = 0;
         std::weak_ptr<AudioClip> owner;
+        size_t bytes = 0;
     };
     struct Source {
         unsigned int id = 0;
@@ -40,6 +42,7 @@ private:
     Source* SourceFor(VoiceId voice);
     const Source* SourceFor(VoiceId voice) const;
     Source* FreeSource();
+    void ReleaseIdleLargeBuffers();
 
     void* device_ = nullptr;
     void* context_ = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
+#include "engine/platform/sdl/sdl_rumble.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
 
@@ -132,6 +133,7 @@ bool SdlPlatform::Open(std::string& error) {
             Log::Warning("no sound: " + audioError);
         }
     }
+    engine_.SetService<Rumble>(std::make_shared<SdlRumble>(Now()));
     lastPresent_ = Now();
     return true;
 }
@@ -145,6 +147,7 @@ SdlPlatform::~SdlPlatform() {
     if (AudioSystem* audio = engine_.FindService<AudioSystem>()) {
         audio->UseBackend(nullptr);
     }
+    engine_.SetService<Rumble>(nullptr);
     if (window_) {
         SDL_DestroyWindow(window_);
     }
@@ -176,6 +179,9 @@ void SdlPlatform::PollEvents(Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Handle(engine, event);
+    }
+    if (Rumble* rumble = engine.FindService<Rumble>()) {
+        rumble->Advance(Now());
     }
 }
 

@@ -1,0 +1,251 @@
+#include "content/sounds/game_sounds.h"
+
+#include <chrono>
+#include <cmath>
+#include <future>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <string>
+
+#include "content/sounds/music.h"
+
+namespace content::sounds {
+
+namespace {
+
+constexpr int kRate = kEffectRate;
+
+std::vector<float> Silence(float seconds) {
+    return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+}
+
+size_t At(float seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
+
+std::shared_ptr<engine::AudioClip> Clip(const char* name, const Mono& mono) {
+    return engine::AudioClip::FromSamples(name, mono.samples, 1, mono.rate);
+}
+
+// Soft noise for the jets: `brightness` (0..1) lets through more of the top.
+std::vector<float> FilteredNoise(size_t count, float brightness, uint32_t seed) {
+    Noise noise(seed);
+    std::vector<float> out(count);
+    float low = 0;
+    float lower = 0;
+    for (float& s : out) {
+        low += brightness * (noise.Next() - low);
+        lower += brightness * (low - lower);
+        s = lower;
+    }
+    return out;
+}
+
+}  // namespace
+
+Mono RenderClick() {
+    std::vector<float> out = Silence(0.07f);
+    MalletVoice wood;
+    wood.ratios[1] = 2.45f;
+    wood.gains[1] = 0.35f;
+    wood.gains[2] = 0;
+    wood.decay = 0.018f;
+    wood.attack = 0.0008f;
+    AddMallet(out, kRate, 0, 1350, 0.07f, 1, wood);
+    AddMallet(out, kRate, 0, 520, 0.07f, 0.35f, wood);
+    NormalisePeak(out, 0.5f);
+    FadeEnds(out, kRate, 0.0005f, 0.01f);
+    return {kRate, out};
+}
+
+Mono RenderJet(bool water) {
+    constexpr float kLoop = 2.0f;
+    constexpr float kTail = 0.25f;
+    const size_t length = At(kLoop);
+    const size_t tail = At(kTail);
+    std::vector<float> raw = FilteredNoise(length + tail, water ? 0.30f : 0.10f, water ? 23 : 11);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        // Three gentle surges a second: a whole number of them in the loop.
+        const float t = static_cast<float>(i) / kRate;
+        raw[i] *= 1 + 0.15f * Sine(3.0 * t);
+    }
+    NormalisePeak(raw, 1);
+    if (!water) {
+        // Foam fizzes: small rising bubbles over the hiss.
+        Noise dice(5);
+        for (float t = 0.02f; t < kLoop + kTail - 0.1f; t += 0.06f + 0.05f * (dice.Next() + 1)) {
+            const double hz = 380 + 260 * (dice.Next() + 1);
+            const size_t from = At(t);
+            const size_t to = std::min(raw.size(), from + At(0.035f));
+            for (size_t i = from; i < to; ++i) {
+                const float u = static_cast<float>(i - from) / kRate;
+                const float env = std::sin(3.14159f * u / 0.035f);
+                raw[i] += 0.22f * env * Sine(hz * u * (1 + 6 * u));
+            }
+        }
+    }
+    std::vector<float> loop = CrossFadeLoop(raw, length, tail);
+    NormalisePeak(loop, 0.5f);
+    return {kRate, loop};
+}
+
+Mono RenderConfetti() {
+    std::vector<float> out = Silence(0.8f);
+    // The pop: a short thump and a puff of air.
+    Noise noise(77);
+    float smooth = 0;
+    for (size_t i = 0; i < At(0.06f); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        smooth += 0.35f * (noise.Next() - smooth);
+        out[i] += std::exp(-t / 0.012f) * (0.8f * smooth + 0.6f * Sine((170 - 600 * t) * t));
+    }
+    // The paper falling: high glassy tinks.
+    MalletVoice tink;
+    tink.ratios[1] = 2.7f;
+    tink.gains[1] = 0.2f;
+    tink.gains[2] = 0;
+    tink.decay = 0.12f;
+    const float times[] = {0.05f, 0.11f, 0.16f, 0.24f, 0.31f, 0.40f, 0.52f};
+    const double notes[] = {88, 93, 91, 96, 95, 100, 98};  // E6 .. E7, bright but soft
+    for (int k = 0; k < 7; ++k) {
+        AddMallet(out, kRate, At(times[k]), NoteHz(notes[k]), 0.25f, 0.22f, tink);
+    }
+    NormalisePeak(out, 0.6f);
+    FadeEnds(out, kRate, 0.0005f, 0.05f);
+    return {kRate, out};
+}
+
+Mono RenderCoin() {
+    std::vector<float> out = Silence(0.7f);
+    MalletVoice bell;
+    bell.ratios[1] = 2.0f;
+    bell.ratios[2] = 3.0f;
+    bell.gains[1] = 0.3f;
+    bell.gains[2] = 0.1f;
+    bell.decay = 0.3f;
+    bell.attack = 0.002f;
+    AddMallet(out, kRate, 0, NoteHz(83), 0.12f, 0.7f, bell);          // B5
+    AddMallet(out, kRate, At(0.08f), NoteHz(88), 0.62f, 1.0f, bell);  // E6
+    NormalisePeak(out, 0.55f);
+    FadeEnds(out, kRate, 0.0005f, 0.05f);
+    return {kRate, out};
+}
+
+Mono RenderSuccess() {
+    std::vector<float> out = Silence(1.4f);
+    MalletVoice marimba;
+    marimba.decay = 0.5f;
+    const double notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
+    for (int k = 0; k < 4; ++k) {
+        const float start = 0.09f * static_cast<float>(k);
+        AddMallet(out, kRate, At(start), NoteHz(notes[k]), 1.4f - start, k == 3 ? 1.0f : 0.7f,
+                  marimba);
+    }
+    AddPluck(out, kRate, At(0.27f), NoteHz(60), 1.1f, 0.35f, 0.4f, 3);
+    Echo(out, kRate, 0.11f, 0.25f, 0.15f);
+    NormalisePeak(out, 0.6f);
+    FadeEnds(out, kRate, 0.0005f, 0.15f);
+    return {kRate, out};
+}
+
+// Every partial of the dirt loops runs a whole number of cycles over the loop, so it joins
+// without a click.
+Mono RenderDirtBuzz() {
+    const size_t count = At(2.0f);
+    std::vector<float> out(count);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const float flyA = (Sine(185 * t) + 0.5f * Sine(370 * t) + 0.25f * Sine(555 * t)) *
+                           (0.6f + 0.4f * Sine(1.5 * t));
+        const float flyB =
+            (Sine(211 * t + 0.16) + 0.4f * Sine(422 * t + 0.32)) * (0.5f + 0.5f * Sine(t + 0.4));
+        out[i] = 0.07f * flyA + 0.05f * flyB;
+    }
+    return {kRate, out};
+}
+
+Mono RenderDirtRumble() {
+    const size_t count = At(2.0f);
+    std::vector<float> out(count, 0.0f);
+    Noise phases(12345);
+    for (int k = 0; k < 30; ++k) {
+        const double phase = (phases.Next() + 1) * 0.5;
+        const double hz = 60.0 + 11.5 * k;
+        const float amplitude = 1.0f / (1.0f + 0.3f * static_cast<float>(k));
+        const double step = hz / kRate;
+        for (size_t i = 0; i < count; ++i) {
+            out[i] += amplitude * Sine(phase + step * static_cast<double>(i));
+        }
+    }
+    NormalisePeak(out, 1);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        out[i] *= 0.2f * (0.7f + 0.3f * Sine(0.5 * t));
+    }
+    return {kRate, out};
+}
+
+const GameSounds& Effects() {
+    static const GameSounds sounds = [] {
+        GameSounds s;
+        s.click = Clip("click", RenderClick());
+        s.foamJet = Clip("foam-jet", RenderJet(false));
+        s.waterJet = Clip("water-jet", RenderJet(true));
+        s.confetti = Clip("confetti", RenderConfetti());
+        s.coin = Clip("coin", RenderCoin());
+        s.success = Clip("success", RenderSuccess());
+        s.dirtBuzz = Clip("dirt-buzz", RenderDirtBuzz());
+        s.dirtRumble = Clip("dirt-rumble", RenderDirtRumble());
+        return s;
+    }();
+    return sounds;
+}
+
+namespace {
+
+using Tracks = std::vector<std::shared_ptr<engine::AudioClip>>;
+
+std::shared_future<Tracks>& MusicFuture() {
+    static std::shared_future<Tracks> future;
+    return future;
+}
+
+// One worker a track, so the playlist is ready about as soon as one track is.
+Tracks RenderAllMusic() {
+    std::vector<std::future<Mono>> parts;
+    parts.reserve(kMusicTracks);
+    for (int i = 0; i < kMusicTracks; ++i) {
+        parts.push_back(std::async(std::launch::async, RenderMusicTrack, i));
+    }
+    Tracks tracks;
+    for (int i = 0; i < kMusicTracks; ++i) {
+        tracks.push_back(
+            Clip(("music-" + std::to_string(i + 1)).c_str(), parts[static_cast<size_t>(i)].get()));
+    }
+    return tracks;
+}
+
+}  // namespace
+
+void StartMusic() {
+    if (!MusicFuture().valid()) {
+        MusicFuture() = std::async(std::launch::async, RenderAllMusic).share();
+    }
+}
+
+bool MusicReady() {
+    return MusicFuture().valid() &&
+           MusicFuture().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks() {
+    return MusicReady() ? MusicFuture().get() : Tracks{};
+}
+
+std::vector<std::shared_ptr<engine::AudioClip>> WaitForMusic() {
+    StartMusic();
+    return MusicFuture().get();
+}
+
+}  // namespace content::sounds

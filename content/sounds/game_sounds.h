@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "content/sounds/synth.h"
+#include "engine/audio/audio_clip.h"
+
+namespace content::sounds {
+
+inline constexpr int kEffectRate = 22050;
+
+// The game's sound effects, synthesised in code. Clip names are what `events` reports when one
+// starts ({"sound": "click"}).
+struct GameSounds {
+    std::shared_ptr<engine::AudioClip> click;       // "click": a soft wooden tock
+    std::shared_ptr<engine::AudioClip> foamJet;     // "foam-jet": a bubbly hiss, a seamless loop
+    std::shared_ptr<engine::AudioClip> waterJet;    // "water-jet": a brighter rush, a loop
+    std::shared_ptr<engine::AudioClip> confetti;    // "confetti": a pop and a sprinkle of tinks
+    std::shared_ptr<engine::AudioClip> coin;        // "coin": two bright bell notes
+    std::shared_ptr<engine::AudioClip> success;     // "success": a rising mallet arpeggio
+    std::shared_ptr<engine::AudioClip> dirtBuzz;    // "dirt-buzz": flies, a loop
+    std::shared_ptr<engine::AudioClip> dirtRumble;  // "dirt-rumble": a grimy drone, a loop
+
+    std::vector<std::shared_ptr<engine::AudioClip>> All() const {
+        return {click, foamJet, waterJet, confetti, coin, success, dirtBuzz, dirtRumble};
+    }
+};
+
+// Made on the first call (a few milliseconds, on the calling thread) and kept for the run.
+const GameSounds& Effects();
+
+// The raw samples behind each effect, for checks of their levels and loop seams.
+Mono RenderClick();
+Mono RenderJet(bool water);
+Mono RenderConfetti();
+Mono RenderCoin();
+Mono RenderSuccess();
+Mono RenderDirtBuzz();
+Mono RenderDirtRumble();
+
+// The music playlist. The tracks take longer to make than start-up may, so the first call of
+// StartMusic renders them on a worker thread; MusicReady tells (without waiting) whether they are
+// there, and MusicTracks then gives them ("music-1" to "music-3"). Only the worker touches them
+// until they are handed over.
+void StartMusic();
+bool MusicReady();
+std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks();
+// Blocks until the tracks are ready (tests, benches, the file check).
+std::vector<std::shared_ptr<engine::AudioClip>> WaitForMusic();
+
+}  // namespace content::sounds

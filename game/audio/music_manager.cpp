@@ -1,0 +1,94 @@
+#include "game/audio/music_manager.h"
+
+#include "engine/core/random.h"
+#include "engine/engine.h"
+#include "game/audio/audio_setting.h"
+
+namespace game {
+
+engine::Ref<MusicManager> MusicManager::instance;
+
+GameData* MusicManager::gameData() {
+    return AudioSetting::gameData();
+}
+
+void MusicManager::Awake() {
+    if (instance) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    audioSource = GetComponent<engine::AudioSource>();
+    if (!audioSource) {
+        engine::Log::Error("MusicManager on " + gameObject()->name + " has no audio source");
+        return;
+    }
+    audioSource->playOnAwake = false;
+    audioSource->Stop();
+    if (playOnAwake) {
+        StartFirstPlay();
+    }
+}
+
+void MusicManager::StartFirstPlay() {
+    // With audio off nothing starts, not even for the one frame until the check stops it again
+    // (that frame would be heard); the first clip is then the one that follows when audio
+    // comes on.
+    if (!AudioSetting::IsOn()) {
+        currentClipNum = static_cast<int>(musicClips.size()) - 1;
+        return;
+    }
+    if (playRandom) {
+        StartRandomPlay();
+    } else {
+        StartPlay(0);
+    }
+}
+
+bool MusicManager::StartPlay(int clipNum) {
+    if (clipNum < 0 || clipNum >= static_cast<int>(musicClips.size())) {
+        return false;
+    }
+    currentClipNum = clipNum;
+    if (audioSource) {
+        audioSource->SetLoop(false);
+        audioSource->clip = musicClips[static_cast<size_t>(clipNum)];
+        audioSource->Play();
+    }
+    return true;
+}
+
+void MusicManager::StartNextPlay() {
+    int n = currentClipNum + 1;
+    if (n >= static_cast<int>(musicClips.size())) {
+        n = 0;
+    }
+    StartPlay(n);
+}
+
+void MusicManager::StartRandomPlay() {
+    if (musicClips.empty()) {
+        return;
+    }
+    StartPlay(engine::Random::Range(0, static_cast<int>(musicClips.size())));
+}
+
+void MusicManager::Update() {
+    if (!audioSource) {
+        return;
+    }
+    const bool audioOn = AudioSetting::IsOn();
+    if (!musicClips.empty() && !audioSource->isPlaying() && audioOn) {
+        if (playRandom) {
+            StartRandomPlay();
+        } else {
+            StartNextPlay();
+        }
+    }
+    if (!audioOn && audioSource->isPlaying()) {
+        audioSource->Stop();
+    }
+}
+
+}  // namespace game

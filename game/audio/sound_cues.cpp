@@ -1,0 +1,77 @@
+#include "game/audio/sound_cues.h"
+
+#include "engine/engine.h"
+#include "game/app/main.h"
+#include "game/app/util.h"
+#include "game/audio/audio_setting.h"
+#include "game/state/game_data.h"
+
+namespace game {
+
+engine::Ref<SoundCues> SoundCues::instance;
+
+void SoundCues::Awake() {
+    audioSource = GetComponent<engine::AudioSource>();
+    if (audioSource) {
+        audioSource->playOnAwake = false;
+    }
+    instance = this;  // the live scene's own: a scene loaded later brings the next one
+}
+
+void SoundCues::Start() {
+    if (Main::gameEventsController()) {
+        SubscribeEvents();
+        return;
+    }
+    // The hub may come after this object: wait for it.
+    Util::WaitUntil(
+        this, [this] { SubscribeEvents(); },
+        [] { return Main::gameEventsController() != nullptr; });
+}
+
+void SoundCues::OnDestroy() {
+    subscriptions_.clear();
+}
+
+void SoundCues::SubscribeEvents() {
+    GameEventsController* hub = Main::gameEventsController();
+    subscriptions_.push_back(hub->OnFoamCompleteEvent.Subscribe({this, &SoundCues::OnSuccess}));
+    subscriptions_.push_back(hub->OnClearCompleteEvent.Subscribe({this, &SoundCues::OnSuccess}));
+    subscriptions_.push_back(
+        hub->OnGameDataChangedEvent.Subscribe({this, &SoundCues::OnGameDataChanged}));
+    if (const GameData* data = AudioSetting::gameData()) {
+        lastMoney_ = data->money();
+        moneySeen_ = true;
+    }
+}
+
+void SoundCues::Play(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (clip && audioSource && audioSource->isActiveAndEnabled() && AudioSetting::IsOn()) {
+        audioSource->PlayOneShot(clip);
+    }
+}
+
+void SoundCues::OnSuccess() {
+    Play(successChime);
+}
+
+void SoundCues::OnGameDataChanged() {
+    const GameData* data = AudioSetting::gameData();
+    if (!data) {
+        return;
+    }
+    const int money = data->money();
+    if (moneySeen_ && money > lastMoney_) {
+        Play(coinChime);
+    }
+    lastMoney_ = money;
+    moneySeen_ = true;
+}
+
+void SoundCues::PlayConfetti() {
+    if (SoundCues* cues = instance.get()) {
+        cues->Play(cues->confettiPop);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/platform/rumble.h"
+
+namespace haptics {
+
+// The two vibrations the game plays.
+enum class HapticTypes { Success, CustomImpact };
+
+// The pattern a haptic type plays on a phone: steps alternate wait and vibrate, starting with
+// a wait, amplitudes on the 1-to-255 scale (0 off).
+const std::vector<engine::RumbleStep>& PatternFor(HapticTypes type);
+
+// Where a haptic ends up. The recorder is always there; the game controller's rumble joins on
+// the desktop, the browser's navigator.vibrate on the web.
+class HapticBackend {
+public:
+    virtual ~HapticBackend() = default;
+    virtual void Initialize() {}
+    virtual void Release() {}
+    virtual void Play(HapticTypes type, bool fallbackToVibrate) = 0;
+};
+
+// Notes each haptic in the engine's outside-call journal: {"haptic": "success"} or
+// {"haptic": "impact"}.
+class RecorderBackend : public HapticBackend {
+public:
+    void Play(HapticTypes type, bool fallbackToVibrate) override;
+};
+
+// Plays the pattern on the engine's rumble service, when the platform put one in.
+class RumbleBackend : public HapticBackend {
+public:
+    void Play(HapticTypes type, bool fallbackToVibrate) override;
+};
+
+// The facade the game calls, on the main thread. The recorder and the rumble back end are in
+// place from the start; AddBackend brings another (the web's).
+void InitializeHaptics();
+void ReleaseHaptics();
+void PlayHaptic(HapticTypes type, bool fallbackToVibrate);
+void AddBackend(std::unique_ptr<HapticBackend> backend);
+// Whether InitializeHaptics was called since the last release.
+bool IsInitialized();
+
+}  // namespace haptics

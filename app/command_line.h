@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -17,6 +18,9 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    // Advert network settings over SUDSVILLE_ADS, SUDSVILLE_ADS_LATENCY, SUDSVILLE_ADS_INSTANT
+    // ("mode", "latency", "instant" with their values), checked when they are applied.
+    std::vector<std::pair<std::string, std::string>> adSettings;
     bool help = false;
     bool version = false;
 };

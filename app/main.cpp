@@ -16,6 +16,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/version.h"
+#include "packages/ads/ad_network.h"
 
 namespace {
 
@@ -127,6 +128,14 @@ int main(int argc, char** argv) {
         }
     } else {
         platform = std::make_unique<engine::HeadlessPlatform>(engine);
+    }
+
+    for (const auto& [name, value] : options.adSettings) {
+        if (std::optional<std::string> problem =
+                ads::AdNetwork::Instance().settings.Set(name, value)) {
+            std::cerr << "sudsville: " << *problem << "\n";
+            return 2;
+        }
     }
 
     content::RegisterContent(engine);

@@ -12,6 +12,8 @@
 #include "game/app/main.h"
 #include "game/app/messenger.h"
 #include "game/app/scene_root_container.h"
+#include "game/services/attribution_wrapper.h"
+#include "game/services/just_action_debug.h"
 
 namespace content {
 
@@ -45,10 +47,18 @@ void BuildAnchors(engine::ui::RectTransform* canvasRoot) {
     positions.targetTransform = target->transform();
 }
 
+// The attribution SDK's starter and the advert debugging control (F9 in dev builds).
+void BuildServices() {
+    engine::GameObject* services = engine::GameObject::Create("Services");
+    services->AddComponent<game::AttributionWrapper>();
+    services->AddComponent<game::JustActionDebug>();
+}
+
 }  // namespace
 
 void BuildGameScene() {
     BuildRoot();
+    BuildServices();
     engine::GameObject::Create("Messenger")->AddComponent<game::Messenger>();
     engine::ui::RectTransform* canvasRoot = BuildCanvas();
     BuildAnchors(canvasRoot);

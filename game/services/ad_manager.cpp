@@ -1,6 +1,8 @@
 #include "game/services/ad_manager.h"
 
 #include "game/app/debug.h"
+#include "game/app/main.h"
+#include "game/gameplay/game_controller.h"
 #include "game/services/analytics_manager.h"
 
 namespace game {
@@ -17,6 +19,31 @@ void NoteRequest(const char* unit) {
 void AdManager::Awake() {
     if (!adNetworkWrapper) {
         adNetworkWrapper = std::make_unique<AdNetworkWrapper>();
+    }
+}
+
+void AdManager::Update() {
+    const bool onScreen = ads::AdNetwork::Instance().showing().has_value();
+    if (onScreen == advertOnScreen_) {
+        return;
+    }
+    advertOnScreen_ = onScreen;
+    Main* root = Main::instance();
+    GameEventsController* hub = Main::gameEventsController();
+    if (!root || !root->components->gameController || !hub) {
+        return;
+    }
+    GameController& flow = *root->components->gameController;
+    if (onScreen) {
+        controlsHeld_ = flow.isControlsActive;
+        if (controlsHeld_) {
+            hub->TurnControls(false);
+        }
+    } else if (controlsHeld_) {
+        controlsHeld_ = false;
+        if (!flow.isControlsActive) {
+            hub->TurnControls(true);
+        }
     }
 }
 

@@ -26,6 +26,14 @@ public:
 
 protected:
     void Awake() override;
+    // While a full-screen advert shows, the player's controls are off (the advert takes the
+    // pointer; the nozzle must not follow drags made on it); they come back when it closes,
+    // unless something else has turned them on meanwhile.
+    void Update() override;
+
+private:
+    bool advertOnScreen_ = false;
+    bool controlsHeld_ = false;
 };
 
 }  // namespace game

@@ -241,8 +241,7 @@ void AdNetwork::Show(const std::string& adUnitId, AdKind kind) {
     const std::vector<Creative>& creatives = Creatives();
     showing_ = Showing{kind,  adUnitId, Now(),
                        false, false,    nextCreative_++ % static_cast<int>(creatives.size())};
-    Overlay()->ShowFullScreen(creatives[static_cast<size_t>(showing_->creative)],
-                              kind == AdKind::Rewarded);
+    Overlay()->ShowFullScreen(creatives[static_cast<size_t>(showing_->creative)]);
     engine::Engine::Get().Service<engine::AudioSystem>().SetDuck(kDuckGain);
     Note(UnitName(kind), "shown");
     UpdateOverlay();
@@ -395,7 +394,7 @@ void AdNetwork::UpdateOverlay() {
     }
     if (showing_->rewarded) {
         overlay->SetTimer("Reward received!");
-        overlay->SetClose("Reward received - Close", true);
+        overlay->SetClose("Rewarded! Close", true);
     } else {
         overlay->SetTimer("Reward in " + WholeSeconds(left) + " s");
         overlay->SetClose("Skip (no reward)", true);

@@ -27,7 +27,7 @@ public:
     static constexpr int kSortingOrder = 32000;
     static constexpr float kBannerHeight = 50;  // reference units
 
-    void ShowFullScreen(const Creative& creative, bool rewarded);
+    void ShowFullScreen(const Creative& creative);
     void SetTimer(const std::string& text);
     void SetClose(const std::string& label, bool interactable);
     void HideFullScreen();
@@ -44,6 +44,8 @@ protected:
 private:
     void BuildFullScreen(engine::ui::RectTransform* canvas);
     void BuildBanner(engine::ui::RectTransform* canvas);
+    // Sizes the card to the screen: the top row above it, at most 1000 units wide.
+    void Fit();
 
     engine::Ref<engine::GameObject> fullScreen_;
     engine::Ref<engine::ui::Image> card_;

@@ -19,6 +19,9 @@ public:
     // With `quitWhenIdle` the run ends a second after the bot has nothing left to do (a server
     // run of ./play without a script).
     bool quitWhenIdle = false;
+    // Closes a full-screen advert as soon as its close button lets it, as a player would; off
+    // while a script plays along, so the script can deal with adverts itself.
+    bool closesAdverts = true;
 
     static Autoplay* Create(bool quitWhenIdle);
 
@@ -33,6 +36,9 @@ private:
     enum class Phase { None, Foam, Wash, Done };
     void Report(Phase finished);
     void Release();
+    // True while an advert covers the game: the bot's finger is off the nozzle then.
+    bool HandleAdvert();
+    bool advertPressed_ = false;
     void Sweep();
 
     std::optional<glm::vec2> pointer_;  // normalised 0..1 while pressed

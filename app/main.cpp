@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
     engine.scenes.LoadNow(0);
     if (options.autoplay) {
         // On a server without a script nobody is watching: the run ends when the bot is done.
-        app::Autoplay::Create(!options.script && platform->headless());
+        app::Autoplay::Create(!options.script && platform->headless())->closesAdverts =
+            !options.script;
     }
     if (options.script) {
         return RunScript(engine, *platform, *options.script, frameDelta);

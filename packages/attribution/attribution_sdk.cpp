@@ -16,7 +16,6 @@ void AttributionSdk::InitSdk(const std::string& devKey, const std::string& callb
     callbacksObject_ = callbacksObject;
     started_ = true;
     engine::Engine::Get().outsideCalls.Record({{"attribution", {{"start", true}}}});
-    engine::Log::Info("attribution SDK started (callbacks to " + callbacksObject_ + ")");
 }
 
 }  // namespace attribution

@@ -30,7 +30,7 @@ void AdManager::Update() {
     advertOnScreen_ = onScreen;
     Main* root = Main::instance();
     GameEventsController* hub = Main::gameEventsController();
-    if (!root || !root->components->gameController || !hub) {
+    if (!root || !root->components || !root->components->gameController || !hub) {
         return;
     }
     GameController& flow = *root->components->gameController;

@@ -141,18 +141,33 @@ TEST_F(AdManagerTest, AnInterstitialRequestIsReportedEvenWhenNoneIsLoaded) {
     EXPECT_THAT(Logged({"Short Ad has been showed"}), ElementsAre("Short Ad has been showed"));
 }
 
-TEST_F(AdManagerTest, FailedLoadsRetryAfterThreeSecondsAndLoadedComesBack) {
+TEST_F(AdManagerTest, AFailedReloadClearsLoadedAndTheRetryThreeSecondsLaterSetsItAgain) {
+    network().settings.instant = true;
+    Advance(1);
+    ASSERT_TRUE(adManager->adNetworkWrapper->isRewardedLoaded);
     network().settings.mode = ads::Mode::NoFill;
-    Advance(1);  // started, first rewarded load failed
+    adManager->ShowRewarded();
+    Advance(0.2);  // watched and closed: the reload after it fails at 0.5 s
+    EXPECT_TRUE(adManager->adNetworkWrapper->isRewardedLoaded);  // showing does not clear it
+    Advance(0.5);
     EXPECT_FALSE(adManager->adNetworkWrapper->isRewardedLoaded);
-    const std::vector<std::string> failed{"OnRewardedAdFailedEvent"};
-    EXPECT_EQ(Logged(failed).size(), 1u);
     network().settings.mode = ads::Mode::Watch;
     Advance(3);  // the retry is under way
     EXPECT_FALSE(adManager->adNetworkWrapper->isRewardedLoaded);
     Advance(0.6);
     EXPECT_TRUE(adManager->adNetworkWrapper->isRewardedLoaded);
-    EXPECT_EQ(Logged(failed).size(), 1u);
+    EXPECT_EQ(Logged({"OnRewardedAdFailedEvent"}).size(), 1u);
+}
+
+TEST_F(AdManagerTest, HidingTheBannerLeavesAPendingAttemptToShowIt) {
+    network().settings.loadLatency = 2;
+    Advance(0.3);
+    adManager->ShowBanner(true);
+    adManager->ShowBanner(false);
+    Advance(2.5);
+    EXPECT_FALSE(network().bannerOnScreen());  // loaded, but nobody has shown it since
+    Advance(0.6);
+    EXPECT_TRUE(network().bannerOnScreen());  // the attempt made before the hide
 }
 
 }  // namespace

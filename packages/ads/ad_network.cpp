@@ -428,7 +428,8 @@ void AdNetwork::Tick() {
             GrantReward();
         }
     }
-    const bool watching = settings.mode == Mode::Watch || settings.mode == Mode::WatchHiddenFirst;
+    // An advert already on screen when the mode turns to nofill or faildisplay plays as watched.
+    const bool watching = settings.mode != Mode::Skip;
     const double skipAfter = rewardedKind ? kSkipDelay : kInterstitialCloseDelay;
     if (settings.instant && watching) {
         Close();

@@ -166,14 +166,15 @@ std::optional<Json> RunAnalytics(const DriverArgs& args) {
 
 std::vector<DriverCommand> GameDriverCommands() {
     std::vector<DriverCommand> commands;
-    commands.push_back({"ads", "MODE | instant on|off | latency S", DriverCommand::kRestOfLine,
-                        "the advert network from now on: watch, watch-hidden-first, skip, nofill, "
-                        "faildisplay; instant on ends adverts at once; latency S for loads",
+    commands.push_back({"ads", "MODE", DriverCommand::kRestOfLine,
+                        "adverts from now on: watch, watch-hidden-first, skip, nofill, "
+                        "faildisplay; also ads instant on|off, ads latency S",
                         RunAds});
     commands.push_back({"build", "D B", 2,
                         "put building D_B on the platform in place of the current one", RunBuild});
-    commands.push_back({"analytics", "accept | refuse RESULT", DriverCommand::kRestOfLine,
-                        "whether the engine's analytics service takes events", RunAnalytics});
+    commands.push_back({"analytics", "accept|refuse R", DriverCommand::kRestOfLine,
+                        "the engine's analytics service takes events, or refuses them with R",
+                        RunAnalytics});
     return commands;
 }
 

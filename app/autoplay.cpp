@@ -7,12 +7,14 @@
 #include "content/content.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_query.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
+#include "packages/ads/ad_network.h"
 
 namespace app {
 
@@ -47,7 +49,33 @@ Autoplay* Autoplay::Create(bool quitWhenIdle) {
     return bot;
 }
 
+bool Autoplay::HandleAdvert() {
+    const ads::AdNetwork* network = engine::Engine::Get().FindService<ads::AdNetwork>();
+    if (!network || !network->showing()) {
+        advertPressed_ = false;
+        return false;
+    }
+    Release();
+    const std::optional<glm::vec2> close = engine::ui::LocateUi(ads::AdNetwork::kCloseButtonName);
+    if (!closesAdverts || !close) {
+        return true;
+    }
+    // A tap on the close button once it closes the advert: the interstitial's wait is over, or
+    // the rewarded one has granted its reward.
+    if (advertPressed_) {
+        engine::Engine::Get().input.PushPrimaryUp(*close);
+        advertPressed_ = false;
+    } else if (network->secondsLeft() <= 0) {
+        engine::Engine::Get().input.PushPrimaryDown(*close);
+        advertPressed_ = true;
+    }
+    return true;
+}
+
 void Autoplay::Update() {
+    if (HandleAdvert()) {
+        return;
+    }
     const float now = engine::Time::time();
     game::GameController* controller = Controller();
     auto* model = engine::FindObjectOfType<game::BuildingModel>();

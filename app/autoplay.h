@@ -23,6 +23,9 @@ public:
     // With `quitWhenIdle` the run ends a second after the bot has nothing left to do (a server
     // run of ./play without a script).
     bool quitWhenIdle = false;
+    // Closes a full-screen advert as soon as its close button lets it, as a player would; off
+    // while a script plays along, so the script can deal with adverts itself.
+    bool closesAdverts = true;
 
     static Autoplay* Create(bool quitWhenIdle);
 
@@ -37,6 +40,9 @@ private:
     enum class Phase { None, Foam, Wash, Done };
     void Report(Phase finished);
     void Release();
+    // True while an advert covers the game: the bot's finger is off the nozzle then.
+    bool HandleAdvert();
+    bool advertPressed_ = false;
     void Sweep();
     // The same sweep for the chasing nozzle: the finger itself runs over the building's picture,
     // fast enough to count as a drag, and the nozzle follows it.

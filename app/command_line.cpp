@@ -38,7 +38,10 @@ const char* Usage() {
            "  --window WxH     window size in pixels (default 540x960)\n"
            "  --fullscreen     fill the screen\n"
            "  --controls drag|chase  drag the nozzle (default) or let it chase the pointer\n"
-           "  --rotate         hold left or right of the centre to turn the building\n";
+           "  --rotate         hold left or right of the centre to turn the building\n"
+           "  --ads MODE       adverts: watch, watch-hidden-first, skip, nofill, faildisplay\n"
+           "  --ads-latency S  real seconds an advert takes to load (default 1)\n"
+           "  --ads-instant    adverts end at once instead of after their countdowns\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -69,6 +72,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--ads" || arg == "--ads-latency") {
+            if (!value(v) || v.empty()) {
+                return fail(arg + " needs a value");
+            }
+            o.adSettings.emplace_back(arg == "--ads" ? "mode" : "latency", v);
+        } else if (arg == "--ads-instant") {
+            o.adSettings.emplace_back("instant", "on");
         } else if (arg == "--script") {
             if (!value(v) || v.empty()) {
                 return fail("--script needs a file name, or - for standard input");

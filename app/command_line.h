@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -21,6 +22,9 @@ struct CommandLine {
     // holding left or right of the centre turns the platform (--rotate).
     bool chaseControls = false;
     bool rotate = false;
+    // Advert network settings over SUDSVILLE_ADS, SUDSVILLE_ADS_LATENCY, SUDSVILLE_ADS_INSTANT
+    // ("mode", "latency", "instant" with their values), checked when they are applied.
+    std::vector<std::pair<std::string, std::string>> adSettings;
     bool help = false;
     bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "app/driver_hooks.h"
 
+#include "engine/analytics/analytics_service.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/app/diagnostics_overlay.h"
 #include "game/app/main.h"
+#include "game/app/scene_root_container.h"
 #include "game/audio/audio_setting.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
@@ -14,6 +16,7 @@
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/progress_bar_root.h"
 #include "game/state/game_data_state.h"
+#include "packages/ads/ad_network.h"
 #include "packages/paint/paintable_surface.h"
 
 namespace app {
@@ -78,10 +81,23 @@ void AddDiagnosticsScreens(Json& screens) {
 // The open screens and dialogs, one object each keyed by its kind, with the values a player reads
 // on it: {"offer": {...}}, {"map": {"district": 1}}, {"advert": {"kind": "rewarded"}}. Each part of
 // the game that shows a screen adds its own Add…Screens function here.
+void AddAdvertScreens(Json& screens);
+
 Json Screens() {
     Json screens = Json::array();
     AddDiagnosticsScreens(screens);
+    AddAdvertScreens(screens);
     return screens;
+}
+
+// The full-screen advert on show, if any.
+void AddAdvertScreens(Json& screens) {
+    const ads::AdNetwork* network = engine::Engine::Get().FindService<ads::AdNetwork>();
+    if (!network || !network->showing()) {
+        return;
+    }
+    const bool rewarded = *network->showing() == ads::AdKind::Rewarded;
+    screens.push_back({{"advert", {{"kind", rewarded ? "rewarded" : "interstitial"}}}});
 }
 
 // {"ui": [{"name", "kind", "text", "shown", "interactable", "reachable", "rect": {x, y, w, h}}]}
@@ -106,6 +122,71 @@ Json DescribeUi() {
 }
 }  // namespace
 
+namespace {
+
+// `ads MODE`, `ads instant on|off`, `ads latency S`: the advert network from now on.
+std::optional<Json> RunAds(const DriverArgs& args) {
+    ads::Settings& settings = ads::AdNetwork::Instance().settings;
+    std::optional<std::string> problem;
+    if (args.size() == 1) {
+        problem = settings.Set("mode", args[0]);
+    } else if (args.size() == 2 && (args[0] == "instant" || args[0] == "latency")) {
+        problem = settings.Set(args[0], args[1]);
+    } else {
+        problem =
+            "ads takes a mode (watch, watch-hidden-first, skip, nofill, faildisplay), "
+            "instant on|off, or latency S";
+    }
+    if (problem) {
+        throw DriverError{*problem};
+    }
+    return std::nullopt;
+}
+
+// `build D B`: building D_B in place of the one on the platform, as the map would start it.
+std::optional<Json> RunBuild(const DriverArgs& args) {
+    const long long district = args.Integer(0);
+    const long long building = args.Integer(1);
+    if (district < 1 || district > 12 || building < 1 || building > 6) {
+        throw DriverError{"build takes a district from 1 to 12 and a building from 1 to 6"};
+    }
+    game::Main* root = game::Main::instance();
+    game::SceneRootContainer* anchors = game::SceneRootContainer::Instance();
+    if (!root || !root->components || !root->components->gameController || !anchors ||
+        !anchors->objectPositions().buildingsRoot) {
+        throw DriverError{"build needs the game scene"};
+    }
+    engine::Transform* buildingsRoot = anchors->objectPositions().buildingsRoot;
+    for (int i = 0; i < buildingsRoot->childCount(); ++i) {
+        engine::Destroy(buildingsRoot->GetChild(i)->gameObject());
+    }
+    // Gone before the new one arrives, so nothing finds two buildings.
+    engine::Engine::Get().world.FlushDestroys();
+    root->components->gameController->ConstructBuilding(static_cast<int>(district),
+                                                        static_cast<int>(building));
+    return std::nullopt;
+}
+
+// `analytics accept` / `analytics refuse RESULT`: whether the engine's analytics service takes
+// events from now on.
+std::optional<Json> RunAnalytics(const DriverArgs& args) {
+    auto& service = engine::Engine::Get().Service<engine::AnalyticsService>();
+    if (args.size() == 1 && args[0] == "accept") {
+        service.refuseWith.reset();
+        return std::nullopt;
+    }
+    if (args.size() == 2 && args[0] == "refuse") {
+        const auto result = engine::AnalyticsResultNamed(args[1]);
+        if (!result || *result == engine::AnalyticsResult::Ok) {
+            throw DriverError{"unknown analytics result " + args[1] +
+                              " (NotInitialized, AnalyticsDisabled, TooManyRequests, ...)"};
+        }
+        service.refuseWith = result;
+        return std::nullopt;
+    }
+    throw DriverError{"analytics takes accept, or refuse RESULT"};
+}
+
 // `settings VIBRATE AUDIO` (each on or off): what the options menu's switches store.
 void AddSettingsCommand(std::vector<DriverCommand>& commands) {
     auto parse = [](const std::string& word) {
@@ -128,9 +209,20 @@ void AddSettingsCommand(std::vector<DriverCommand>& commands) {
                         }});
 }
 
+}  // namespace
+
 std::vector<DriverCommand> GameDriverCommands() {
     std::vector<DriverCommand> commands;
     AddSettingsCommand(commands);
+    commands.push_back({"ads", "MODE", DriverCommand::kRestOfLine,
+                        "adverts from now on: watch, watch-hidden-first, skip, nofill, "
+                        "faildisplay; also ads instant on|off, ads latency S",
+                        RunAds});
+    commands.push_back({"build", "D B", 2,
+                        "put building D_B on the platform in place of the current one", RunBuild});
+    commands.push_back({"analytics", "accept|refuse R", DriverCommand::kRestOfLine,
+                        "the engine's analytics service takes events, or refuses them with R",
+                        RunAnalytics});
     return commands;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/version.h"
+#include "packages/ads/ad_network.h"
 
 namespace {
 
@@ -130,6 +131,14 @@ int main(int argc, char** argv) {
         platform = std::make_unique<engine::HeadlessPlatform>(engine);
     }
 
+    for (const auto& [name, value] : options.adSettings) {
+        if (std::optional<std::string> problem =
+                ads::AdNetwork::Instance().settings.Set(name, value)) {
+            std::cerr << "sudsville: " << *problem << "\n";
+            return 2;
+        }
+    }
+
     content::RegisterContent(engine);
     content::ControlOptions controls;
     controls.nozzle = options.chaseControls ? content::ControlOptions::Nozzle::Chase
@@ -142,7 +151,8 @@ int main(int argc, char** argv) {
     engine.scenes.LoadNow(0);
     if (options.autoplay) {
         // On a server without a script nobody is watching: the run ends when the bot is done.
-        app::Autoplay::Create(!options.script && platform->headless());
+        app::Autoplay::Create(!options.script && platform->headless())->closesAdverts =
+            !options.script;
     }
     if (options.script) {
         return RunScript(engine, *platform, *options.script, frameDelta);

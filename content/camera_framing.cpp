@@ -34,9 +34,11 @@ void CameraFraming::Frame(float top, glm::vec3& position, glm::vec3& lookAt) con
     const float halfHeightSlope = std::tan(vertical / 2);
     const float halfWidthSlope = halfHeightSlope * aspect;
     // From the ground to a little above the top mark: the nozzle works up there too. The top
-    // of the screen belongs to the bar, so the span is fitted into the rest of it.
-    const float low = groundHeight;
-    const float high = low + (top + 1.6f - low) / (1 - uiTopShare);
+    // of the screen belongs to the bar and the bottom to the banner, so the span is fitted into
+    // the rest of it.
+    const float span = (top + 1.6f - groundHeight) / (1 - uiTopShare - uiBottomShare);
+    const float low = groundHeight - span * uiBottomShare;
+    const float high = low + span;
     const float centre = (low + high) / 2;
     // Distances from the nozzle's plane that fit the height and the sideways reach.
     const float forHeight = (high - low) / 2 / halfHeightSlope;

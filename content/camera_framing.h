@@ -19,6 +19,8 @@ public:
     float glideSeconds = 0.6f;
     // The share of the screen's height at the top that the bar covers.
     float uiTopShare = 0.26f;
+    // The share at the bottom that the advert banner covers.
+    float uiBottomShare = 0.05f;
     // How far the camera rises above the framed centre per unit of distance.
     float lookDown = 0.3f;
     // The top mark framed before the first building arrives.

@@ -19,6 +19,8 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/toch_controller.h"
+#include "game/services/attribution_wrapper.h"
+#include "game/services/just_action_debug.h"
 
 namespace content {
 
@@ -93,7 +95,20 @@ void BuildControls(const Nozzle& built, engine::Transform* platform) {
 // The developer's panel (F1, or a three-finger tap), hidden until asked for. Debug actions get a
 // button each here: overlay->AddAction("Name", [] { ... }).
 void BuildDiagnostics(engine::Transform* canvasRoot) {
-    game::DiagnosticsOverlay::Build(canvasRoot);
+    game::DiagnosticsOverlay* overlay = game::DiagnosticsOverlay::Build(canvasRoot);
+    // Found when tapped, so the order the scene makes them in does not matter.
+    overlay->AddAction("Test advert", [] {
+        if (auto* debug = engine::FindObjectOfType<game::JustActionDebug>()) {
+            debug->DoAction();
+        }
+    });
+}
+
+// The attribution SDK's starter and the advert debugging control (F9 in dev builds).
+void BuildServices() {
+    engine::GameObject* services = engine::GameObject::Create("Services");
+    services->AddComponent<game::AttributionWrapper>();
+    services->AddComponent<game::JustActionDebug>();
 }
 
 }  // namespace
@@ -110,6 +125,7 @@ void BuildGameScene() {
     // The message list first: the root's "scene was loaded" is thrown to it as the root wakes.
     engine::GameObject::Create("Messenger")->AddComponent<game::Messenger>();
     BuildRoot();
+    BuildServices();
     engine::ui::RectTransform* canvasRoot = BuildCanvas();
     BuildAnchors(canvasRoot);
     engine::Transform* platform = BuildStage();

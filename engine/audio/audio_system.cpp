@@ -11,12 +11,17 @@ AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
 void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     silent_ = !backend;
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-    backend_->SetMasterVolume(masterVolume_);
+    backend_->SetMasterVolume(masterVolume_ * duck_);
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
     masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    backend_->SetMasterVolume(masterVolume_);
+    backend_->SetMasterVolume(masterVolume_ * duck_);
+}
+
+void AudioSystem::SetDuck(float gain) {
+    duck_ = std::clamp(gain, 0.0f, 1.0f);
+    backend_->SetMasterVolume(masterVolume_ * duck_);
 }
 
 }  // namespace engine

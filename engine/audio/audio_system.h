@@ -20,11 +20,16 @@ public:
     // Everything's volume, 0 to 1 (a game's sound setting).
     float masterVolume() const { return masterVolume_; }
     void SetMasterVolume(float volume);
+    // A gain over the master volume, 0 to 1, for whatever plays above the game for a while (a
+    // full-screen advert ducks the game's sound); 1 leaves the master volume as it is.
+    float duck() const { return duck_; }
+    void SetDuck(float gain);
 
 private:
     std::unique_ptr<AudioBackend> backend_;
     bool silent_ = true;
     float masterVolume_ = 1;
+    float duck_ = 1;
 };
 
 }  // namespace engine

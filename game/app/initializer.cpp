@@ -3,6 +3,8 @@
 #include "game/app/black_screen.h"
 #include "game/app/main.h"
 #include "game/gameplay/game_controller.h"
+#include "game/services/ad_manager.h"
+#include "game/services/analytics_manager.h"
 
 namespace game {
 
@@ -15,7 +17,9 @@ void Initializer::Initalize(AbstractMain* root) {
     Main::Components& components = *main->components;
     components.gameController = std::make_shared<GameController>();
     components.gameEventsController = std::make_unique<GameEventsController>();
+    components.adManager = gameObject()->AddComponent<AdManager>();
     components.blackScreen = engine::FindObjectOfType<BlackScreen>();
+    AnalyticsManager::Initialize();
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "game/app/scene_root_container.h"
 #include "game/audio/device_vibration_manager.h"
 #include "game/gameplay/building_factory.h"
+#include "game/services/ad_manager.h"
+#include "game/services/analytics_manager.h"
 
 namespace game {
 
@@ -110,11 +112,19 @@ bool GameController::OpensRateUsAfterSale(int level, int buildingIndex, int game
     return level == 1 && buildingIndex == 2 && gameRated <= 0;
 }
 
-// The game has no advert service yet: the banner (adManager's wrapper, ShowBanner) goes here.
-void GameController::ShowBanner() {}
+// Through the wrapper, which the advert facade has made before the first frame.
+void GameController::ShowBanner() {
+    AdManager* adverts = Main::adManager();
+    if (adverts && adverts->adNetworkWrapper) {
+        adverts->adNetworkWrapper->ShowBanner();
+    }
+}
 
-// The game has no advert service yet: adManager's ShowInterstitialAd goes here.
-void GameController::ShowInterstitialAd() {}
+void GameController::ShowInterstitialAd() {
+    if (AdManager* adverts = Main::adManager()) {
+        adverts->ShowInterstitialAd();
+    }
+}
 
 void GameController::TriggerSuccessVibration() {
     DeviceVibrationManager::TriggerSuccess();
@@ -126,8 +136,9 @@ void GameController::ShowSelector() {}
 // The game has no UI switchboard yet: uiContoller's ShowBuyDialogue (the offers) goes here.
 void GameController::ShowBuyDialogue() {}
 
-// The game has no analytics service yet: AnalyticsManager's OnHouseSold goes here.
-void GameController::ReportHouseSold(int /*level*/, int /*buildingIndex*/) {}
+void GameController::ReportHouseSold(int level, int buildingIndex) {
+    AnalyticsManager::OnHouseSold(level, buildingIndex);
+}
 
 // The game has no UI switchboard yet: uiContoller's RateUsWindow goes here.
 void GameController::OpenRateUsWindow() {}

@@ -20,7 +20,7 @@ namespace game {
 //   building sold             | record the sale; fade: at black the building goes, once clear
 //                             | the map, the sale report, maybe the rate-us window
 //
-// Services the game does not have yet (adverts, the UI switchboard, vibration, analytics) are
+// Services the game does not have yet (the UI switchboard, vibration) are
 // skipped: each has one private step below that says so.
 class GameController {
 public:
@@ -70,7 +70,7 @@ private:
     void OnSoldBuildingBlack();
     void OnSoldBuildingClear(const std::string& buildingName);
 
-    // The steps that reach services the game does not have yet.
+    // The steps that reach other services (adverts, analytics) or ones the game does not have yet.
     void ShowBanner();
     void ShowInterstitialAd();
     void TriggerSuccessVibration();

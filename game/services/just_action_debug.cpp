@@ -1,0 +1,28 @@
+#include "game/services/just_action_debug.h"
+
+#include "game/app/debug.h"
+#include "game/app/main.h"
+#include "game/services/ad_manager.h"
+#include "game/services/analytics_manager.h"
+
+namespace game {
+
+void JustActionDebug::DoAction() {
+    Debug::Log("test Ad");
+    if (AdManager* adverts = Main::adManager()) {
+        adverts->ShowRewarded([] { Debug::Log("Ad success"); }, [] { Debug::Log("Ad fail"); });
+    } else {
+        Debug::Log("Ad fail");
+    }
+    AnalyticsManager::OnHouseSold(1, 1);
+}
+
+void JustActionDebug::Update() {
+#ifndef NDEBUG
+    if (engine::Input::GetKeyDown(kKey)) {
+        DoAction();
+    }
+#endif
+}
+
+}  // namespace game

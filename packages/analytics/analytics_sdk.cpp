@@ -1,0 +1,79 @@
+#include "packages/analytics/analytics_sdk.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+
+namespace analytics {
+
+namespace {
+
+nlohmann::ordered_json ParamsJson(const Parameters* params) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    if (params) {
+        for (const auto& [key, value] : *params) {
+            json[key] = std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, value);
+        }
+    }
+    return json;
+}
+
+}  // namespace
+
+AnalyticsSdk::AnalyticsSdk() {
+    if (engine::Engine::Exists() && !engine::Engine::Get().options().dataDir.empty()) {
+        outbox_ = std::make_unique<engine::JsonLinesOutbox>(
+            engine::Engine::Get().options().dataDir / kOutboxName);
+    }
+}
+
+AnalyticsSdk::~AnalyticsSdk() {
+    WriteBuffer();
+}
+
+AnalyticsSdk& AnalyticsSdk::Instance() {
+    return engine::Engine::Get().Service<AnalyticsSdk>();
+}
+
+void AnalyticsSdk::ReportEvent(const std::string& name) {
+    Report(name, nullptr);
+}
+
+void AnalyticsSdk::ReportEvent(const std::string& name, const Parameters& params) {
+    Report(name, &params);
+}
+
+void AnalyticsSdk::Report(const std::string& name, const Parameters* params) {
+    ++reported_;
+    const nlohmann::ordered_json paramsJson = ParamsJson(params);
+    if (engine::Engine::Exists()) {
+        engine::Engine::Get().outsideCalls.Record(
+            {{"analytics", {{"name", name}, {"params", paramsJson}}}});
+    }
+    nlohmann::ordered_json line;
+    line["name"] = name;
+    line["params"] = paramsJson;
+    line["realTime"] =
+        engine::Engine::Exists() ? engine::Engine::Get().time.realtimeSinceStartup : 0.0;
+    buffer_.push_back(line.dump());
+    if (buffer_.size() >= kBufferLimit) {
+        WriteBuffer();
+    }
+}
+
+void AnalyticsSdk::SendEventsBuffer() {
+    ++sends_;
+    if (engine::Engine::Exists()) {
+        engine::Engine::Get().outsideCalls.Record({{"flush", nlohmann::ordered_json::object()}});
+    }
+    WriteBuffer();
+}
+
+void AnalyticsSdk::WriteBuffer() {
+    if (outbox_ && !buffer_.empty()) {
+        outbox_->Append(buffer_);
+    }
+    buffer_.clear();
+}
+
+}  // namespace analytics

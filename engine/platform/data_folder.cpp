@@ -6,6 +6,15 @@
 
 namespace engine {
 
+std::filesystem::path ProgramFolder() {
+    std::filesystem::path folder;
+    if (char* base = SDL_GetBasePath()) {
+        folder = base;
+        SDL_free(base);
+    }
+    return folder;
+}
+
 std::filesystem::path ResolveDataFolder(const std::string& commandLine, std::string& error) {
     std::filesystem::path folder;
     if (!commandLine.empty()) {

@@ -20,6 +20,7 @@ Renderer& Renderer::Get() {
         return *renderer;
     }
     auto null = std::make_shared<NullRenderer>();
+    null->engine_ = &engine;
     engine.SetService<Renderer>(null);
     return *null;
 }
@@ -32,6 +33,7 @@ struct RenderHookInstalled {
 }  // namespace
 
 void Renderer::Install(Engine& engine, std::shared_ptr<Renderer> renderer) {
+    renderer->engine_ = &engine;
     engine.SetService<Renderer>(std::move(renderer));
     bool& hooked = engine.Service<RenderHookInstalled>().yes;
     if (!hooked) {
@@ -39,6 +41,30 @@ void Renderer::Install(Engine& engine, std::shared_ptr<Renderer> renderer) {
         engine.hooks.render.push_back([] { Renderer::Get().RenderFrame(); });
         hooked = true;
     }
+}
+
+Engine& Renderer::engine() const {
+    return engine_ ? *engine_ : Engine::Get();
+}
+
+void Renderer::RenderFrame() {
+    DescribeFrame(engine(), frame_);
+    Draw(frame_);
+}
+
+bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {
+    DescribeCameraFrame(engine(), camera, target, frame_);
+    return !frame_.offscreen.empty() && DrawOffscreen(frame_);
+}
+
+std::optional<Image> Renderer::CaptureFrame(std::string& error) {
+    if (!drawsPixels()) {
+        return Capture(FrameDescription{}, error);
+    }
+    DescribeFrame(engine(), frame_);
+    // Only the screen is read: the targets keep what the last frame drew into them.
+    frame_.offscreen.clear();
+    return Capture(frame_, error);
 }
 
 std::optional<std::string> Renderer::SaveScreenshot(const std::string& path) {
@@ -50,7 +76,7 @@ std::optional<std::string> Renderer::SaveScreenshot(const std::string& path) {
     return WritePng(path, *frame);
 }
 
-std::optional<Image> NullRenderer::CaptureFrame(std::string& error) {
+std::optional<Image> NullRenderer::Capture(const FrameDescription& /*frame*/, std::string& error) {
     error = "there is no window to read: nothing is drawn headless";
     return std::nullopt;
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/tap_receiver.h"
-#include "engine/ui/ui_draw_list.h"
 
 namespace engine::ui {
 

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
+#include "engine/render/font.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
 
@@ -78,7 +79,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowOpt
 }
 
 SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
-    : engine_(engine), options_(options) {}
+    : engine_(engine), options_(options) {
+    engine.Service<FontLibrary>().SearchFirst(PackagedFontFolder());
+}
 
 bool SdlPlatform::Open(std::string& error) {
     // The context is OpenGL ES, which EGL gives everywhere Mesa runs; touches must not arrive a

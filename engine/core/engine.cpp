@@ -15,6 +15,7 @@ Engine::Engine(EngineOptions options)
     if (!options_.dataDir.empty()) {
         log.OpenFile(options_.dataDir / "sudsville.log");
     }
+    InstallSystems();
 }
 
 Engine::~Engine() {

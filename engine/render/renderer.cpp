@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -15,45 +16,29 @@
 namespace engine {
 
 Renderer& Renderer::Get() {
-    Engine& engine = Engine::Get();
-    if (Renderer* renderer = engine.FindService<Renderer>()) {
-        return *renderer;
-    }
-    auto null = std::make_shared<NullRenderer>();
-    null->engine_ = &engine;
-    engine.SetService<Renderer>(null);
-    return *null;
+    Renderer* renderer = Engine::Get().FindService<Renderer>();
+    assert(renderer && "the engine installs a renderer when it is made");
+    return *renderer;
 }
 
-namespace {
-// Marks an engine whose render phase already calls the renderer.
-struct RenderHookInstalled {
-    bool yes = false;
-};
-}  // namespace
+void Renderer::Hook(Engine& engine) {
+    Install(engine, std::make_shared<NullRenderer>());
+    // Looked up each frame, so a later Install replaces what draws.
+    engine.hooks.render.push_back([&engine] { engine.FindService<Renderer>()->RenderFrame(); });
+}
 
 void Renderer::Install(Engine& engine, std::shared_ptr<Renderer> renderer) {
     renderer->engine_ = &engine;
     engine.SetService<Renderer>(std::move(renderer));
-    bool& hooked = engine.Service<RenderHookInstalled>().yes;
-    if (!hooked) {
-        // Looked up each frame, so a later Install replaces what draws.
-        engine.hooks.render.push_back([] { Renderer::Get().RenderFrame(); });
-        hooked = true;
-    }
-}
-
-Engine& Renderer::engine() const {
-    return engine_ ? *engine_ : Engine::Get();
 }
 
 void Renderer::RenderFrame() {
-    DescribeFrame(engine(), frame_);
+    DescribeFrame(*engine_, frame_);
     Draw(frame_);
 }
 
 bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {
-    DescribeCameraFrame(engine(), camera, target, frame_);
+    DescribeCameraFrame(*engine_, camera, target, frame_);
     return !frame_.offscreen.empty() && DrawOffscreen(frame_);
 }
 
@@ -61,7 +46,7 @@ std::optional<Image> Renderer::CaptureFrame(std::string& error) {
     if (!drawsPixels()) {
         return Capture(FrameDescription{}, error);
     }
-    DescribeFrame(engine(), frame_);
+    DescribeFrame(*engine_, frame_);
     // Only the screen is read: the targets keep what the last frame drew into them.
     frame_.offscreen.clear();
     return Capture(frame_, error);

@@ -29,10 +29,13 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // The running engine's renderer; installs the null one when there is none yet.
+    // The running engine's renderer.
     static Renderer& Get();
-    // Makes `renderer` the engine's renderer and draws with it in the render phase of each frame.
+    // Makes `renderer` the engine's renderer: it draws in the render phase of each frame.
     static void Install(Engine& engine, std::shared_ptr<Renderer> renderer);
+    // The engine's own set-up: the null renderer, and the render phase calling whichever
+    // renderer is installed.
+    static void Hook(Engine& engine);
 
     // False for the null renderer: pictures it "draws" stay as they were.
     virtual bool drawsPixels() const = 0;
@@ -59,7 +62,6 @@ protected:
     virtual std::optional<Image> Capture(const FrameDescription& frame, std::string& error) = 0;
 
 private:
-    Engine& engine() const;
     Engine* engine_ = nullptr;  // the engine this renderer draws; set when it is installed
     FrameDescription frame_;    // rebuilt for every drawing, its storage kept
 };

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace internal {
+struct FramePhases;
+}  // namespace internal
+
 class Behaviour;
 
 // What a suspended routine waits for before the engine resumes it.
@@ -111,13 +115,15 @@ public:
     void Stop(RoutineHandle handle);
     void StopAll(Behaviour* host);
 
+    size_t count() const;
+
+private:
+    friend struct internal::FramePhases;
     // The routine phase: resumes every routine whose wait (other than end of frame) is over.
     void ResumeWaiting();
     // The end-of-frame phase.
     void ResumeEndOfFrame();
-    size_t count() const;
 
-private:
     struct Entry {
         uint64_t id;
         Behaviour* host;

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace internal {
+struct FramePhases;
+}  // namespace internal
+
 // A scene is a builder that creates its objects; the engine wakes them once the whole scene is
 // built, in order of creation.
 struct SceneDefinition {
@@ -27,14 +31,15 @@ public:
     bool RequestLoad(int buildIndex);
     // Loads at once: every object not marked to survive goes, then the scene is built and woken.
     bool LoadNow(int buildIndex);
-    // Called by the frame step after the pending destroys.
-    void RunRequestedLoad();
-
     int activeScene = -1;
     // Raised after a scene is built and woken, with its build index.
     Event<int> sceneLoaded;
 
 private:
+    friend struct internal::FramePhases;
+    // Called by the frame step after the pending destroys.
+    void RunRequestedLoad();
+
     std::map<int, SceneDefinition> scenes_;
     std::optional<int> requested_;
 };

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace internal {
+struct FramePhases;
+}  // namespace internal
+
 // Owns every scene object and runs their lifecycle:
 //   - a component created on an active object gets Awake, then OnEnable, before AddComponent (or
 //     the Instantiate or scene load that made it) returns; on an inactive one, when it activates;
@@ -42,13 +46,6 @@ public:
     void BeginBuild();
     void EndBuild();
 
-    // Frame phases, in the order the engine calls them.
-    void RunStarts();
-    void RunFixedUpdates();
-    void RunUpdates();
-    void RunLateUpdates();
-    void FlushDestroys();
-
     void SendApplicationFocus(bool hasFocus);
     // Destroys at once every object that is not marked to survive scene loads.
     void UnloadSceneObjects();
@@ -65,6 +62,14 @@ public:
     std::vector<T*> FindObjectsOfType() const;
 
 private:
+    // Frame phases, in the order the engine calls them (internal/frame_phases.h).
+    friend struct internal::FramePhases;
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroys();
+
     void Refresh(Component* component);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);

@@ -11,9 +11,15 @@ Engine* current = nullptr;
 }
 
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), log(options_.logToStderr), random(options_.seed) {
+    : options_(std::move(options)),
+      log(options_.logToStderr),
+      random(options_.seed),
+      scenes(world),
+      routines(time),
+      world(routines) {
     assert(!current && "only one engine runs at a time");
     current = this;
+    log.StampWith(&time);
     if (!options_.dataDir.empty()) {
         log.OpenFile(options_.dataDir / "sudsville.log");
     }

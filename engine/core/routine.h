@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class TimeState;
+
 namespace internal {
 struct FramePhases;
 }  // namespace internal
@@ -106,7 +108,8 @@ struct RoutineHandle {
 // Keeps every running routine with its host and wait, and resumes them in their phases.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    // Waits are measured on `time`, the engine's clocks.
+    explicit RoutineScheduler(const TimeState& time) : time_(time) {}
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -118,6 +121,7 @@ public:
     size_t count() const;
 
 private:
+    const TimeState& time_;
     friend struct internal::FramePhases;
     // The routine phase: resumes every routine whose wait (other than end of frame) is over.
     void ResumeWaiting();

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 namespace internal {
 struct FramePhases;
 }  // namespace internal
@@ -23,6 +25,11 @@ struct SceneDefinition {
 // Scenes by build index: 0 the entry scene, 1 the game scene.
 class SceneRegistry {
 public:
+    // Scenes are built in, and unloaded from, `world`.
+    explicit SceneRegistry(World& world) : world_(world) {}
+    SceneRegistry(const SceneRegistry&) = delete;
+    SceneRegistry& operator=(const SceneRegistry&) = delete;
+
     void Register(int buildIndex, SceneDefinition scene);
     bool Has(int buildIndex) const { return scenes_.count(buildIndex) > 0; }
     std::string NameOf(int buildIndex) const;
@@ -40,6 +47,7 @@ private:
     // Called by the frame step after the pending destroys.
     void RunRequestedLoad();
 
+    World& world_;
     std::map<int, SceneDefinition> scenes_;
     std::optional<int> requested_;
 };

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Engine;
-struct TimeState;
+class TimeState;
 
 // Something the tween phase steps once per frame, after the routines (the value tweens of
 // packages/tween are). It joins the tween system while it is enabled.

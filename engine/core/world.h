@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class RoutineScheduler;
+
 namespace internal {
 struct FramePhases;
 }  // namespace internal
@@ -22,7 +24,8 @@ struct FramePhases;
 //   - deactivating an object ends the routines its behaviours host.
 class World {
 public:
-    World() = default;
+    // Routines hosted by behaviours end through `routines` when their hosts go.
+    explicit World(RoutineScheduler& routines) : routines_(routines) {}
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
@@ -62,6 +65,7 @@ public:
     std::vector<T*> FindObjectsOfType() const;
 
 private:
+    RoutineScheduler& routines_;
     // Frame phases, in the order the engine calls them (internal/frame_phases.h).
     friend struct internal::FramePhases;
     void RunStarts();

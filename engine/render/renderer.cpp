@@ -32,18 +32,26 @@ void Renderer::Install(Engine& engine, std::shared_ptr<Renderer> renderer) {
     engine.SetService<Renderer>(std::move(renderer));
 }
 
+// A renderer draws the scene of the engine that installed it; one never installed has none.
+
 void Renderer::RenderFrame() {
+    if (!engine_) {
+        return;
+    }
     DescribeFrame(*engine_, frame_);
     Draw(frame_);
 }
 
 bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {
+    if (!engine_) {
+        return false;
+    }
     DescribeCameraFrame(*engine_, camera, target, frame_);
     return !frame_.offscreen.empty() && DrawOffscreen(frame_);
 }
 
 std::optional<Image> Renderer::CaptureFrame(std::string& error) {
-    if (!drawsPixels()) {
+    if (!drawsPixels() || !engine_) {
         return Capture(FrameDescription{}, error);
     }
     DescribeFrame(*engine_, frame_);

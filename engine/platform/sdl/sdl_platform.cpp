@@ -142,7 +142,7 @@ bool SdlPlatform::Open(std::string& error) {
 SdlPlatform::~SdlPlatform() {
     // The GPU and sound objects go while their context still exists.
     if (context_) {
-        engine_.SetService<Renderer>(std::make_shared<NullRenderer>());
+        Renderer::Install(engine_, std::make_shared<NullRenderer>());
         SDL_GL_DeleteContext(context_);
     }
     if (AudioSystem* audio = engine_.FindService<AudioSystem>()) {

@@ -38,6 +38,7 @@ public:
     bool RequestLoad(int buildIndex);
     // Loads at once: every object not marked to survive goes, then the scene is built and woken.
     bool LoadNow(int buildIndex);
+
     int activeScene = -1;
     // Raised after a scene is built and woken, with its build index.
     Event<int> sceneLoaded;

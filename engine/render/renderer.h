@@ -63,7 +63,7 @@ protected:
 
 private:
     Engine* engine_ = nullptr;  // the engine this renderer draws; set when it is installed
-    FrameDescription frame_;    // rebuilt for every drawing, its storage kept
+    FrameDescription frame_;    // rebuilt for every drawing
 };
 
 class NullRenderer : public Renderer {

@@ -1,6 +1,7 @@
 #include "app/driver_hooks.h"
 
 #include "engine/analytics/analytics_service.h"
+#include "engine/core/internal/frame_phases.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
@@ -160,8 +161,9 @@ std::optional<Json> RunBuild(const DriverArgs& args) {
     for (int i = 0; i < buildingsRoot->childCount(); ++i) {
         engine::Destroy(buildingsRoot->GetChild(i)->gameObject());
     }
-    // Gone before the new one arrives, so nothing finds two buildings.
-    engine::Engine::Get().world.FlushDestroys();
+    // Gone before the new one arrives, so nothing finds two buildings. Driver lines run between
+    // frames, where the frame step itself would have flushed them.
+    engine::internal::FramePhases::FlushDestroys(engine::Engine::Get().world);
     root->components->gameController->ConstructBuilding(static_cast<int>(district),
                                                         static_cast<int>(building));
     return std::nullopt;

@@ -15,7 +15,7 @@
 #include "engine/render/particle_draw_list.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/core/internal/frame_phases.h"
+
 namespace engine {
 
 namespace {
@@ -9,13 +11,20 @@ Engine* current = nullptr;
 }
 
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), log(options_.logToStderr), random(options_.seed) {
+    : options_(std::move(options)),
+      log(options_.logToStderr),
+      random(options_.seed),
+      scenes(world),
+      routines(time),
+      world(routines) {
     assert(!current && "only one engine runs at a time");
     current = this;
     application.outsideCalls = &outsideCalls;
+    log.StampWith(&time);
     if (!options_.dataDir.empty()) {
         log.OpenFile(options_.dataDir / "sudsville.log");
     }
+    InstallSystems();
 }
 
 Engine::~Engine() {
@@ -42,27 +51,28 @@ void Engine::RunFixedSteps() {
     time.inFixedStep = true;
     while (time.fixedTime + TimeState::kFixedDeltaTime <= time.time + 1e-9) {
         time.fixedTime += TimeState::kFixedDeltaTime;
-        world.RunFixedUpdates();
+        internal::FramePhases::RunFixedUpdates(world);
         RunHooks(hooks.physicsStep);
     }
     time.inFixedStep = false;
 }
 
 void Engine::Step(double realDelta) {
-    input.BeginFrame();
-    time.BeginFrame(realDelta);
-    world.RunStarts();
+    using internal::FramePhases;
+    FramePhases::BeginInput(input);
+    FramePhases::BeginClocks(time, realDelta);
+    FramePhases::RunStarts(world);
     RunFixedSteps();
-    world.RunUpdates();
-    routines.ResumeWaiting();
+    FramePhases::RunUpdates(world);
+    FramePhases::ResumeWaiting(routines);
     RunHooks(hooks.tweens);
     RunHooks(hooks.particles);
-    world.RunLateUpdates();
+    FramePhases::RunLateUpdates(world);
     RunHooks(hooks.ui);
     RunHooks(hooks.render);
-    routines.ResumeEndOfFrame();
-    world.FlushDestroys();
-    scenes.RunRequestedLoad();
+    FramePhases::ResumeEndOfFrame(routines);
+    FramePhases::FlushDestroys(world);
+    FramePhases::RunRequestedLoad(scenes);
 }
 
 int Screen::width() {

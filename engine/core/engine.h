@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -24,7 +26,8 @@
 namespace engine {
 
 // Work that systems above the core (physics, tweens, particles, UI, rendering) hook into the
-// frame, called in the order of the frame step below.
+// frame, called in the order of the frame step below. The engine's own systems hook in when it
+// is made (Engine::InstallSystems); within a phase, hooks run in the order they were added.
 struct FrameHooks {
     std::vector<std::function<void()>> physicsStep;  // after each FixedUpdate pass
     std::vector<std::function<void()>> tweens;
@@ -64,12 +67,19 @@ public:
     const EngineOptions& options() const { return options_; }
 
     // One instance per type of a subsystem that lives above the core (renderer, audio, UI, …),
-    // made on first use and kept until the engine goes (after every scene object).
+    // kept until the engine goes (after every scene object). The systems that take part in the
+    // frame are made with the engine; plain state (draw lists, settings, …) on first use.
     template <class T>
     T& Service() {
         auto& slot = services_[typeid(T)];
         if (!slot) {
-            slot = std::make_shared<T>();
+            if constexpr (std::is_default_constructible_v<T>) {
+                slot = std::make_shared<T>();
+            } else {
+                static_assert(std::is_constructible_v<T, Engine&>);
+                assert(false && "made with the engine, never on first use");
+                slot = std::make_shared<T>(*this);
+            }
         }
         return *static_cast<T*>(slot.get());
     }
@@ -103,6 +113,8 @@ public:
 
 private:
     std::map<std::type_index, std::shared_ptr<void>> services_;
+    // Makes the engine's systems, in this order: collisions, tweens, particles, UI, renderer.
+    void InstallSystems();
     void RunFixedSteps();
     static void RunHooks(const std::vector<std::function<void()>>& hooks);
 };

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace internal {
+struct FramePhases;
+}  // namespace internal
+
 enum class KeyCode {
     None,
     Space,
@@ -103,8 +107,6 @@ public:
     void PushPrimaryMove(glm::vec2 position);
     void PushPrimaryUp(glm::vec2 position);
 
-    // Called by the frame step: ends last frame's flags and applies the queued events.
-    void BeginFrame();
     // Forgets everything held (focus loss, scene tests).
     void Reset();
 
@@ -120,6 +122,10 @@ public:
     bool GetKey(KeyCode key) const;
 
 private:
+    friend struct internal::FramePhases;
+    // Called by the frame step: ends last frame's flags and applies the queued events.
+    void BeginFrame();
+
     enum class Kind { MouseDown, MouseUp, MouseMove, Touch, Key };
     struct Pending {
         Kind kind;

@@ -71,9 +71,9 @@ void LogSystem::Write(LogType type, std::string message, const Object* context, 
     entry.type = type;
     entry.message = std::move(message);
     entry.context = context ? context->ObjectName() : std::string();
-    if (Engine::Exists()) {
-        entry.frame = Engine::Get().time.frameCount;
-        entry.realTime = Engine::Get().time.realtimeSinceStartup;
+    if (time_) {
+        entry.frame = time_->frameCount;
+        entry.realTime = time_->realtimeSinceStartup;
     }
     if (entry.context.empty()) {
         logger_->log(LevelOf(type), "{}", entry.message);

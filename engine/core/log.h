@@ -14,6 +14,8 @@ class logger;
 
 namespace engine {
 
+class TimeState;
+
 class Object;
 
 enum class LogType { Info, Warning, Error, Exception };
@@ -51,7 +53,11 @@ public:
     void SetBreakHook(std::function<void()> hook) { breakHook_ = std::move(hook); }
     int breakRequests() const { return breakRequests_; }
 
+    // Entries carry the frame and real time of `time` (the engine's clocks) from now on.
+    void StampWith(const TimeState* time) { time_ = time; }
+
 private:
+    const TimeState* time_ = nullptr;
     std::shared_ptr<spdlog::logger> logger_;
     std::vector<std::pair<int, Subscriber>> subscribers_;
     int nextSubscriberId_ = 1;

@@ -2,7 +2,11 @@
 
 namespace engine {
 
-Object::Object() : life_(std::make_shared<LifeToken>()) {}
+namespace {
+uint64_t nextInstanceId = 1;
+}
+
+Object::Object() : instanceId_(nextInstanceId++), life_(std::make_shared<LifeToken>()) {}
 
 Object::~Object() {
     life_->alive = false;

@@ -19,6 +19,9 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
+    // Counts up in order of creation and is never reused: the renderer's lists keep world order by
+    // it.
+    uint64_t GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
     // The name the log shows for this object as a context.
@@ -28,6 +31,7 @@ protected:
     Object();
 
 private:
+    uint64_t instanceId_;
     std::shared_ptr<LifeToken> life_;
 };
 

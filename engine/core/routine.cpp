@@ -82,7 +82,7 @@ void RoutineScheduler::Step(Entry& entry) {
 }
 
 void RoutineScheduler::Suspended(Entry& entry) {
-    const TimeState& time = Engine::Get().time;
+    const TimeState& time = time_;
     const RoutineWait& wait = entry.handle.promise().wait;
     entry.suspendedFrame = time.frameCount;
     if (wait.kind == RoutineWait::Kind::GameSeconds) {
@@ -108,7 +108,7 @@ void RoutineScheduler::End(Entry& entry) {
 }
 
 bool RoutineScheduler::IsDue(Entry& entry) const {
-    const TimeState& time = Engine::Get().time;
+    const TimeState& time = time_;
     const RoutineWait& wait = entry.handle.promise().wait;
     if (time.frameCount <= entry.suspendedFrame) {
         return false;

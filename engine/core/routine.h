@@ -9,6 +9,12 @@
 
 namespace engine {
 
+class TimeState;
+
+namespace internal {
+struct FramePhases;
+}  // namespace internal
+
 class Behaviour;
 
 // What a suspended routine waits for before the engine resumes it.
@@ -102,7 +108,8 @@ struct RoutineHandle {
 // Keeps every running routine with its host and wait, and resumes them in their phases.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    // Waits are measured on `time`, the engine's clocks.
+    explicit RoutineScheduler(const TimeState& time) : time_(time) {}
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -111,13 +118,16 @@ public:
     void Stop(RoutineHandle handle);
     void StopAll(Behaviour* host);
 
+    size_t count() const;
+
+private:
+    const TimeState& time_;
+    friend struct internal::FramePhases;
     // The routine phase: resumes every routine whose wait (other than end of frame) is over.
     void ResumeWaiting();
     // The end-of-frame phase.
     void ResumeEndOfFrame();
-    size_t count() const;
 
-private:
     struct Entry {
         uint64_t id = 0;
         Behaviour* host = nullptr;

@@ -24,7 +24,7 @@ bool SceneRegistry::LoadNow(int buildIndex) {
         Log::Error("there is no scene with build index " + std::to_string(buildIndex));
         return false;
     }
-    World& world = Engine::Get().world;
+    World& world = world_;
     world.UnloadSceneObjects();
     activeScene = buildIndex;
     world.currentScene = buildIndex;

@@ -4,16 +4,16 @@
 
 namespace engine {
 
+namespace internal {
+struct FramePhases;
+}  // namespace internal
+
 // The engine's clocks, advanced once per frame step. Seconds everywhere.
 class TimeState {
 public:
     // A frame never advances game time by more than this, however long the real frame took.
     static constexpr double kMaximumDeltaTime = 1.0 / 3.0;
     static constexpr double kFixedDeltaTime = 0.02;
-
-    // Starts a frame: real time moves by `realDelta` (the back end's measurement, or the fixed
-    // headless step), game time by the capped delta times the time scale.
-    void BeginFrame(double realDelta);
 
     double time = 0;               // game time at the start of this frame; stops at time scale 0
     double deltaTime = 0;          // game seconds since the previous frame
@@ -24,6 +24,12 @@ public:
     double timeScale = 1;
     int64_t frameCount = 0;  // frames begun so far; the first frame step is frame 1
     bool inFixedStep = false;
+
+private:
+    friend struct internal::FramePhases;
+    // Starts a frame: real time moves by `realDelta` (the back end's measurement, or the fixed
+    // headless step), game time by the capped delta times the time scale.
+    void BeginFrame(double realDelta);
 };
 
 // What game code reads: the clocks of the running engine.

@@ -142,7 +142,7 @@ void World::Refresh(Component* component) {
         Disable(behaviour);
     }
     if (!object->activeInHierarchy()) {
-        Engine::Get().routines.StopAll(behaviour);
+        routines_.StopAll(behaviour);
     }
 }
 
@@ -246,7 +246,7 @@ void World::DestroyNow(GameObject* top) {
         component->destroyRequested_ = true;
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
             Disable(behaviour);
-            Engine::Get().routines.StopAll(behaviour);
+            routines_.StopAll(behaviour);
         }
     }
     for (const Ref<Component>& component : components) {
@@ -267,7 +267,7 @@ void World::DestroyNow(GameObject* top) {
 void World::DestroyComponentNow(Component* component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
         Disable(behaviour);
-        Engine::Get().routines.StopAll(behaviour);
+        routines_.StopAll(behaviour);
     }
     if (component->awoken_) {
         Guarded(component, [&] { component->OnDestroy(); });

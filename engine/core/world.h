@@ -9,6 +9,12 @@
 
 namespace engine {
 
+class RoutineScheduler;
+
+namespace internal {
+struct FramePhases;
+}  // namespace internal
+
 // Owns every scene object and runs their lifecycle:
 //   - a component created on an active object gets Awake, then OnEnable, before AddComponent (or
 //     the Instantiate or scene load that made it) returns; on an inactive one, when it activates;
@@ -18,7 +24,8 @@ namespace engine {
 //   - deactivating an object ends the routines its behaviours host.
 class World {
 public:
-    World() = default;
+    // Routines hosted by behaviours end through `routines` when their hosts go.
+    explicit World(RoutineScheduler& routines) : routines_(routines) {}
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
@@ -42,13 +49,6 @@ public:
     void BeginBuild();
     void EndBuild();
 
-    // Frame phases, in the order the engine calls them.
-    void RunStarts();
-    void RunFixedUpdates();
-    void RunUpdates();
-    void RunLateUpdates();
-    void FlushDestroys();
-
     void SendApplicationFocus(bool hasFocus);
     // Destroys at once every object that is not marked to survive scene loads.
     void UnloadSceneObjects();
@@ -65,6 +65,15 @@ public:
     std::vector<T*> FindObjectsOfType() const;
 
 private:
+    RoutineScheduler& routines_;
+    // Frame phases, in the order the engine calls them (internal/frame_phases.h).
+    friend struct internal::FramePhases;
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroys();
+
     void Refresh(Component* component);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* component);

@@ -10,13 +10,17 @@
 
 namespace engine {
 
-ParticleSystem::ParticleSystem() {
-    Engine::Get().hooks.physicsStep.push_back([this] { Step(); });
-    Engine::Get().hooks.particles.push_back([this] { FillDrawList(); });
+ParticleSystem::ParticleSystem(Engine& engine) : engine_(engine) {
+    engine.hooks.physicsStep.push_back([this] { Step(); });
+    engine.hooks.particles.push_back([this] { FillDrawList(); });
 }
 
 void ParticleSystem::FillDrawList() {
-    auto& batches = Engine::Get().Service<ParticleDrawList>().batches;
+    // With no emitter now or batch drawn last time, the list is left to whoever filled it.
+    if (emitters_.empty() && !filledLastPhase_) {
+        return;
+    }
+    auto& batches = engine_.Service<ParticleDrawList>().batches;
     batches.resize(emitters_.size());
     size_t used = 0;
     for (const ParticleEmitter* emitter : emitters_) {
@@ -37,6 +41,7 @@ void ParticleSystem::FillDrawList() {
         batch.layer = emitter->layer;
     }
     batches.resize(used);
+    filledLastPhase_ = used > 0;
 }
 
 void ParticleSystem::Remove(ParticleEmitter* emitter) {
@@ -45,7 +50,7 @@ void ParticleSystem::Remove(ParticleEmitter* emitter) {
 }
 
 void ParticleSystem::Step() {
-    if (CollisionWorld* world = Engine::Get().FindService<CollisionWorld>()) {
+    if (CollisionWorld* world = engine_.FindService<CollisionWorld>()) {
         world->BeginStep();
     }
     const auto dt = static_cast<float>(TimeState::kFixedDeltaTime);

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Engine;
+
 class ParticleEmitter;
 
 struct Particle {
@@ -89,11 +91,15 @@ private:
     float emitDebt_ = 0;
 };
 
-// Runs every active emitter in the physics step (Engine::Service<ParticleSystem>()) and hands
-// their live particles to the renderer, one batch per emitter, in the particles phase.
+// Runs every active emitter in the physics step (Engine::Service<ParticleSystem>(), made with the
+// engine) and hands their live particles to the renderer, one batch per emitter, in the particles
+// phase. While there are no emitters, the particle draw list is left as it is (for tools and
+// tests that fill it themselves).
 class ParticleSystem {
 public:
-    ParticleSystem();
+    explicit ParticleSystem(Engine& engine);
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
     void Add(ParticleEmitter* emitter) { emitters_.push_back(emitter); }
     void Remove(ParticleEmitter* emitter);
     const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
@@ -101,6 +107,8 @@ public:
 private:
     void Step();
     void FillDrawList();
+    Engine& engine_;
+    bool filledLastPhase_ = false;
     std::vector<ParticleEmitter*> emitters_;
 };
 

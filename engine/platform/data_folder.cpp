@@ -40,6 +40,13 @@ void CreatePrivately(const fs::path& folder, std::error_code& failure) {
 
 }  // namespace
 
+// The folder of the running program, from the system's link to it; empty where there is none.
+fs::path ProgramFolder() {
+    std::error_code failure;
+    const fs::path program = fs::read_symlink("/proc/self/exe", failure);
+    return failure ? fs::path() : program.parent_path();
+}
+
 fs::path ResolveDataFolder(const std::string& commandLine, std::string& error) {
     fs::path folder;
     std::error_code failure;

@@ -22,6 +22,16 @@ public:
     virtual double Now() const = 0;
 };
 
+// The folder the program was started from ("" when the system cannot say), where a packaged
+// game keeps its assets.
+std::filesystem::path ProgramFolder();
+
+// Where a packaged game keeps its fonts: assets/fonts beside the program.
+inline std::filesystem::path PackagedFontFolder() {
+    const std::filesystem::path program = ProgramFolder();
+    return program.empty() ? program : program / "assets" / "fonts";
+}
+
 // The data folder: `commandLine` when given, else $SUDSVILLE_DATA_DIR, else the per-user folder
 // the system gives the game. Created when missing; empty (with the reason in `error`) when it
 // cannot be.

@@ -8,13 +8,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_scene.h"
 
 namespace engine {
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* camera : FindObjectsOfType<Camera>()) {
-        if (camera->isActiveAndEnabled() && !camera->targetTexture &&
+    for (Camera* camera : Engine::Get().Service<RenderScene>().cameras.items()) {
+        if (!camera->gameObject()->IsDestroyRequested() && !camera->targetTexture &&
             (!best || camera->depth < best->depth)) {
             best = camera;
         }
@@ -72,6 +73,14 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
     const glm::vec3 nearPoint = ScreenToWorldPoint({screen, nearClipPlane});
     const glm::vec3 farPoint = ScreenToWorldPoint({screen, nearClipPlane + 1});
     return {nearPoint, glm::normalize(farPoint - nearPoint)};
+}
+
+void Camera::OnEnable() {
+    Engine::Get().Service<RenderScene>().cameras.Add(this);
+}
+
+void Camera::OnDisable() {
+    Engine::Get().Service<RenderScene>().cameras.Remove(this);
 }
 
 }  // namespace engine

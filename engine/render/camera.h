@@ -58,6 +58,11 @@ public:
     glm::vec3 ScreenToWorldPoint(glm::vec3 screen) const;
     // From the near plane through a screen pixel, away from the camera.
     Ray ScreenPointToRay(glm::vec2 screen) const;
+
+protected:
+    // Joins (and leaves) the scene the renderer draws.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

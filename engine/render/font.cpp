@@ -1,7 +1,5 @@
 #include "engine/render/font.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -251,13 +249,15 @@ glm::vec2 Font::Measure(std::string_view text, float fontSize) const {
     return {width * scale, static_cast<float>(lines.size()) * lineHeight_ * scale};
 }
 
-std::string FontLibrary::FontFolder() {
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets" / "fonts";
-        SDL_free(base);
+void FontLibrary::SearchFirst(std::filesystem::path folder) {
+    folders_.insert(folders_.begin(), std::move(folder));
+}
+
+std::string FontLibrary::FontFolder() const {
+    for (const std::filesystem::path& folder : folders_) {
         std::error_code ec;
-        if (std::filesystem::exists(beside / "DejaVuSans-Bold.ttf", ec)) {
-            return beside.string();
+        if (!folder.empty() && std::filesystem::exists(folder / "DejaVuSans-Bold.ttf", ec)) {
+            return folder.string();
         }
     }
     return SUDSVILLE_FONT_DIR;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/sprite.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 
@@ -79,10 +80,13 @@ class FontLibrary {
 public:
     std::shared_ptr<Font> Bold();
     std::shared_ptr<Font> Regular();
-    // Where the packaged fonts are: beside the program (assets/fonts) or in the build.
-    static std::string FontFolder();
+    // Looks in `folder` first (a platform back end gives the one beside the program).
+    void SearchFirst(std::filesystem::path folder);
+    // Where the packaged fonts are: the first folder given that holds them, else the build's.
+    std::string FontFolder() const;
 
 private:
+    std::vector<std::filesystem::path> folders_;
     std::shared_ptr<Font> Get(const char* file, std::shared_ptr<Font>& slot, bool& failed);
     std::shared_ptr<Font> bold_, regular_;
     bool boldFailed_ = false, regularFailed_ = false;

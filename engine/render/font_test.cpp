@@ -31,7 +31,7 @@ class FontTest : public ::testing::Test {
 protected:
     FontTest() {
         std::string error;
-        font_ = Font::Load(FontLibrary::FontFolder() + "/DejaVuSans-Bold.ttf", 48, error);
+        font_ = Font::Load(FontLibrary().FontFolder() + "/DejaVuSans-Bold.ttf", 48, error);
     }
     std::shared_ptr<Font> font_;
 };

@@ -16,6 +16,11 @@ public:
 
     // The direction towards the light, unit length.
     glm::vec3 directionToLight() const;
+
+protected:
+    // Joins (and leaves) the scene the renderer draws.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Scene-wide light settings, a service: Engine::Get().Service<RenderSettings>().

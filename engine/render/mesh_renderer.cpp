@@ -1,5 +1,8 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/core/engine.h"
+#include "engine/render/render_scene.h"
+
 namespace engine {
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -12,6 +15,14 @@ Material& MeshRenderer::material() {
         own_ = shared_ ? std::make_shared<Material>(*shared_) : std::make_shared<Material>();
     }
     return *own_;
+}
+
+void MeshRenderer::OnEnable() {
+    Engine::Get().Service<RenderScene>().meshRenderers.Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    Engine::Get().Service<RenderScene>().meshRenderers.Remove(this);
 }
 
 }  // namespace engine

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-// Draws a mesh with a material at its object's transform, while enabled and active. The renderer
-// finds every one in the world each frame.
+// Draws a mesh with a material at its object's transform, while enabled and active.
 class MeshRenderer : public Behaviour {
 public:
     std::shared_ptr<Mesh> mesh;
@@ -28,6 +27,11 @@ public:
 
     // Objects on a layer a camera does not show are skipped by it (render-to-texture scenes).
     int layer = 0;
+
+protected:
+    // Joins (and leaves) the scene the renderer draws.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::shared_ptr<Material> shared_;

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -15,30 +16,48 @@
 namespace engine {
 
 Renderer& Renderer::Get() {
-    Engine& engine = Engine::Get();
-    if (Renderer* renderer = engine.FindService<Renderer>()) {
-        return *renderer;
-    }
-    auto null = std::make_shared<NullRenderer>();
-    engine.SetService<Renderer>(null);
-    return *null;
+    Renderer* renderer = Engine::Get().FindService<Renderer>();
+    assert(renderer && "the engine installs a renderer when it is made");
+    return *renderer;
 }
 
-namespace {
-// Marks an engine whose render phase already calls the renderer.
-struct RenderHookInstalled {
-    bool yes = false;
-};
-}  // namespace
+void Renderer::Hook(Engine& engine) {
+    Install(engine, std::make_shared<NullRenderer>());
+    // Looked up each frame, so a later Install replaces what draws.
+    engine.hooks.render.push_back([&engine] { engine.FindService<Renderer>()->RenderFrame(); });
+}
 
 void Renderer::Install(Engine& engine, std::shared_ptr<Renderer> renderer) {
+    renderer->engine_ = &engine;
     engine.SetService<Renderer>(std::move(renderer));
-    bool& hooked = engine.Service<RenderHookInstalled>().yes;
-    if (!hooked) {
-        // Looked up each frame, so a later Install replaces what draws.
-        engine.hooks.render.push_back([] { Renderer::Get().RenderFrame(); });
-        hooked = true;
+}
+
+// A renderer draws the scene of the engine that installed it; one never installed has none.
+
+void Renderer::RenderFrame() {
+    if (!engine_) {
+        return;
     }
+    DescribeFrame(*engine_, frame_);
+    Draw(frame_);
+}
+
+bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {
+    if (!engine_) {
+        return false;
+    }
+    DescribeCameraFrame(*engine_, camera, target, frame_);
+    return !frame_.offscreen.empty() && DrawOffscreen(frame_);
+}
+
+std::optional<Image> Renderer::CaptureFrame(std::string& error) {
+    if (!drawsPixels() || !engine_) {
+        return Capture(FrameDescription{}, error);
+    }
+    DescribeFrame(*engine_, frame_);
+    // Only the screen is read: the targets keep what the last frame drew into them.
+    frame_.offscreen.clear();
+    return Capture(frame_, error);
 }
 
 std::optional<std::string> Renderer::SaveScreenshot(const std::string& path) {
@@ -50,7 +69,7 @@ std::optional<std::string> Renderer::SaveScreenshot(const std::string& path) {
     return WritePng(path, *frame);
 }
 
-std::optional<Image> NullRenderer::CaptureFrame(std::string& error) {
+std::optional<Image> NullRenderer::Capture(const FrameDescription& /*frame*/, std::string& error) {
     error = "there is no window to read: nothing is drawn headless";
     return std::nullopt;
 }

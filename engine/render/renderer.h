@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/frame.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -20,41 +21,60 @@ struct FrameStats {
 
 // Draws the world each frame: every enabled camera with a target texture into it, then the main
 // camera to the screen with the scene's mesh renderers, world texts and particles, then the UI
-// draw list on top. The desktop back end installs the OpenGL ES one; without it the null renderer
-// stands in, drawing nothing, so headless runs take the same paths.
+// draw list on top. The scene is described first (frame.h: culled and sorted, naming no scene
+// object); a back end draws that description and nothing else. The desktop back end installs the
+// OpenGL ES one; without it the null renderer stands in, drawing nothing, so headless runs take
+// the same paths.
 class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // The running engine's renderer; installs the null one when there is none yet.
+    // The running engine's renderer.
     static Renderer& Get();
-    // Makes `renderer` the engine's renderer and draws with it in the render phase of each frame.
+    // Makes `renderer` the engine's renderer: it draws in the render phase of each frame.
     static void Install(Engine& engine, std::shared_ptr<Renderer> renderer);
+    // The engine's own set-up: the null renderer, and the render phase calling whichever
+    // renderer is installed.
+    static void Hook(Engine& engine);
 
     // False for the null renderer: pictures it "draws" stay as they were.
     virtual bool drawsPixels() const = 0;
     // The whole frame, as described above. Runs in the render phase of the frame step.
-    virtual void RenderFrame() = 0;
+    void RenderFrame();
     // Draws `camera`'s view into `target` now (the camera's own target is ignored). False when
     // nothing was drawn.
-    virtual bool RenderToTexture(Camera& camera, RenderTexture& target) = 0;
-    // The current frame (what RenderFrame last drew), rows top to bottom; nothing, with the
-    // reason in `error`, when there is no picture to read.
-    virtual std::optional<Image> CaptureFrame(std::string& error) = 0;
+    bool RenderToTexture(Camera& camera, RenderTexture& target);
+    // The current frame (the scene as it is now, as RenderFrame would draw it), rows top to
+    // bottom; nothing, with the reason in `error`, when there is no picture to read.
+    std::optional<Image> CaptureFrame(std::string& error);
     // The figures of the last RenderFrame.
     virtual FrameStats lastFrameStats() const = 0;
 
     // Writes the current frame as a PNG file; the error text when that failed.
     std::optional<std::string> SaveScreenshot(const std::string& path);
+
+protected:
+    // A back end's part: draw `frame` (offscreen views into their targets, then the screen).
+    virtual void Draw(const FrameDescription& frame) = 0;
+    // Draws the one view of `frame.offscreen` into its target; false when nothing was drawn.
+    virtual bool DrawOffscreen(const FrameDescription& frame) = 0;
+    // Draws the screen part of `frame` somewhere it can be read back, and reads it.
+    virtual std::optional<Image> Capture(const FrameDescription& frame, std::string& error) = 0;
+
+private:
+    Engine* engine_ = nullptr;  // the engine this renderer draws; set when it is installed
+    FrameDescription frame_;    // rebuilt for every drawing
 };
 
 class NullRenderer : public Renderer {
 public:
     bool drawsPixels() const override { return false; }
-    void RenderFrame() override {}
-    bool RenderToTexture(Camera& /*camera*/, RenderTexture& /*target*/) override { return false; }
-    std::optional<Image> CaptureFrame(std::string& error) override;
     FrameStats lastFrameStats() const override { return {}; }
+
+protected:
+    void Draw(const FrameDescription& /*frame*/) override {}
+    bool DrawOffscreen(const FrameDescription& /*frame*/) override { return false; }
+    std::optional<Image> Capture(const FrameDescription& frame, std::string& error) override;
 };
 
 // PNG files through stb_image(_write). Errors come back as text.

@@ -18,8 +18,9 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
-// A picture the renderer can sample. The renderer uploads it when first drawn and again after
-// MarkChanged; `changedRows` lets it upload only the rows that changed (painted masks).
+// A picture the renderer can sample. A back end uploads it when first drawn and again after
+// MarkChanged, and keeps its GPU copy to itself; `changedRows` lets it upload only the rows
+// that changed (painted masks).
 class Texture {
 public:
     explicit Texture(Image image) : image_(std::move(image)) {}
@@ -36,9 +37,6 @@ public:
     int changedFirstRow() const { return changedFirst_; }
     int changedLastRow() const { return changedLast_; }
     void ClearChanged() { changedFirst_ = changedLast_ = -1; }
-
-    // The renderer's own handle for the GPU copy; 0 until uploaded.
-    uint32_t gpuHandle = 0;
 
 private:
     Image image_;

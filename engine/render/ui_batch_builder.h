@@ -8,7 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/font.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/component.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine {
 
@@ -24,6 +24,11 @@ public:
     glm::vec2 boxSize{0};
     bool bold = true;
     int layer = 0;
+
+protected:
+    // Joins (and leaves) the scene the renderer draws.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/button.h"
-#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/ui_test_scene.h"
 

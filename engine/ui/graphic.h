@@ -2,8 +2,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/ui_behaviour.h"
-#include "engine/ui/ui_draw_list.h"
 
 namespace engine::ui {
 

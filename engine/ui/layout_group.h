@@ -4,8 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/ui_behaviour.h"
-#include "engine/ui/ui_draw_list.h"
 
 namespace engine::ui {
 

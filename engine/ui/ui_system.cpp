@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/tap_receiver.h"
-#include "engine/ui/ui_draw_list.h"
 
 namespace engine::ui {
 
@@ -34,8 +34,8 @@ glm::vec4 Clamped(glm::vec4 color) {
 }
 }  // namespace
 
-UiSystem::UiSystem() {
-    Engine::Get().hooks.ui.push_back([this] { RunFramePhase(); });
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    engine.hooks.ui.push_back([this] { RunFramePhase(); });
 }
 
 UiSystem& UiSystem::Get() {
@@ -57,7 +57,7 @@ const std::vector<UiElement>& UiSystem::Layout() {
             live.push_back(canvas.get());
         }
     }
-    const ScreenState& screen = Engine::Get().screen;
+    const ScreenState& screen = engine_.screen;
     layout_.Run(live,
                 glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
     return layout_.elements();
@@ -105,7 +105,7 @@ void UiSystem::RunFramePhase() {
 }
 
 void UiSystem::AdvanceAnimators() {
-    const TimeState& time = Engine::Get().time;
+    const TimeState& time = engine_.time;
     for (const Ref<Animator>& animator : layout_.animators()) {
         if (animator && animator->isActiveAndEnabled()) {
             animator->Advance(static_cast<float>(time.deltaTime),
@@ -114,8 +114,8 @@ void UiSystem::AdvanceAnimators() {
     }
 }
 
-UiSystem::Pointer UiSystem::ReadPointer() {
-    const InputState& input = Engine::Get().input;
+UiSystem::Pointer UiSystem::ReadPointer() const {
+    const InputState& input = engine_.input;
     Pointer pointer;
     pointer.down = input.GetMouseButtonDown(0);
     pointer.held = input.GetMouseButton(0);
@@ -215,7 +215,13 @@ void UiSystem::ApplyTints() {
 }
 
 void UiSystem::FillDrawList() {
-    UiDrawList& list = Engine::Get().Service<UiDrawList>();
+    // With nothing laid out now or drawn last time, the list is left to whoever filled it.
+    const bool drawsNow = !layout_.elements().empty();
+    if (!drawsNow && !drewLastPhase_) {
+        return;
+    }
+    drewLastPhase_ = drawsNow;
+    UiDrawList& list = engine_.Service<UiDrawList>();
     list.items.clear();
     const std::vector<Graphic*>& graphics = layout_.graphics();
     for (const UiElement& element : layout_.elements()) {

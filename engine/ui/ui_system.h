@@ -9,13 +9,17 @@
 #include "engine/core/object.h"
 #include "engine/ui/ui_layout.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace engine::ui {
 
 class Button;
 class Canvas;
 
-// The UI's part of the frame: an engine service (Engine::Get().Service<UiSystem>(), made by the
-// first canvas) that runs in the UI phase, after LateUpdate and before rendering:
+// The UI's part of the frame: an engine service (Engine::Get().Service<UiSystem>(), made with the
+// engine) that runs in the UI phase, after LateUpdate and before rendering:
 //   1. animators move on by this frame's time;
 //   2. layout;
 //   3. the event system reads the primary pointer (mouse button 0, or the first touch) from
@@ -25,13 +29,14 @@ class Canvas;
 //      whose handlers run here, in the UI phase of the frame in which the pointer came up
 //      (a press and a release queued for one frame make a click in that frame);
 //   4. layout again, button tints, and the draw list (engine::UiDrawList) cleared and refilled
-//      with every visible image and text, back to front.
+//      with every visible image and text, back to front (while there is no UI at all, the list
+//      is left as it is, for tools and tests that fill it themselves).
 // Anything that takes pointer input and is drawn above blocks what is below it: a full-screen
 // fader or a dialog's backdrop keeps taps from the buttons under it. Queries (ui_query.h) lay
 // the UI out afresh, so they see changes made earlier in the same frame.
 class UiSystem {
 public:
-    UiSystem();
+    explicit UiSystem(Engine& engine);
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
@@ -49,7 +54,6 @@ public:
     // enabled button, slider or tap receiver; nullptr when there is none.
     static GameObject* ReceiverFor(GameObject* hit);
 
-    void RunFramePhase();
     // How many UI phases have ended so far.
     int64_t phasesRun() const { return phasesRun_; }
 
@@ -66,7 +70,8 @@ private:
         glm::vec2 position{0};
     };
 
-    static Pointer ReadPointer();
+    void RunFramePhase();
+    Pointer ReadPointer() const;
     void AdvanceAnimators();
     void ProcessPointer();
     void Press(glm::vec2 position);
@@ -76,6 +81,8 @@ private:
     void ApplyTints();
     void FillDrawList();
 
+    Engine& engine_;
+    bool drewLastPhase_ = false;
     UiLayout layout_;
     std::vector<Ref<Canvas>> canvases_;
     int64_t phasesRun_ = 0;

@@ -8,32 +8,6 @@ namespace tween {
 
 namespace {
 
-// Keeps the live tweens and steps them once per frame in the engine's tween phase.
-class TweenSystem {
-public:
-    TweenSystem() {
-        engine::Engine::Get().hooks.tweens.push_back([this] { StepAll(); });
-    }
-    void Add(ValueTween* t) { tweens_.push_back(t); }
-    void Remove(ValueTween* t) {
-        std::replace(tweens_.begin(), tweens_.end(), t, static_cast<ValueTween*>(nullptr));
-    }
-
-private:
-    void StepAll() {
-        const engine::TimeState& time = engine::Engine::Get().time;
-        const size_t count = tweens_.size();
-        for (size_t i = 0; i < count; ++i) {
-            ValueTween* t = tweens_[i];
-            if (t && !t->IsDestroyRequested()) {
-                t->Step(static_cast<float>(time.deltaTime));
-            }
-        }
-        std::erase(tweens_, nullptr);
-    }
-    std::vector<ValueTween*> tweens_;
-};
-
 template <class Curve>
 float Run(Curve curve, float from, float to, float progress) {
     return tweeny::from(from).to(to).during(1000u).via(curve).seek(progress, true);
@@ -60,21 +34,19 @@ float Ease(Easing easing, float from, float to, float progress) {
 }
 
 void ValueTween::OnEnable() {
-    engine::Engine::Get().Service<TweenSystem>().Add(this);
+    engine::Engine::Get().Service<engine::TweenSystem>().Add(this);
 }
 
 void ValueTween::OnDisable() {
-    engine::Engine::Get().Service<TweenSystem>().Remove(this);
+    engine::Engine::Get().Service<engine::TweenSystem>().Remove(this);
 }
 
-void ValueTween::Step(float delta) {
-    if (completed_) {
+void ValueTween::StepTween(const engine::TimeState& time) {
+    if (completed_ || IsDestroyRequested()) {
         return;
     }
-    if (settings_.ignoreTimeScale) {
-        delta = static_cast<float>(engine::Engine::Get().time.unscaledDeltaTime);
-    }
-    elapsed_ += delta;
+    const double delta = settings_.ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
+    elapsed_ += static_cast<float>(delta);
     const float progress = settings_.duration > 0 ? elapsed_ / settings_.duration : 1.0f;
     value_ = Ease(settings_.easing, settings_.from, settings_.to, progress);
     if (settings_.onUpdate) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/tween_system.h"
 #include "engine/engine.h"
 
 namespace tween {
@@ -25,14 +26,14 @@ struct ValueTweenSettings {
 // object is inactive and dies with it without completing. Tweens step in the engine's tween
 // phase, after the routines, in the order they were started. The component removes itself
 // once it has completed.
-class ValueTween : public engine::Behaviour {
+class ValueTween : public engine::Behaviour, public engine::Tweened {
 public:
     explicit ValueTween(ValueTweenSettings settings) : settings_(std::move(settings)) {}
 
     float value() const { return value_; }
     bool completed() const { return completed_; }
     // Called by the tween phase.
-    void Step(float delta);
+    void StepTween(const engine::TimeState& time) override;
 
 protected:
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_draw_list.h"
 #include "engine/render/render_texture.h"
@@ -118,6 +119,38 @@ TEST_F(RenderFixture, RenderToTextureKeepsThePicturesTopAtTheTop) {
     const engine::Image screen = Capture();
     EXPECT_TRUE(Near(Pixel(screen, 32, 64 - 18), {255, 255, 0, 255}));
     EXPECT_TRUE(Near(Pixel(screen, 32, 64 - 50), {0, 0, 0, 255}));
+}
+
+TEST_F(RenderFixture, GpuCopiesGoSoonAfterTheirOwners) {
+    ASSERT_TRUE(platform_);
+    auto* gl = dynamic_cast<engine::GlRenderer*>(&engine::Renderer::Get());
+    ASSERT_TRUE(gl);
+    engine::Camera* camera = MakeCamera();
+    engine::MeshRenderer* box = MakeBox({0, 0, 5}, {1, 0, 0, 1});
+    Frame();
+    const engine::GlRenderer::Residents start = gl->residents();
+    EXPECT_EQ(start.targets, 0);
+    EXPECT_GE(start.meshes, 1);
+    // Targets made and dropped one after another, as icons are: the allocator is free to hand
+    // each the address of the one before.
+    auto kept = std::make_shared<engine::RenderTexture>(16, 16);
+    ASSERT_TRUE(engine::Renderer::Get().RenderToTexture(*camera, *kept));
+    for (int i = 0; i < 5; ++i) {
+        auto target = std::make_shared<engine::RenderTexture>(32 + i, 32);
+        target->readBack = true;
+        ASSERT_TRUE(engine::Renderer::Get().RenderToTexture(*camera, *target));
+        EXPECT_TRUE(Near(ivec4(target->texture->image().rgba[(16 * (32 + i) + 16) * 4], 0, 0, 255),
+                         {255, 0, 0, 255}))
+            << "a fresh target is drawn into, whatever lived at its address before";
+    }
+    box->gameObject()->SetActive(false);
+    box->mesh.reset();
+    for (int i = 0; i < 130; ++i) {  // past one sweep
+        Frame();
+    }
+    const engine::GlRenderer::Residents end = gl->residents();
+    EXPECT_EQ(end.targets, 1) << "only the target still owned";
+    EXPECT_EQ(end.meshes, start.meshes - 1);
 }
 
 TEST_F(RenderFixture, WorldTextAndParticlesDrawInTheScene) {

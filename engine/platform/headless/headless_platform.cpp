@@ -3,10 +3,12 @@
 #include <chrono>
 
 #include "engine/core/engine.h"
+#include "engine/render/font.h"
 
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(Engine& engine) {
+    engine.Service<FontLibrary>().SearchFirst(PackagedFontFolder());
     engine.application.linkOpener = [](const std::string& url) {
         Log::Info("headless: not opening " + url);
         return true;

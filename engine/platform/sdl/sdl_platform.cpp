@@ -11,6 +11,7 @@
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/sdl/sdl_rumble.h"
+#include "engine/render/font.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
 
@@ -79,7 +80,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowOpt
 }
 
 SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
-    : engine_(engine), options_(options) {}
+    : engine_(engine), options_(options) {
+    engine.Service<FontLibrary>().SearchFirst(PackagedFontFolder());
+}
 
 bool SdlPlatform::Open(std::string& error) {
     // The context is OpenGL ES, which EGL gives everywhere Mesa runs; touches must not arrive a
@@ -141,7 +144,7 @@ bool SdlPlatform::Open(std::string& error) {
 SdlPlatform::~SdlPlatform() {
     // The GPU and sound objects go while their context still exists.
     if (context_) {
-        engine_.SetService<Renderer>(std::make_shared<NullRenderer>());
+        Renderer::Install(engine_, std::make_shared<NullRenderer>());
         SDL_GL_DeleteContext(context_);
     }
     if (AudioSystem* audio = engine_.FindService<AudioSystem>()) {

@@ -4,25 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/render/camera.h"
+#include "engine/core/log.h"
 #include "engine/render/font.h"
+#include "engine/render/frame.h"
 #include "engine/render/gl/gl_shaders.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_draw_list.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/ui_batch_builder.h"
-#include "engine/render/world_text.h"
 
 namespace engine {
 
@@ -31,10 +25,15 @@ namespace {
 // Attribute slots every program shares.
 enum Slot : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kMode = 4 };
 
+// GPU copies are keyed by their owner's control block, which lives on (and so cannot be reused
+// for another object) while a key still names it: a gone owner's entry is never mistaken for a
+// new owner at the same address, and the sweep frees everything the entry holds.
+template <class T, class Gpu>
+using GpuMap = std::map<std::weak_ptr<T>, Gpu, std::owner_less<std::weak_ptr<T>>>;
+
 struct Program {
     GLuint id = 0;
     bool failed = false;
-    std::weak_ptr<Shader> owner;
     std::unordered_map<std::string, GLint> locations;
     // The material inputs the program reads (names not starting with "u_"), with their slots.
     std::vector<std::pair<std::string, GLint>> floats;
@@ -53,7 +52,6 @@ struct Program {
 struct GpuTexture {
     GLuint id = 0;
     uint64_t version = 0;
-    std::weak_ptr<Texture> owner;
     bool target = false;        // drawn into; its pixels live on the GPU
     int width = 0, height = 0;  // of the GPU copy
     GLuint framebuffer = 0;
@@ -64,7 +62,6 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
     GLsizei indexCount = 0;
-    std::weak_ptr<Mesh> owner;
 };
 
 // A place to draw: the screen (framebuffer 0) or a texture. Textures are drawn upside down so
@@ -214,18 +211,44 @@ struct ViewUniforms {
     float time = 0;
 };
 
+void Release(GpuTexture& t) {
+    glDeleteTextures(1, &t.id);
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = GpuTexture{};
+}
+
+void Release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = GpuMesh{};
+}
+
+// Frees the entries whose owners are gone.
+template <class Map, class Free>
+void SweepMap(Map& map, Free free) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->first.expired()) {
+            free(it->second);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
-    std::unordered_map<const Shader*, Program> programs;
-    std::unordered_map<const Texture*, GpuTexture> textures;
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GpuMap<Shader, Program> programs;
+    GpuMap<Texture, GpuTexture> textures;
+    GpuMap<Mesh, GpuMesh> meshes;
     Program sky, ui, text, particles;
     StreamBuffer skyBuffer, uiBuffer, textBuffer;
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
     std::shared_ptr<Texture> white = MakeWhiteTexture();
     std::shared_ptr<Texture> dot = MakeDotTexture();
-    std::shared_ptr<Material> defaultMaterial = std::make_shared<Material>();
     std::unique_ptr<RenderTexture> capture;
     FrameStats stats;
     FrameStats lastStats;
@@ -242,15 +265,18 @@ struct GlRenderer::Impl {
     void Upload(GpuTexture& gpu, Texture& texture);
     void Sweep();
 
-    void RenderScreen(const Target& target);
-    void RenderView(Camera& camera, const Target& target);
-    ViewUniforms MakeView(Camera& camera, const Target& target);
-    void DrawBackground(const Camera& camera, bool flip);
-    void DrawMeshes(const Camera& camera, const ViewUniforms& view);
-    void DrawMesh(MeshRenderer& renderer, Program*& current, const ViewUniforms& view);
-    void DrawWorldTexts(const Camera& camera, const ViewUniforms& view);
-    void DrawParticles(const Camera& camera, const ViewUniforms& view);
-    void DrawUi(const Target& target);
+    void RenderScreen(const FrameDescription& frame, const Target& target);
+    bool RenderOffscreen(const FrameDescription& frame, const ViewDescription& view);
+    void RenderView(const FrameDescription& frame, const ViewDescription& view,
+                    const Target& target);
+    static ViewUniforms MakeView(const FrameDescription& frame, const ViewDescription& view,
+                                 const Target& target);
+    void DrawBackground(const ViewDescription& view, bool flip);
+    void DrawMesh(const MeshDraw& draw, Program*& current, const ViewUniforms& uniforms);
+    void DrawWorldTexts(const FrameDescription& frame, const ViewDescription& view,
+                        const ViewUniforms& uniforms);
+    void DrawParticles(const ViewDescription& view, const ViewUniforms& uniforms);
+    void DrawUi(const FrameDescription& frame, const Target& target);
     void ReadPixels(const Target& target, Image& into);
     void CheckErrors();
     bool reportedError = false;
@@ -344,14 +370,10 @@ GlRenderer::Impl::~Impl() {
         glDeleteProgram(p->id);
     }
     for (auto& [key, t] : textures) {
-        glDeleteTextures(1, &t.id);
-        glDeleteFramebuffers(1, &t.framebuffer);
-        glDeleteRenderbuffers(1, &t.depth);
+        Release(t);
     }
     for (auto& [key, m] : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
+        Release(m);
     }
     for (StreamBuffer* b : {&skyBuffer, &uiBuffer, &textBuffer}) {
         glDeleteVertexArrays(1, &b->vao);
@@ -376,15 +398,9 @@ void GlRenderer::Impl::BuiltIn(Program& p, const char* vertex, const char* fragm
 }
 
 Program* GlRenderer::Impl::ProgramFor(const std::shared_ptr<Shader>& shader) {
-    auto it = programs.find(shader.get());
-    if (it != programs.end() && it->second.owner.expired()) {
-        glDeleteProgram(it->second.id);
-        programs.erase(it);
-        it = programs.end();
-    }
+    auto it = programs.find(shader);
     if (it == programs.end()) {
         Program p;
-        p.owner = shader;
         std::string log;
         p.id = Link(shader->vertexSource, shader->fragmentSource, log);
         if (p.id) {
@@ -393,7 +409,7 @@ Program* GlRenderer::Impl::ProgramFor(const std::shared_ptr<Shader>& shader) {
             p.failed = true;
             Log::Error("renderer: shader " + shader->name + " does not compile: " + log);
         }
-        it = programs.emplace(shader.get(), std::move(p)).first;
+        it = programs.emplace(shader, std::move(p)).first;
     }
     if (it->second.failed) {
         return shader == Shader::Unlit() ? nullptr : ProgramFor(Shader::Unlit());
@@ -441,16 +457,9 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& texture) {
         }
         return TextureFor(white);
     }
-    GpuTexture& gpu = textures[texture.get()];
-    if (gpu.id && gpu.owner.expired()) {
-        // A new texture where a gone one lived: start afresh.
-        glDeleteTextures(1, &gpu.id);
-        gpu = GpuTexture{};
-    }
+    GpuTexture& gpu = textures[texture];
     if (!gpu.id) {
         glGenTextures(1, &gpu.id);
-        gpu.owner = texture;
-        texture->gpuHandle = gpu.id;
     }
     if (!gpu.target && gpu.version != texture->version()) {
         Upload(gpu, *texture);
@@ -459,16 +468,16 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& texture) {
 }
 
 GpuTexture& GlRenderer::Impl::TargetFor(RenderTexture& target) {
-    GpuTexture& gpu = textures[target.texture.get()];
-    if (gpu.target && !gpu.owner.expired()) {
+    GpuTexture& gpu = textures[target.texture];
+    if (gpu.target && gpu.width == target.width() && gpu.height == target.height()) {
         return gpu;
     }
-    glDeleteTextures(1, &gpu.id);
-    gpu = GpuTexture{};
+    // First drawn into (or sampled before, or resized): made afresh as a target.
+    Release(gpu);
     gpu.target = true;
-    gpu.owner = target.texture;
+    gpu.width = target.width();
+    gpu.height = target.height();
     glGenTextures(1, &gpu.id);
-    target.texture->gpuHandle = gpu.id;
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
@@ -495,10 +504,7 @@ GpuMesh* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh || mesh->indices.empty()) {
         return nullptr;
     }
-    GpuMesh& gpu = meshes[mesh.get()];
-    if (gpu.vao && gpu.owner.expired()) {
-        gpu.version = 0;
-    }
+    GpuMesh& gpu = meshes[mesh];
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vbo);
@@ -516,7 +522,6 @@ GpuMesh* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
             offset += static_cast<size_t>(sizes[slot]);
         }
     }
-    gpu.owner = mesh;
     if (gpu.version != mesh->version()) {
         const size_t n = mesh->positions.size();
         std::vector<float> data;
@@ -557,57 +562,32 @@ void GlRenderer::Impl::Sweep() {
         return;
     }
     framesSinceSweep = 0;
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.id);
-            glDeleteFramebuffers(1, &it->second.framebuffer);
-            glDeleteRenderbuffers(1, &it->second.depth);
-            it = textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (it->second.owner.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            it = meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    SweepMap(textures, [](GpuTexture& t) { Release(t); });
+    SweepMap(meshes, [](GpuMesh& m) { Release(m); });
+    SweepMap(programs, [](Program& p) { glDeleteProgram(p.id); });
 }
 
-ViewUniforms GlRenderer::Impl::MakeView(Camera& camera, const Target& target) {
+ViewUniforms GlRenderer::Impl::MakeView(const FrameDescription& frame, const ViewDescription& view,
+                                        const Target& target) {
     ViewUniforms v;
-    v.view = camera.worldToCameraMatrix();
-    const float aspect = target.height > 0
-                             ? static_cast<float>(target.width) / static_cast<float>(target.height)
-                             : 1.0f;
-    v.projection = camera.projectionMatrix(aspect);
+    v.view = view.view;
+    v.projection = view.projection;
     if (target.flip) {
         v.projection = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) * v.projection;
     }
-    const glm::quat rotation = camera.transform()->rotation();
-    v.cameraPosition = camera.transform()->position();
-    v.cameraRight = rotation * kVectorRight;
-    v.cameraUp = rotation * kVectorUp;
-    v.ambient = Engine::Get().Service<RenderSettings>().ambientLight;
-    for (Light* light : FindObjectsOfType<Light>()) {
-        if (light->isActiveAndEnabled()) {
-            v.lightDirection = light->directionToLight();
-            v.lightColor = glm::vec3(light->color) * light->intensity;
-            break;
-        }
-    }
-    v.time = Time::time();
+    v.cameraPosition = view.position;
+    v.cameraRight = view.right;
+    v.cameraUp = view.up;
+    v.ambient = frame.ambient;
+    v.lightDirection = frame.light.directionToLight;
+    v.lightColor = frame.light.color;
+    v.time = frame.time;
     return v;
 }
 
-void GlRenderer::Impl::DrawBackground(const Camera& camera, bool flip) {
-    const glm::vec4 bottom = camera.backgroundColor;
-    const glm::vec4 top = camera.backgroundTopColor;
+void GlRenderer::Impl::DrawBackground(const ViewDescription& view, bool flip) {
+    const glm::vec4 bottom = view.backgroundColor;
+    const glm::vec4 top = view.backgroundTopColor;
     glClearColor(bottom.r, bottom.g, bottom.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
@@ -631,13 +611,10 @@ void GlRenderer::Impl::DrawBackground(const Camera& camera, bool flip) {
     stats.triangles += 2;
 }
 
-void GlRenderer::Impl::DrawMesh(MeshRenderer& renderer, Program*& current,
-                                const ViewUniforms& view) {
-    GpuMesh* gpu = MeshFor(renderer.mesh);
-    const Material* material = renderer.drawMaterial();
-    if (!material) {
-        material = defaultMaterial.get();
-    }
+void GlRenderer::Impl::DrawMesh(const MeshDraw& draw, Program*& current,
+                                const ViewUniforms& uniforms) {
+    GpuMesh* gpu = MeshFor(draw.mesh);
+    const Material* material = draw.material;
     Program* program = ProgramFor(material->shader ? material->shader : Shader::Lit());
     if (!gpu || !program) {
         return;
@@ -645,18 +622,19 @@ void GlRenderer::Impl::DrawMesh(MeshRenderer& renderer, Program*& current,
     if (program != current) {
         current = program;
         glUseProgram(program->id);
-        glUniformMatrix4fv(program->Location("u_view"), 1, GL_FALSE, glm::value_ptr(view.view));
+        glUniformMatrix4fv(program->Location("u_view"), 1, GL_FALSE, glm::value_ptr(uniforms.view));
         glUniformMatrix4fv(program->Location("u_projection"), 1, GL_FALSE,
-                           glm::value_ptr(view.projection));
-        glUniform3fv(program->Location("u_lightDirection"), 1, glm::value_ptr(view.lightDirection));
-        glUniform3fv(program->Location("u_lightColor"), 1, glm::value_ptr(view.lightColor));
-        glUniform3fv(program->Location("u_ambient"), 1, glm::value_ptr(view.ambient));
-        glUniform3fv(program->Location("u_cameraPosition"), 1, glm::value_ptr(view.cameraPosition));
-        glUniform1f(program->Location("u_time"), view.time);
+                           glm::value_ptr(uniforms.projection));
+        glUniform3fv(program->Location("u_lightDirection"), 1,
+                     glm::value_ptr(uniforms.lightDirection));
+        glUniform3fv(program->Location("u_lightColor"), 1, glm::value_ptr(uniforms.lightColor));
+        glUniform3fv(program->Location("u_ambient"), 1, glm::value_ptr(uniforms.ambient));
+        glUniform3fv(program->Location("u_cameraPosition"), 1,
+                     glm::value_ptr(uniforms.cameraPosition));
+        glUniform1f(program->Location("u_time"), uniforms.time);
     }
-    const glm::mat4 model = renderer.transform()->localToWorldMatrix();
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, glm::value_ptr(model));
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
+    glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, glm::value_ptr(draw.model));
     glUniformMatrix3fv(program->Location("u_normalMatrix"), 1, GL_FALSE,
                        glm::value_ptr(normalMatrix));
     for (const auto& [name, location] : program->floats) {
@@ -682,67 +660,25 @@ void GlRenderer::Impl::DrawMesh(MeshRenderer& renderer, Program*& current,
     stats.triangles += gpu->indexCount / 3;
 }
 
-void GlRenderer::Impl::DrawMeshes(const Camera& camera, const ViewUniforms& view) {
-    struct Item {
-        MeshRenderer* renderer;
-        int blend;
-        int queue;
-        float distance;
-        const void* shader;
-    };
-    std::vector<Item> items;
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled() || !r->mesh || (camera.cullingMask & (1u << r->layer)) == 0) {
-            continue;
-        }
-        const Material* m = r->drawMaterial() ? r->drawMaterial() : defaultMaterial.get();
-        const float distance = glm::length(r->transform()->position() - view.cameraPosition);
-        items.push_back({r, static_cast<int>(m->blend), m->renderQueue, distance, m->shader.get()});
+void GlRenderer::Impl::DrawWorldTexts(const FrameDescription& frame, const ViewDescription& view,
+                                      const ViewUniforms& uniforms) {
+    // One atlas for one draw call: the bold font serves every world text.
+    const Font* font = frame.font.get();
+    if (view.texts.empty() || !font || text.failed) {
+        return;
     }
-    // Opaque grouped by shader; blended ones farthest first so nearer ones cover them.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.blend != b.blend) {
-            return a.blend < b.blend;
-        }
-        if (a.queue != b.queue) {
-            return a.queue < b.queue;
-        }
-        if (a.blend == 0) {
-            return a.shader < b.shader;
-        }
-        return a.distance > b.distance;
-    });
-    Program* current = nullptr;
-    for (const Item& item : items) {
-        DrawMesh(*item.renderer, current, view);
-    }
-}
-
-void GlRenderer::Impl::DrawWorldTexts(const Camera& camera, const ViewUniforms& view) {
-    FontLibrary& fonts = Engine::Get().Service<FontLibrary>();
-    std::shared_ptr<Font> font;
     std::vector<float> vertices;
     std::vector<uint32_t> indices;
-    for (WorldText* t : FindObjectsOfType<WorldText>()) {
-        if (!t->isActiveAndEnabled() || t->text.empty() ||
-            (camera.cullingMask & (1u << t->layer)) == 0) {
-            continue;
-        }
-        // One atlas per draw call: the bold font serves every world text.
-        font = fonts.Bold();
-        if (!font) {
-            return;
-        }
-        const glm::vec2 half = t->boxSize * 0.5f;
+    for (const WorldTextDraw& t : view.texts) {
+        const glm::vec2 half = t.boxSize * 0.5f;
         const TextLayout layout =
-            font->Layout(t->text, t->fontSize, -half, half, t->alignment, t->boxSize.x > 0);
+            font->Layout(t.text, t.fontSize, -half, half, t.alignment, t.boxSize.x > 0);
         UiGeometry g;
         g.batches.emplace_back();
-        AppendGlyphs(g, layout, t->color, t->outlineColor, t->fontSize * 0.06f);
-        const glm::mat4 model = t->transform()->localToWorldMatrix();
+        AppendGlyphs(g, layout, t.color, t.outlineColor, t.fontSize * 0.06f);
         const auto base = static_cast<uint32_t>(vertices.size() / 9);
         for (const UiVertex& v : g.vertices) {
-            const glm::vec4 p = model * glm::vec4(v.position, 0, 1);
+            const glm::vec4 p = t.model * glm::vec4(v.position, 0, 1);
             vertices.insert(vertices.end(), {p.x, p.y, p.z, v.uv.x, v.uv.y, v.color.r, v.color.g,
                                              v.color.b, v.color.a});
         }
@@ -750,12 +686,13 @@ void GlRenderer::Impl::DrawWorldTexts(const Camera& camera, const ViewUniforms& 
             indices.push_back(base + i);
         }
     }
-    if (indices.empty() || text.failed) {
+    if (indices.empty()) {
         return;
     }
     glUseProgram(text.id);
-    glUniformMatrix4fv(text.Location("u_view"), 1, GL_FALSE, glm::value_ptr(view.view));
-    glUniformMatrix4fv(text.Location("u_projection"), 1, GL_FALSE, glm::value_ptr(view.projection));
+    glUniformMatrix4fv(text.Location("u_view"), 1, GL_FALSE, glm::value_ptr(uniforms.view));
+    glUniformMatrix4fv(text.Location("u_projection"), 1, GL_FALSE,
+                       glm::value_ptr(uniforms.projection));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(font->atlas()));
     SetBlend(BlendMode::Transparent);
@@ -771,80 +708,76 @@ void GlRenderer::Impl::DrawWorldTexts(const Camera& camera, const ViewUniforms& 
     stats.triangles += static_cast<int>(indices.size() / 3);
 }
 
-void GlRenderer::Impl::DrawParticles(const Camera& camera, const ViewUniforms& view) {
-    ParticleDrawList* list = Engine::Get().FindService<ParticleDrawList>();
-    if (!list || particles.failed) {
+void GlRenderer::Impl::DrawParticles(const ViewDescription& view, const ViewUniforms& uniforms) {
+    if (view.particles.empty() || particles.failed) {
         return;
     }
     std::vector<float> data;
-    for (const ParticleBatch& batch : list->batches) {
-        if (batch.positions.empty() || (camera.cullingMask & (1u << batch.layer)) == 0) {
-            continue;
-        }
+    for (const ParticleBatch* batch : view.particles) {
         data.clear();
-        data.reserve(batch.positions.size() * 8);
-        for (size_t i = 0; i < batch.positions.size(); ++i) {
-            const glm::vec3 p = batch.positions[i];
-            const float size = i < batch.sizes.size() ? batch.sizes[i] : 1.0f;
-            const glm::vec4 c = i < batch.colors.size() ? batch.colors[i] : glm::vec4(1);
+        data.reserve(batch->positions.size() * 8);
+        for (size_t i = 0; i < batch->positions.size(); ++i) {
+            const glm::vec3 p = batch->positions[i];
+            const float size = i < batch->sizes.size() ? batch->sizes[i] : 1.0f;
+            const glm::vec4 c = i < batch->colors.size() ? batch->colors[i] : glm::vec4(1);
             data.insert(data.end(), {p.x, p.y, p.z, size, c.r, c.g, c.b, c.a});
         }
         glUseProgram(particles.id);
-        glUniformMatrix4fv(particles.Location("u_view"), 1, GL_FALSE, glm::value_ptr(view.view));
+        glUniformMatrix4fv(particles.Location("u_view"), 1, GL_FALSE,
+                           glm::value_ptr(uniforms.view));
         glUniformMatrix4fv(particles.Location("u_projection"), 1, GL_FALSE,
-                           glm::value_ptr(view.projection));
-        glUniform3fv(particles.Location("u_right"), 1, glm::value_ptr(view.cameraRight));
-        glUniform3fv(particles.Location("u_up"), 1, glm::value_ptr(view.cameraUp));
+                           glm::value_ptr(uniforms.projection));
+        glUniform3fv(particles.Location("u_right"), 1, glm::value_ptr(uniforms.cameraRight));
+        glUniform3fv(particles.Location("u_up"), 1, glm::value_ptr(uniforms.cameraUp));
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture ? batch.texture : dot));
-        SetBlend(batch.blend == BlendMode::Opaque ? BlendMode::Transparent : batch.blend);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch->texture ? batch->texture : dot));
+        SetBlend(batch->blend == BlendMode::Opaque ? BlendMode::Transparent : batch->blend);
         glBindVertexArray(particleVao);
         glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
                      data.data(), GL_STREAM_DRAW);
-        const auto count = static_cast<GLsizei>(batch.positions.size());
+        const auto count = static_cast<GLsizei>(batch->positions.size());
         glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, count);
         ++stats.drawCalls;
         stats.triangles += 2 * count;
     }
 }
 
-void GlRenderer::Impl::RenderView(Camera& camera, const Target& target) {
+void GlRenderer::Impl::RenderView(const FrameDescription& frame, const ViewDescription& view,
+                                  const Target& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     // Faces are listed clockwise as seen (space.h); a flipped target mirrors that.
     glFrontFace(target.flip ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
-    if (camera.clearBackground) {
-        DrawBackground(camera, target.flip);
+    if (view.clearBackground) {
+        DrawBackground(view, target.flip);
     } else {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const ViewUniforms view = MakeView(camera, target);
+    const ViewUniforms uniforms = MakeView(frame, view, target);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawMeshes(camera, view);
+    Program* current = nullptr;
+    for (const MeshDraw& draw : view.opaque) {
+        DrawMesh(draw, current, uniforms);
+    }
+    for (const MeshDraw& draw : view.blended) {
+        DrawMesh(draw, current, uniforms);
+    }
     glDisable(GL_CULL_FACE);
-    DrawWorldTexts(camera, view);
-    DrawParticles(camera, view);
+    DrawWorldTexts(frame, view, uniforms);
+    DrawParticles(view, uniforms);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Impl::DrawUi(const Target& target) {
-    UiDrawList* list = Engine::Get().FindService<UiDrawList>();
-    if (!list || list->items.empty() || ui.failed) {
+void GlRenderer::Impl::DrawUi(const FrameDescription& frame, const Target& target) {
+    if (!frame.ui || frame.ui->items.empty() || ui.failed) {
         return;
     }
-    std::shared_ptr<Font> font;
-    for (const UiDrawItem& item : list->items) {
-        if (item.kind == UiDrawItem::Kind::Text) {
-            font = Engine::Get().Service<FontLibrary>().Bold();
-            break;
-        }
-    }
-    const UiGeometry g = BuildUiGeometry(*list, font.get());
+    const UiGeometry g = BuildUiGeometry(*frame.ui, frame.font.get());
     if (g.indices.empty()) {
         return;
     }
@@ -857,7 +790,7 @@ void GlRenderer::Impl::DrawUi(const Target& target) {
                 static_cast<float>(target.height));
     glUniform1f(ui.Location("u_flip"), target.flip ? -1.0f : 1.0f);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(font ? font->atlas() : white));
+    glBindTexture(GL_TEXTURE_2D, TextureFor(frame.font ? frame.font->atlas() : white));
     glBindVertexArray(uiBuffer.vao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(UiVertex)),
@@ -876,9 +809,9 @@ void GlRenderer::Impl::DrawUi(const Target& target) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Impl::RenderScreen(const Target& target) {
-    if (Camera* main = Camera::main()) {
-        RenderView(*main, target);
+void GlRenderer::Impl::RenderScreen(const FrameDescription& frame, const Target& target) {
+    if (frame.screen) {
+        RenderView(frame, *frame.screen, target);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glViewport(0, 0, target.width, target.height);
@@ -886,7 +819,22 @@ void GlRenderer::Impl::RenderScreen(const Target& target) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    DrawUi(target);
+    DrawUi(frame, target);
+}
+
+bool GlRenderer::Impl::RenderOffscreen(const FrameDescription& frame, const ViewDescription& view) {
+    RenderTexture* texture = view.target;
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+        return false;
+    }
+    GpuTexture& gpu = TargetFor(*texture);
+    const Target into{gpu.framebuffer, texture->width(), texture->height(), true};
+    RenderView(frame, view, into);
+    if (texture->readBack) {
+        ReadPixels(into, texture->texture->mutableImage());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void GlRenderer::Impl::ReadPixels(const Target& target, Image& into) {
@@ -912,48 +860,32 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
-void GlRenderer::RenderFrame() {
+void GlRenderer::Draw(const FrameDescription& frame) {
     impl_->stats = {};
     impl_->Sweep();
-    std::vector<Camera*> cameras = FindObjectsOfType<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* camera : cameras) {
-        if (camera->isActiveAndEnabled() && camera->targetTexture) {
-            RenderToTexture(*camera, *camera->targetTexture);
-        }
+    for (const ViewDescription& view : frame.offscreen) {
+        impl_->RenderOffscreen(frame, view);
     }
-    const ScreenState& screen = Engine::Get().screen;
-    impl_->RenderScreen(Target{0, screen.width, screen.height, false});
+    impl_->RenderScreen(frame, Target{0, frame.screenWidth, frame.screenHeight, false});
     impl_->lastStats = impl_->stats;
     impl_->CheckErrors();
 }
 
-bool GlRenderer::RenderToTexture(Camera& camera, RenderTexture& target) {
-    if (target.width() <= 0 || target.height() <= 0) {
-        return false;
-    }
-    GpuTexture& gpu = impl_->TargetFor(target);
-    const Target into{gpu.framebuffer, target.width(), target.height(), true};
-    impl_->RenderView(camera, into);
-    if (target.readBack) {
-        impl_->ReadPixels(into, target.texture->mutableImage());
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
+bool GlRenderer::DrawOffscreen(const FrameDescription& frame) {
+    return !frame.offscreen.empty() && impl_->RenderOffscreen(frame, frame.offscreen.front());
 }
 
-std::optional<Image> GlRenderer::CaptureFrame(std::string& /*error*/) {
-    const ScreenState& screen = Engine::Get().screen;
-    if (!impl_->capture || impl_->capture->width() != screen.width ||
-        impl_->capture->height() != screen.height) {
-        impl_->capture = std::make_unique<RenderTexture>(screen.width, screen.height);
+std::optional<Image> GlRenderer::Capture(const FrameDescription& frame, std::string& /*error*/) {
+    const int width = frame.screenWidth;
+    const int height = frame.screenHeight;
+    if (!impl_->capture || impl_->capture->width() != width || impl_->capture->height() != height) {
+        impl_->capture = std::make_unique<RenderTexture>(width, height);
     }
     // Drawn again off screen: the window's back buffer is gone once the frame is shown.
     const FrameStats kept = impl_->stats;
     GpuTexture& gpu = impl_->TargetFor(*impl_->capture);
-    const Target into{gpu.framebuffer, screen.width, screen.height, true};
-    impl_->RenderScreen(into);
+    const Target into{gpu.framebuffer, width, height, true};
+    impl_->RenderScreen(frame, into);
     Image image;
     impl_->ReadPixels(into, image);
     impl_->stats = kept;
@@ -965,6 +897,16 @@ std::optional<Image> GlRenderer::CaptureFrame(std::string& /*error*/) {
 
 FrameStats GlRenderer::lastFrameStats() const {
     return impl_->lastStats;
+}
+
+GlRenderer::Residents GlRenderer::residents() const {
+    Residents r;
+    for (const auto& [owner, gpu] : impl_->textures) {
+        ++(gpu.target ? r.targets : r.textures);
+    }
+    r.meshes = static_cast<int>(impl_->meshes.size());
+    r.programs = static_cast<int>(impl_->programs.size());
+    return r;
 }
 
 }  // namespace engine

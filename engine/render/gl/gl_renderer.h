@@ -6,9 +6,10 @@
 
 namespace engine {
 
-// The renderer on OpenGL ES 3.0 (and so WebGL2): needs a current context when made, and for every
-// call after. GPU copies of meshes and textures are made on first draw and dropped a little after
-// their owners go.
+// The renderer on OpenGL ES 3.0 (and so WebGL2): draws frame descriptions, needs a current context
+// when made and for every call after. GPU copies of meshes, textures (with a render target's
+// framebuffer and depth buffer) and shaders are made on first draw and freed, all of their parts,
+// within two seconds of frames after their owners go.
 class GlRenderer : public Renderer {
 public:
     GlRenderer();
@@ -17,10 +18,21 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     bool drawsPixels() const override { return true; }
-    void RenderFrame() override;
-    bool RenderToTexture(Camera& camera, RenderTexture& target) override;
-    std::optional<Image> CaptureFrame(std::string& error) override;
     FrameStats lastFrameStats() const override;
+
+    // The GPU copies held now.
+    struct Residents {
+        int textures = 0;
+        int targets = 0;  // textures drawn into, each with its framebuffer and depth buffer
+        int meshes = 0;
+        int programs = 0;
+    };
+    Residents residents() const;
+
+protected:
+    void Draw(const FrameDescription& frame) override;
+    bool DrawOffscreen(const FrameDescription& frame) override;
+    std::optional<Image> Capture(const FrameDescription& frame, std::string& error) override;
 
 private:
     struct Impl;

@@ -1,0 +1,16 @@
+#include "engine/render/world_text.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/render_scene.h"
+
+namespace engine {
+
+void WorldText::OnEnable() {
+    Engine::Get().Service<RenderScene>().worldTexts.Add(this);
+}
+
+void WorldText::OnDisable() {
+    Engine::Get().Service<RenderScene>().worldTexts.Remove(this);
+}
+
+}  // namespace engine

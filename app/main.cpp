@@ -13,6 +13,7 @@
 #include "app/script_driver.h"
 #include "content/content.h"
 #include "engine/engine.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/version.h"
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
     std::string folderError;
     const std::filesystem::path dataDir = engine::ResolveDataFolder(options.dataDir, folderError);
     if (dataDir.empty()) {
+        std::cerr << "sudsville: " << folderError << "\n";
+        return 2;
+    }
+    const auto folderLock = engine::DataFolderLock::Take(dataDir, folderError);
+    if (!folderLock) {
         std::cerr << "sudsville: " << folderError << "\n";
         return 2;
     }

@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -62,6 +63,11 @@ int RunScript(engine::Engine& engine, engine::Platform& platform, const std::str
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(script, ignored)) {
+            std::cerr << "sudsville: the script " << script << " is a folder, not a file\n";
+            return 2;
+        }
         file.open(script);
         if (!file) {
             std::cerr << "sudsville: cannot open the script " << script << "\n";
@@ -78,6 +84,10 @@ int RunScript(engine::Engine& engine, engine::Platform& platform, const std::str
                              app::MakeDriverHooks(engine, platform));
     driver.StopWhen([] { return interrupted != 0; });
     driver.Run(*in);
+    if (in->bad() && !interrupted) {
+        std::cerr << "sudsville: cannot read the script " << script << "\n";
+        return 2;
+    }
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/prefs/file_prefs_backend.h"
 #include "engine/prefs/preferences.h"
 #include "game/state/game_data.h"
@@ -203,6 +204,54 @@ TEST(ProgressStorageTest, ARefusedWriteKeepsTheStoredRecordAndTheGameGoesOn) {
             EXPECT_EQ(OpenAsTheNextStart(folder).money, changeAgain ? 701 : 700);
         }
     }
+    fs::remove_all(folder);
+}
+
+// Two games started on one folder: the second is refused while the first runs, and every save
+// of the first lands.
+TEST(ProgressStorageTest, TwoGamesOnOneFolderCannotTearTheStore) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("sudsville-two-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        alarm(30);
+        std::string error;
+        const auto lock = engine::DataFolderLock::Take(folder, error);
+        if (!lock) {
+            _exit(1);
+        }
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        engine::Engine engine(Options(folder));
+        const auto data = GameData::LoadGameData();
+        for (int i = 0; i < 300; ++i) {
+            data->ChangeMoney(1);
+            if (i == 150) {
+                (void)!read(release[0], &byte, 1);  // the second game tries meanwhile
+            }
+        }
+        _exit(data->money() == 500 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    std::string error;
+    EXPECT_EQ(engine::DataFolderLock::Take(folder, error), nullptr);
+    EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
+    ASSERT_EQ(write(release[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+        close(fd);
+    }
+    const Opened opened = OpenAsTheNextStart(folder);
+    EXPECT_EQ(opened.money, 500);
     fs::remove_all(folder);
 }
 

@@ -197,7 +197,7 @@ TEST_F(ScriptDriverTest, ClockAndFocusReachTheEngine) {
 // refused whole, and the clock still tells the time.
 TEST_F(ScriptDriverTest, ClockMovesTheClockCannotHoldAreRefused) {
     const double before = engine.wallClock.offsetSeconds();
-    const auto lines = Run("clock 1e10\nclock -9.3e9\nclock 5e9\nclock 5e9\n");
+    const auto lines = Run("clock 1e10\nclock -9.3e9\nclock 3e9\nclock 3e9\n");
     ASSERT_EQ(lines.size(), 3u);
     for (const Json& line : lines) {
         EXPECT_NE(line["error"].get<std::string>().find("cannot be moved"), std::string::npos);

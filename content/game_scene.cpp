@@ -2,6 +2,7 @@
 
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
+#include "content/save_notice.h"
 #include "content/stage.h"
 
 #include "engine/engine.h"
@@ -55,6 +56,7 @@ void BuildGameScene() {
     BuildStage();
     BuildNozzle();
     BuildProgressBar(canvasRoot);
+    BuildSaveNotice(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

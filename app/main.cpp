@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "content/content.h"
 #include "content/game_scene.h"
 #include "engine/engine.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/version.h"
@@ -63,6 +65,11 @@ int RunScript(engine::Engine& engine, engine::Platform& platform, const std::str
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(script, ignored)) {
+            std::cerr << "sudsville: the script " << script << " is a folder, not a file\n";
+            return 2;
+        }
         file.open(script);
         if (!file) {
             std::cerr << "sudsville: cannot open the script " << script << "\n";
@@ -79,6 +86,10 @@ int RunScript(engine::Engine& engine, engine::Platform& platform, const std::str
                              app::MakeDriverHooks(engine, platform));
     driver.StopWhen([] { return interrupted != 0; });
     driver.Run(*in);
+    if (in->bad() && !interrupted) {
+        std::cerr << "sudsville: cannot read the script " << script << "\n";
+        return 2;
+    }
     return 0;
 }
 
@@ -105,6 +116,11 @@ int main(int argc, char** argv) {
     std::string folderError;
     const std::filesystem::path dataDir = engine::ResolveDataFolder(options.dataDir, folderError);
     if (dataDir.empty()) {
+        std::cerr << "sudsville: " << folderError << "\n";
+        return 2;
+    }
+    const auto folderLock = engine::DataFolderLock::Take(dataDir, folderError);
+    if (!folderLock) {
         std::cerr << "sudsville: " << folderError << "\n";
         return 2;
     }

@@ -317,7 +317,10 @@ std::optional<Json> ScriptDriver::CmdFocus(const DriverArgs& args) {
 }
 
 std::optional<Json> ScriptDriver::CmdClock(const DriverArgs& args) {
-    engine_.wallClock.Move(args.Number(0));
+    if (!engine_.wallClock.Move(args.Number(0))) {
+        throw DriverError{"the clock cannot be moved by " + args[0] +
+                          " seconds: it would leave the span the system clock can hold"};
+    }
     return std::nullopt;
 }
 

@@ -193,5 +193,18 @@ TEST_F(ScriptDriverTest, ClockAndFocusReachTheEngine) {
     EXPECT_FALSE(focus);
 }
 
+// Some 292 years either side of 1970 is all the system clock holds; moves past what is left are
+// refused whole, and the clock still tells the time.
+TEST_F(ScriptDriverTest, ClockMovesTheClockCannotHoldAreRefused) {
+    const double before = engine.wallClock.offsetSeconds();
+    const auto lines = Run("clock 1e10\nclock -9.3e9\nclock 3e9\nclock 3e9\n");
+    ASSERT_EQ(lines.size(), 3u);
+    for (const Json& line : lines) {
+        EXPECT_NE(line["error"].get<std::string>().find("cannot be moved"), std::string::npos);
+    }
+    EXPECT_DOUBLE_EQ(engine.wallClock.offsetSeconds() - before, 3e9);
+    EXPECT_GT(engine::WallClock::UnixSeconds(), 4e9);
+}
+
 }  // namespace
 }  // namespace app

@@ -2,7 +2,11 @@
 // sold with a profit, every district open.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -88,6 +92,42 @@ void BM_DurableWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DurableWrite)->Unit(benchmark::kMicrosecond);
+
+// The bare minimum for the same bytes to be on the disk: overwrite one file in the same folder
+// and fsync it. Returns the seconds it took.
+double BareWriteAndSync(const fs::path& file, const std::string& text) {
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        ::fsync(fd) != 0) {
+        std::abort();
+    }
+    ::close(fd);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The durable write against that bare write, taken in turns so that both see the same disk:
+// `ratio` is what the safety of the replace (temporary file, backup, rename, folder sync) costs.
+void BM_DurableWriteAgainstBareWrite(benchmark::State& state) {
+    DataFolder folder;
+    engine::FilePrefsBackend backend(folder.path / engine::Preferences::kFileName);
+    const engine::PrefsEntries entries = {{"data", std::string(1400, 'A')}};
+    const std::string text = engine::FilePrefsBackend::Encode(entries);
+    const fs::path bare = folder.path / "bare.json";
+    double durable = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(backend.Write(entries));
+        durable += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        plain += BareWriteAndSync(bare, text);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["durable_us"] = durable / runs * 1e6;
+    state.counters["bare_us"] = plain / runs * 1e6;
+    state.counters["ratio"] = durable / plain;
+}
+BENCHMARK(BM_DurableWriteAgainstBareWrite)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "content/chase_depth.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
+#include "content/save_notice.h"
 #include "content/sounds/audio_objects.h"
 #include "content/stage.h"
 
@@ -132,6 +133,7 @@ void BuildGameScene() {
     BuildControls(BuildNozzle(), platform);
     BuildProgressBar(canvasRoot);
     BuildAudio();
+    BuildSaveNotice(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
     BuildDiagnostics(canvasRoot);

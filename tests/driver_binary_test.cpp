@@ -51,6 +51,38 @@ TEST_F(DriverBinaryTest, UnreadableScriptOrBadArgumentsEndWithStatusTwo) {
     EXPECT_EQ(RunGame("--version").status, 0);
 }
 
+TEST_F(DriverBinaryTest, AFolderAsTheScriptEndsWithStatusTwo) {
+    const GameRun run = RunGame("--headless " + DataDir() + " --script " + folder.string(), true);
+    EXPECT_EQ(run.status, 2);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_THAT(run.lines.back(), ::testing::HasSubstr("is a folder"));
+}
+
+// The first game holds the folder for as long as it runs; a second one on it is refused and told
+// how to run beside it.
+TEST_F(DriverBinaryTest, ASecondGameOnTheSameDataFolderIsRefused) {
+    const std::string first =
+        std::string(SUDSVILLE_BINARY) + " --headless " + DataDir() + " --script - >/dev/null 2>&1";
+    FILE* running = popen(first.c_str(), "w");
+    ASSERT_NE(running, nullptr);
+    for (int i = 0; i < 200 && !std::filesystem::exists(folder / "sudsville.lock"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const GameRun second = RunGame("--headless " + DataDir() + " --script /dev/null", true);
+    EXPECT_EQ(second.status, 2);
+    ASSERT_FALSE(second.lines.empty());
+    EXPECT_THAT(second.lines.back(), ::testing::HasSubstr(folder.string()));
+    EXPECT_THAT(second.lines.back(), ::testing::HasSubstr("--data-dir"));
+
+    std::fputs("frames 2\nquit\n", running);
+    const int status = pclose(running);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Once the first has ended, the folder is free again.
+    EXPECT_EQ(RunGame("--headless " + DataDir() + " --script - <<'EOF'\nquit\nEOF").status, 0);
+}
+
 TEST_F(DriverBinaryTest, HelpListsEveryScriptCommand) {
     const GameRun run = RunGame("--help");
     EXPECT_EQ(run.status, 0);

@@ -1,8 +1,16 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <spdlog/details/null_mutex.h>
 #include <spdlog/logger.h>
-#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -12,6 +20,87 @@ namespace engine {
 namespace {
 constexpr size_t kLogFileBytes = 1 << 20;
 constexpr size_t kLogFiles = 3;
+
+// The log file and its older rounds (`sudsville.1.log`, ...). A link or anything but a regular
+// file under one of those names is never opened nor written through.
+class LogFileSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+public:
+    explicit LogFileSink(std::filesystem::path file) : file_(std::move(file)) {
+        if (std::string problem = Open(); !problem.empty()) {
+            throw std::runtime_error(problem);
+        }
+    }
+    ~LogFileSink() override {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(message, line);
+        if (fd_ >= 0 && size_ > 0 && size_ + line.size() > kLogFileBytes) {
+            Rotate();
+        }
+        const char* next = line.data();
+        size_t left = line.size();
+        while (fd_ >= 0 && left > 0) {
+            const ssize_t written = ::write(fd_, next, left);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                return;  // a full disk loses log lines, nothing else
+            }
+            next += written;
+            left -= static_cast<size_t>(written);
+            size_ += static_cast<size_t>(written);
+        }
+    }
+    void flush_() override {}  // every line goes to the file as it is written
+
+private:
+    std::string Open() {
+        fd_ = ::open(file_.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            return file_.string() + ": " + std::system_category().message(errno);
+        }
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            return file_.string() + " is not a regular file";
+        }
+        size_ = static_cast<size_t>(info.st_size);
+        return {};
+    }
+
+    std::filesystem::path Round(size_t n) const {
+        if (n == 0) {
+            return file_;
+        }
+        std::filesystem::path round = file_;
+        round.replace_extension();
+        round += "." + std::to_string(n) + file_.extension().string();
+        return round;
+    }
+
+    // sudsville.log becomes sudsville.1.log, and so on; the oldest round goes.
+    void Rotate() {
+        ::close(fd_);
+        fd_ = -1;
+        for (size_t n = kLogFiles; n > 0; --n) {
+            ::rename(Round(n - 1).c_str(), Round(n).c_str());
+        }
+        Open();
+    }
+
+    std::filesystem::path file_;
+    int fd_ = -1;
+    size_t size_ = 0;
+};
 
 spdlog::level::level_enum LevelOf(LogType type) {
     switch (type) {
@@ -57,8 +146,7 @@ LogSystem::~LogSystem() {
 
 void LogSystem::OpenFile(const std::filesystem::path& file) {
     try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(
-            file.string(), kLogFileBytes, kLogFiles);
+        auto sink = std::make_shared<LogFileSink>(file);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         logger_->sinks().push_back(std::move(sink));
     } catch (const std::exception& e) {

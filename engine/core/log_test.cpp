@@ -67,5 +67,27 @@ TEST(LogFileTest, EntriesReachTheLogFileInTheDataFolder) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(LogFileTest, ALinkPlantedAsTheLogFileIsNotWrittenThrough) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sudsville-log-link-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto target = folder / "somebody-elses-file";
+    std::ofstream(target) << "theirs\n";
+    std::filesystem::create_symlink(target, folder / "sudsville.log");
+    {
+        EngineOptions options;
+        options.logToStderr = false;
+        options.dataDir = folder;
+        Engine engine(options);
+        Log::Warning("must not land in the target");
+    }
+    std::ifstream in(target);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "theirs\n");
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace engine

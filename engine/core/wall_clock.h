@@ -9,7 +9,10 @@ namespace engine {
 class WallClockState {
 public:
     std::chrono::system_clock::time_point Now() const;
-    void Move(double seconds) { offsetSeconds_ += seconds; }
+    // Moves the clock by `seconds`; false (and the clock stays) when the moved clock would leave
+    // the span the system clock can hold (a few hundred years each side of 1970), with a
+    // century to spare for the time passing in the run.
+    bool Move(double seconds);
     double offsetSeconds() const { return offsetSeconds_; }
 
 private:

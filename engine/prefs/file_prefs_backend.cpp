@@ -1,6 +1,7 @@
 #include "engine/prefs/file_prefs_backend.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -24,6 +25,11 @@ namespace {
 constexpr const char* kFormat = "sudsville-prefs";
 constexpr int kVersion = 1;
 
+fs::path WithSuffix(fs::path file, const std::string& suffix) {
+    file += suffix;
+    return file;
+}
+
 std::string Reason(int error) {
     return std::system_category().message(error);
 }
@@ -36,13 +42,9 @@ std::string Crc32Text(const std::string& text) {
     return hex;
 }
 
-// Creates or truncates `file`, writes `text` and flushes it to the disk. Empty on success, else
-// what went wrong.
-std::string WriteAndSync(const fs::path& file, const std::string& text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "cannot create " + file.string() + ": " + Reason(errno);
-    }
+// Writes `text` to the open file `fd`, flushes it to the disk and closes it. Empty on success,
+// else what went wrong.
+std::string WriteAndSync(int fd, const fs::path& file, const std::string& text) {
     const char* next = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -69,6 +71,20 @@ std::string WriteAndSync(const fs::path& file, const std::string& text) {
     return {};
 }
 
+// Creates a new file named `prefix` followed by six random characters, exclusively: nothing that
+// already stands under the name, a planted link included, is opened. The descriptor, or -1 with
+// `problem` set.
+int CreateUnique(const fs::path& prefix, fs::path& made, std::string& problem) {
+    std::string name = prefix.string() + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        problem = "cannot create " + prefix.string() + "XXXXXX: " + Reason(errno);
+        return -1;
+    }
+    made = name;
+    return fd;
+}
+
 // A rename is durable only once the folder that holds the names is flushed too.
 std::string SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -85,13 +101,54 @@ std::string SyncFolder(const fs::path& folder) {
     return {};
 }
 
-bool ReadWhole(const fs::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
+// Reads `file` whole when it is a regular file of at most `limit` bytes. The open never blocks
+// (a FIFO), and a device or folder is refused before anything is read from it. Empty on success,
+// else what is wrong with the file.
+std::string ReadRegular(const fs::path& file, size_t limit, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot be opened: " + Reason(errno);
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return "is not a regular file";
+    }
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > limit) {
+        ::close(fd);
+        return "is larger than " + std::to_string(limit) + " bytes";
+    }
+    text.clear();
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return "cannot be read: " + Reason(error);
+        }
+        if (got == 0) {
+            break;
+        }
+        if (text.size() + static_cast<size_t>(got) > limit) {
+            ::close(fd);
+            return "is larger than " + std::to_string(limit) + " bytes";
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return {};
+}
+
+// A name no file has yet beside `prefix`: the process, a counter and the clock.
+fs::path FreshName(const fs::path& prefix) {
+    static unsigned counter = 0;
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return WithSuffix(prefix, std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+                                  std::to_string(ticks % 1000000007));
 }
 
 // 20261223T021507Z
@@ -109,11 +166,6 @@ bool Exists(const fs::path& file) {
     return fs::symlink_status(file, ignored).type() != fs::file_type::not_found;
 }
 
-fs::path WithSuffix(fs::path file, const std::string& suffix) {
-    file += suffix;
-    return file;
-}
-
 }  // namespace
 
 FilePrefsBackend::FilePrefsBackend(fs::path storeFile)
@@ -128,7 +180,7 @@ fs::path FilePrefsBackend::backupPath() const {
 }
 
 fs::path FilePrefsBackend::temporaryPath() const {
-    return WithSuffix(store_, ".tmp");
+    return WithSuffix(store_, ".tmp-");
 }
 
 std::string FilePrefsBackend::Encode(const PrefsEntries& entries) {
@@ -172,16 +224,22 @@ FilePrefsBackend::FileState FilePrefsBackend::ReadFile(const fs::path& file, Pre
     if (!Exists(file)) {
         return FileState::Missing;
     }
-    std::string text;
-    if (!ReadWhole(file, text)) {
-        problem = "cannot be read";
+    try {
+        std::string text;
+        problem = ReadRegular(file, kMaxFileBytes, text);
+        if (!problem.empty()) {
+            return FileState::Unreadable;
+        }
+        if (!Decode(text, entries)) {
+            problem = "is torn or corrupt";
+            return FileState::Unreadable;
+        }
+        return FileState::Good;
+    } catch (const std::exception& error) {
+        entries.clear();
+        problem = std::string("cannot be read: ") + error.what();
         return FileState::Unreadable;
     }
-    if (!Decode(text, entries)) {
-        problem = "is torn or corrupt";
-        return FileState::Unreadable;
-    }
-    return FileState::Good;
 }
 
 bool FilePrefsBackend::MoveAside(const fs::path& file) const {
@@ -207,6 +265,7 @@ bool FilePrefsBackend::MoveAside(const fs::path& file) const {
 }
 
 PrefsEntries FilePrefsBackend::Read() {
+    RemoveLeftoverTemporaries();
     PrefsEntries entries;
     std::string problem;
     const FileState store = ReadFile(store_, entries, problem);
@@ -234,6 +293,32 @@ PrefsEntries FilePrefsBackend::Read() {
     return {};
 }
 
+std::optional<PrefsEntries> FilePrefsBackend::ReadBackup() {
+    PrefsEntries entries;
+    std::string problem;
+    if (ReadFile(backupPath(), entries, problem) != FileState::Good) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+// Temporary files of a write that was cut short. Only one game uses a data folder at a time, so
+// whatever is left under those names is nobody's.
+void FilePrefsBackend::RemoveLeftoverTemporaries() const {
+    const std::string name = store_.filename().string();
+    const std::string prefixes[] = {name + ".tmp", name + ".bak.tmp"};
+    std::error_code failure;
+    for (fs::directory_iterator it(folder_, failure), end; !failure && it != end;
+         it.increment(failure)) {
+        const std::string found = it->path().filename().string();
+        for (const std::string& prefix : prefixes) {
+            if (found == prefix || found.starts_with(prefix + "-")) {
+                ::unlink(it->path().c_str());
+            }
+        }
+    }
+}
+
 // The next write replaces the backup; if it is damaged, it goes aside first like any other
 // unreadable file.
 void FilePrefsBackend::SetAsideUnreadableBackup() {
@@ -259,13 +344,21 @@ bool FilePrefsBackend::Write(const PrefsEntries& entries) {
         return false;
     }
 
-    const fs::path temporary = temporaryPath();
-    if (const std::string problem = WriteAndSync(temporary, text); !problem.empty()) {
+    fs::path temporary;
+    std::string problem;
+    const int fd = CreateUnique(temporaryPath(), temporary, problem);
+    if (fd < 0) {
+        PrefsLogError("preferences not saved: " + problem);
+        return false;
+    }
+    if (problem = WriteAndSync(fd, temporary, text); !problem.empty()) {
         ::unlink(temporary.c_str());
         PrefsLogError("preferences not saved: " + problem);
         return false;
     }
-    KeepBackup();
+    if (!backupHeld_) {
+        KeepBackup();
+    }
     if (::rename(temporary.c_str(), store_.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
@@ -273,15 +366,12 @@ bool FilePrefsBackend::Write(const PrefsEntries& entries) {
                       Reason(error));
         return false;
     }
-    if (const std::string problem = SyncFolder(folder_); !problem.empty()) {
+    if (problem = SyncFolder(folder_); !problem.empty()) {
         PrefsLogError("preferences written but perhaps not durable: " + problem);
         return false;
     }
+    backupHeld_ = false;
     return true;
-}
-
-fs::path FilePrefsBackend::PendingBackupPath() const {
-    return WithSuffix(store_, ".bak.tmp");
 }
 
 // The store about to be replaced is the last good one: it becomes the backup before the new
@@ -289,22 +379,39 @@ fs::path FilePrefsBackend::PendingBackupPath() const {
 // costs nothing; where the file system has none, a copy does. Without a backup the write still
 // goes on.
 void FilePrefsBackend::KeepBackup() {
-    const fs::path pending = PendingBackupPath();
-    ::unlink(pending.c_str());
     if (backupMustStay_ || !Exists(store_)) {
         return;
     }
+    const fs::path prefix = WithSuffix(store_, ".bak.tmp-");
+    fs::path pending;
     std::string problem;
-    if (::link(store_.c_str(), pending.c_str()) != 0) {
+    bool linked = false;
+    for (int attempt = 0; attempt < 16 && !linked; ++attempt) {
+        pending = FreshName(prefix);
+        linked = ::link(store_.c_str(), pending.c_str()) == 0;
+        if (!linked && errno != EEXIST) {
+            break;
+        }
+    }
+    if (!linked) {
         std::string text;
-        problem = ReadWhole(store_, text) ? WriteAndSync(pending, text)
-                                          : "cannot read " + store_.string();
+        problem = ReadRegular(store_, kMaxFileBytes, text);
+        if (problem.empty()) {
+            const int fd = CreateUnique(prefix, pending, problem);
+            if (fd >= 0) {
+                problem = WriteAndSync(fd, pending, text);
+            }
+        } else {
+            problem = store_.string() + " " + problem;
+        }
     }
     if (problem.empty() && ::rename(pending.c_str(), backupPath().c_str()) != 0) {
         problem = "cannot rename " + pending.string() + ": " + Reason(errno);
     }
     if (!problem.empty()) {
-        ::unlink(pending.c_str());
+        if (!pending.empty()) {
+            ::unlink(pending.c_str());
+        }
         PrefsLogWarning("preferences: no backup kept this time: " + problem);
     }
 }

@@ -1,14 +1,18 @@
 #include "engine/prefs/file_prefs_backend.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/file_size_limit.h"
 
 namespace engine {
 namespace {
@@ -209,18 +213,18 @@ TEST_F(FilePrefsTest, TwoFindingsInARowKeepTwoFiles) {
 
 // Failures that are real for every user, root included: permission bits are not.
 TEST_F(FilePrefsTest, AFailedWriteLogsAndLeavesTheFilesAsTheyWere) {
+    const fs::path away = fs::path(folder.string() + ".away");
     struct Case {
         const char* name;
-        void (*breakIt)(const fs::path& folder);
-        void (*mendIt)(const fs::path& folder);
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
     };
+    std::unique_ptr<testing::FileSizeLimit> full;
     const Case cases[] = {
-        {"the temporary name is taken by a folder",
-         [](const fs::path& f) { fs::create_directories(f / "prefs.json.tmp" / "inside"); },
-         [](const fs::path& f) { fs::remove_all(f / "prefs.json.tmp"); }},
-        {"the disk is full",
-         [](const fs::path& f) { fs::create_symlink("/dev/full", f / "prefs.json.tmp"); },
-         [](const fs::path& f) { fs::remove(f / "prefs.json.tmp"); }},
+        {"the disk is full", [&] { full = std::make_unique<testing::FileSizeLimit>(16); },
+         [&] { full.reset(); }},
+        {"the data folder is gone", [&] { fs::rename(folder, away); },
+         [&] { fs::rename(away, folder); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,16 +236,17 @@ TEST_F(FilePrefsTest, AFailedWriteLogsAndLeavesTheFilesAsTheyWere) {
         const std::string storeBefore = ReadText(store);
         const std::string backupBefore = ReadText(backend.backupPath());
 
-        c.breakIt(folder);
+        c.breakIt();
         errors.clear();
         EXPECT_FALSE(backend.Write({{"k", "three"}}));
+        c.mendIt();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("not saved"), std::string::npos) << errors[0];
         EXPECT_EQ(ReadText(store), storeBefore);
         EXPECT_EQ(ReadText(backend.backupPath()), backupBefore);
-        EXPECT_FALSE(fs::exists(folder / "prefs.json.bak.tmp"));
+        EXPECT_EQ(FilesStartingWith(folder, "prefs.json.tmp").size(), 0u);
+        EXPECT_EQ(FilesStartingWith(folder, "prefs.json.bak.tmp").size(), 0u);
 
-        c.mendIt(folder);
         EXPECT_TRUE(backend.Write({{"k", "three"}}));
         EXPECT_EQ(Reopen(), (PrefsEntries{{"k", "three"}}));
     }
@@ -276,6 +281,90 @@ TEST(FilePrefsFormatTest, TheChecksumIsTheStandardCrc32OfTheEntries) {
     std::string damaged = stored;
     damaged.replace(damaged.find("779ce3d6"), 8, "779ce3d7");
     EXPECT_FALSE(FilePrefsBackend::Decode(damaged, entries));
+}
+
+// Whatever stands under the store's name, reading ends at once, with the backup, and without
+// reading a device or more than a store's worth of bytes.
+TEST_F(FilePrefsTest, AnythingButARegularFileAsTheStoreIsUnreadableAndNeverBlocks) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a link to /proc/self/mem",
+         [](const fs::path& f) { fs::create_symlink("/proc/self/mem", f); }},
+        {"a dangling link", [](const fs::path& f) { fs::create_symlink("nowhere", f); }},
+        {"a file too large",
+         [](const fs::path& f) {
+             WriteText(f, std::string(FilePrefsBackend::kMaxFileBytes + 1, ' '));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteText(folder / "prefs.json.bak", FilePrefsBackend::Encode({{"data", "backup"}}));
+        c.plant(store);
+        errors.clear();
+
+        FilePrefsBackend backend(store);
+        EXPECT_EQ(backend.Read(), (PrefsEntries{{"data", "backup"}}));
+        EXPECT_FALSE(errors.empty());
+        EXPECT_EQ(FilesStartingWith(folder, "prefs.json.unreadable-").size(), 1u);
+        ASSERT_TRUE(backend.Write({{"data", "after"}}));
+        EXPECT_EQ(Reopen(), (PrefsEntries{{"data", "after"}}));
+    }
+}
+
+TEST_F(FilePrefsTest, AFolderNamedLikeTheBackupBesideAGoodStoreIsSetAside) {
+    ASSERT_TRUE(FilePrefsBackend(store).Write({{"k", "good"}}));
+    fs::create_directories(folder / "prefs.json.bak" / "inside");
+
+    FilePrefsBackend backend(store);
+    EXPECT_EQ(backend.Read(), (PrefsEntries{{"k", "good"}}));
+    EXPECT_EQ(FilesStartingWith(folder, "prefs.json.bak.unreadable-").size(), 1u);
+    ASSERT_TRUE(backend.Write({{"k", "next"}}));
+    EXPECT_EQ(*backend.ReadBackup(), (PrefsEntries{{"k", "good"}}));
+}
+
+// Links planted under the temporary names, old and new, lead to a file that is not ours.
+TEST_F(FilePrefsTest, LinksPlantedUnderTemporaryNamesAreNeverFollowed) {
+    const fs::path victim = folder / "victim";
+    WriteText(victim, "not yours");
+    for (const char* name : {"prefs.json.tmp", "prefs.json.bak.tmp", "prefs.json.tmp-AAAAAA",
+                             "prefs.json.bak.tmp-1-1-1"}) {
+        fs::create_symlink(victim, folder / name);
+    }
+    FilePrefsBackend backend(store);
+    backend.Read();  // clears what an earlier write left behind
+    ASSERT_TRUE(backend.Write({{"k", "one"}}));
+    for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-BBBBBB"}) {
+        fs::create_symlink(victim, folder / name);  // planted while the game runs
+    }
+    ASSERT_TRUE(backend.Write({{"k", "two"}}));
+    ASSERT_TRUE(backend.Write({{"k", "three"}}));
+    EXPECT_EQ(ReadText(victim), "not yours");
+    EXPECT_EQ(Reopen(), (PrefsEntries{{"k", "three"}}));
+    EXPECT_EQ(*backend.ReadBackup(), (PrefsEntries{{"k", "two"}}));
+}
+
+TEST_F(FilePrefsTest, AHeldBackupStaysUntilAWriteSucceeds) {
+    FilePrefsBackend backend(store);
+    ASSERT_TRUE(backend.Write({{"k", "one"}}));
+    ASSERT_TRUE(backend.Write({{"k", "two"}}));
+    backend.KeepBackupAsIs();
+    {
+        testing::FileSizeLimit full(16);
+        EXPECT_FALSE(backend.Write({{"k", "three"}}));
+    }
+    EXPECT_EQ(*backend.ReadBackup(), (PrefsEntries{{"k", "one"}}));
+    ASSERT_TRUE(backend.Write({{"k", "three"}}));
+    EXPECT_EQ(*backend.ReadBackup(), (PrefsEntries{{"k", "one"}}));
+    ASSERT_TRUE(backend.Write({{"k", "four"}}));
+    EXPECT_EQ(*backend.ReadBackup(), (PrefsEntries{{"k", "three"}}));
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ Preferences::Preferences() : Preferences(BackendForRunningEngine()) {}
 Preferences::Preferences(std::shared_ptr<PrefsBackend> backend)
     : backend_(std::move(backend)), entries_(backend_->Read()) {}
 
+Preferences::~Preferences() {
+    if (changed_) {
+        Save();
+    }
+}
+
 bool Preferences::HasKey(const std::string& key) const {
     return entries_.contains(key);
 }
@@ -58,14 +64,17 @@ void Preferences::SetString(const std::string& key, std::string value) {
         return;
     }
     entries_[key] = std::move(value);
+    changed_ = true;
 }
 
 void Preferences::DeleteKey(const std::string& key) {
-    entries_.erase(key);
+    changed_ = entries_.erase(key) > 0 || changed_;
 }
 
 bool Preferences::Save() {
-    return backend_->Write(entries_);
+    const bool written = backend_->Write(entries_);
+    changed_ = !written;
+    return written;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/prefs/prefs_backend.h"
@@ -19,6 +20,10 @@ public:
     Preferences();
     // Opens `backend` and reads what it holds.
     explicit Preferences(std::shared_ptr<PrefsBackend> backend);
+    // Entries that never reached storage get one more try.
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     bool HasKey(const std::string& key) const;
     // The entry under `key`, or `fallback` when there is none.
@@ -32,6 +37,14 @@ public:
     // read-only folder, no permission) the back end has logged an error, storage keeps what it
     // had, the entries stay in memory and the next Save tries again; returns false.
     bool Save();
+    // False from a change until a Save has written it: what storage holds is not what the game
+    // has in memory.
+    bool onDisk() const { return !changed_; }
+
+    // The entries of the copy kept beside the store, for a caller that cannot use what the store
+    // gave; nothing when there is none. See PrefsBackend::ReadBackup and KeepBackupAsIs.
+    std::optional<PrefsEntries> ReadBackup() { return backend_->ReadBackup(); }
+    void KeepBackupAsIs() { backend_->KeepBackupAsIs(); }
 
     const PrefsEntries& entries() const { return entries_; }
     PrefsBackend& backend() { return *backend_; }
@@ -42,6 +55,7 @@ public:
 private:
     std::shared_ptr<PrefsBackend> backend_;
     PrefsEntries entries_;
+    bool changed_ = false;
 };
 
 // The running engine's preferences, in the shape game code knows.

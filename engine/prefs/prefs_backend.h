@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,14 @@ public:
     // Replaces everything stored by `entries` and returns once that would survive a crash. On
     // false the back end has logged an error and storage holds what it held before.
     virtual bool Write(const PrefsEntries& entries) = 0;
+
+    // The entries of the copy kept beside the store (the store as it was before the last write),
+    // for a caller that finds what Read gave unusable; nothing when there is no such copy or it
+    // cannot be read.
+    virtual std::optional<PrefsEntries> ReadBackup() { return std::nullopt; }
+    // The store as it is now holds something its caller cannot use: it must never take the
+    // backup's place. Until a write succeeds, writes leave the backup as it is.
+    virtual void KeepBackupAsIs() {}
 };
 
 }  // namespace engine

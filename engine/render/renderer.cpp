@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/platform/whole_file.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -79,11 +80,17 @@ std::optional<std::string> WritePng(const std::string& path, const Image& image)
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         return "cannot write " + path + ": the picture is empty";
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
-        return "cannot write " + path + ": " + std::strerror(errno);
+    std::vector<unsigned char> png;
+    const auto append = [](void* to, void* data, int size) {
+        auto* bytes = static_cast<unsigned char*>(data);
+        static_cast<std::vector<unsigned char>*>(to)->insert(
+            static_cast<std::vector<unsigned char>*>(to)->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        return "cannot write " + path + ": the picture cannot be encoded";
     }
-    return std::nullopt;
+    return WriteWholeFile(path, png);
 }
 
 std::optional<Image> ReadPng(const std::string& path, std::string& error) {

@@ -203,15 +203,93 @@ std::string TimeOfFinding() {
     return text;
 }
 
-// The BSON reader goes by the elements and their terminator and never checks the document's
-// own length; a length that disagrees with the bytes means they are damaged.
-bool HoldsOneWholeDocument(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 5) {
+uint32_t LittleEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+}
+
+// Whether `bytes` are exactly one BSON document whose every inner length fits inside the
+// document that holds it, nested at most kMaxDepth deep and made only of the kinds of value the
+// reader knows. The library's reader is recursive and trusts those lengths, so a damaged or
+// hostile record is stopped here, walking it without recursion, before the reader sees it.
+bool IsSoundDocument(const std::vector<uint8_t>& bytes) {
+    constexpr size_t kMaxDepth = 32;  // the game writes three levels
+    if (bytes.size() < 5 || LittleEndian32(bytes, 0) != bytes.size() || bytes.back() != 0) {
         return false;
     }
-    const uint32_t length = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 |
-                            uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-    return length == bytes.size();
+    std::vector<size_t> ends{bytes.size()};  // one past the terminator of each open document
+    size_t at = 4;
+    while (!ends.empty()) {
+        const size_t end = ends.back();
+        // Everything read below must leave room for the terminator of the open document.
+        auto fits = [&](size_t count) { return count < end - at; };
+        if (at >= end) {
+            return false;
+        }
+        const uint8_t type = bytes[at++];
+        if (type == 0) {
+            if (at != end) {
+                return false;
+            }
+            ends.pop_back();
+            continue;
+        }
+        while (at < end - 1 && bytes[at] != 0) {
+            ++at;  // the element's name
+        }
+        if (at >= end - 1) {
+            return false;
+        }
+        ++at;
+        size_t size = 0;
+        switch (type) {
+            case 0x01:  // double
+            case 0x11:  // uint64
+            case 0x12:  // int64
+                size = 8;
+                break;
+            case 0x10:  // int32
+                size = 4;
+                break;
+            case 0x08:  // bool
+                size = 1;
+                break;
+            case 0x0A:  // null
+                break;
+            case 0x02:    // string: length, bytes, NUL
+            case 0x05: {  // binary: length, subtype, bytes
+                if (!fits(4)) {
+                    return false;
+                }
+                const size_t length = LittleEndian32(bytes, at);
+                size = 4 + length + (type == 0x05 ? 1 : 0);
+                if (type == 0x02 && (length < 1 || (fits(size) && bytes[at + size - 1] != 0))) {
+                    return false;
+                }
+                break;
+            }
+            case 0x03:    // document
+            case 0x04: {  // array
+                if (!fits(4) || ends.size() >= kMaxDepth) {
+                    return false;
+                }
+                const size_t length = LittleEndian32(bytes, at);
+                if (length < 5 || !fits(length) || bytes[at + length - 1] != 0) {
+                    return false;
+                }
+                ends.push_back(at + length);
+                at += 4;
+                continue;
+            }
+            default:
+                return false;
+        }
+        if (!fits(size)) {
+            return false;
+        }
+        at += size;
+    }
+    return at == bytes.size();
 }
 
 engine::Preferences& Prefs() {
@@ -231,8 +309,22 @@ void GameProgressSaver::Save(const GameDataSaveItem& _item) {
     if (!text) {
         return;
     }
+    const bool wasOnDisk = ProgressOnDisk();
     engine::PlayerPrefs::SetString(kKey, *text);
-    engine::PlayerPrefs::Save();
+    // The store has logged why; the record stays in memory, and the next change (or the exit)
+    // writes it again.
+    if (!engine::PlayerPrefs::Save() && wasOnDisk) {
+        Debug::LogWarning(
+            "Game Data kept in memory only; the next change and the exit try to store it again");
+    }
+}
+
+bool GameProgressSaver::ProgressOnDisk() {
+    if (!engine::Engine::Exists()) {
+        return true;
+    }
+    const auto* prefs = engine::Engine::Get().FindService<engine::Preferences>();
+    return !prefs || prefs->onDisk();
 }
 
 std::optional<GameDataSaveItem> GameProgressSaver::Load() {
@@ -242,9 +334,30 @@ std::optional<GameDataSaveItem> GameProgressSaver::Load() {
     Debug::Log("Game Data Loaded", false);
     const std::string text = engine::PlayerPrefs::GetString(kKey);
     std::optional<GameDataSaveItem> item = Deserialize(text);
-    if (!item) {
-        KeepUnreadable(text);
+    if (item) {
+        return item;
     }
+    // A store whose record cannot be read must never become the backup: the backup may hold
+    // the last good record, and then the game goes on from that.
+    engine::Preferences& prefs = Prefs();
+    prefs.KeepBackupAsIs();
+    std::optional<std::string> backupText;
+    if (const auto backup = prefs.ReadBackup()) {
+        if (const auto it = backup->find(kKey); it != backup->end() && it->second != text) {
+            item = Deserialize(it->second);
+            if (item) {
+                backupText = it->second;
+            }
+        }
+    }
+    const std::string kept = KeepUnreadable(text);
+    if (backupText) {
+        prefs.SetString(kKey, *backupText);
+    }
+    prefs.Save();
+    Debug::LogError(std::string("Game Data unreadable; ") +
+                    (item ? "using the record of the backup" : "starting a fresh record") +
+                    ". The text is kept as " + kept);
     return item;
 }
 
@@ -268,7 +381,7 @@ std::optional<std::vector<uint8_t>> GameProgressSaver::StringToStream(const std:
 
 std::optional<GameDataSaveItem> GameProgressSaver::Deserialize(const std::string& _str) {
     const std::optional<std::vector<uint8_t>> bytes = StringToStream(_str);
-    if (!bytes || !HoldsOneWholeDocument(*bytes)) {
+    if (!bytes || !IsSoundDocument(*bytes)) {
         return std::nullopt;
     }
     try {
@@ -282,13 +395,11 @@ std::optional<GameDataSaveItem> GameProgressSaver::Deserialize(const std::string
     }
 }
 
-void GameProgressSaver::KeepUnreadable(const std::string& text) {
+std::string GameProgressSaver::KeepUnreadable(const std::string& text) {
     engine::Preferences& prefs = Prefs();
     for (const auto& [key, value] : prefs.entries()) {
         if (key.starts_with(kUnreadablePrefix) && value == text) {
-            Debug::LogError("Game Data unreadable; starting a fresh record. The text is kept as " +
-                            key);
-            return;
+            return key;
         }
     }
     const std::string name = kUnreadablePrefix + TimeOfFinding();
@@ -297,8 +408,7 @@ void GameProgressSaver::KeepUnreadable(const std::string& text) {
         key = name + "-" + std::to_string(n);
     }
     prefs.SetString(key, text);
-    prefs.Save();
-    Debug::LogError("Game Data unreadable; starting a fresh record. The text is kept as " + key);
+    return key;
 }
 
 }  // namespace game

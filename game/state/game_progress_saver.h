@@ -60,8 +60,12 @@ public:
     static void Save(const GameDataSaveItem& _item);
     // The stored record, or nothing when there is none (first start, silently) or it cannot be
     // read. Text that cannot be read is first copied to a second entry, so that the fresh record
-    // the game then starts does not overwrite the player's only copy.
+    // the game then starts does not overwrite the player's only copy. When the backup beside the
+    // store holds a readable record, that record is the answer (and goes back under "data"), and
+    // the store is kept from replacing the backup.
     static std::optional<GameDataSaveItem> Load();
+    // False while the last change of the progress is in memory only (the last save failed).
+    static bool ProgressOnDisk();
 
     // The stored text of a record (Base64 of its BSON document) and back; nothing when the
     // record cannot be encoded or the text does not hold a readable record.
@@ -71,7 +75,8 @@ public:
 private:
     static std::string StreamToString(const std::vector<uint8_t>& _stream);
     static std::optional<std::vector<uint8_t>> StringToStream(const std::string& _string);
-    static void KeepUnreadable(const std::string& text);
+    // Copies unreadable text to an entry of its own (once) and gives that entry's key.
+    static std::string KeepUnreadable(const std::string& text);
 };
 
 using GameDataSaveItem = GameProgressSaver::GameDataSaveItem;

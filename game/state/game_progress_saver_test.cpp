@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -301,6 +302,69 @@ TEST_F(GameProgressSaverTest, TextThatCannotBeReadStartsAFreshRecordAndIsKept) {
         StoreText(text);
         ExpectFreshStartKeeping(text);
     }
+}
+
+void PutInt32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+// `levels` documents each holding the next under the name "a", built without recursion.
+std::vector<uint8_t> NestedDocuments(size_t levels) {
+    // Each level: length (4), type 0x03, "a\0", the inner document, terminator.
+    std::vector<uint8_t> bytes(levels * 7 + 5, 0);
+    for (size_t level = 0; level < levels; ++level) {
+        const size_t at = level * 7;
+        PutInt32(bytes, at, static_cast<uint32_t>(bytes.size() - 2 * at));
+        bytes[at + 4] = 0x03;
+        bytes[at + 5] = 'a';
+    }
+    PutInt32(bytes, levels * 7, 5);
+    return bytes;
+}
+
+// Records made to hurt the reader: nested without end, or with inner lengths that point outside
+// the document that holds them. Each is refused before it is decoded, kept, and the game starts.
+TEST_F(GameProgressSaverTest, HostileDocumentsAreRefusedBeforeTheyAreDecoded) {
+    FullRecord();
+    const std::vector<uint8_t> good = *Base64::Decode(StoredText());
+    // Offsets of the first inner document and string in the record the game writes.
+    auto find = [&](const std::string& name) {
+        const auto at = std::search(good.begin(), good.end(), name.begin(), name.end());
+        return static_cast<size_t>(at - good.begin()) + name.size() + 1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"25,000 nested documents", NestedDocuments(25000)},
+        {"33 nested documents", NestedDocuments(33)},
+    };
+    auto damaged = [&](const char* name, size_t at, uint32_t value) {
+        std::vector<uint8_t> bytes = good;
+        PutInt32(bytes, at, value);
+        cases.push_back({name, std::move(bytes)});
+    };
+    damaged("an array longer than the record", find("cleanHouses"), 0x7fffffff);
+    damaged("an array shorter than its elements", find("cleanHouses"), 5);
+    damaged("a document of negative length", find("profitSoldHouses"), 0xfffffff0);
+    damaged("a string longer than the record", find("currentBuildingName"), 0x7fffffff);
+    damaged("a string of length zero", find("currentBuildingName"), 0);
+    std::vector<uint8_t> unknownType = good;
+    unknownType[find("money") - 7] = 0x13;  // decimal128 in place of the int32 before "money"
+    cases.push_back({"a kind of value the game never writes", unknownType});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = Base64::Encode(c.bytes);
+        EXPECT_FALSE(GameProgressSaver::Deserialize(text).has_value());
+        backend->stored.clear();
+        StoreText(text);
+        ExpectFreshStartKeeping(text);
+    }
+    EXPECT_TRUE(GameProgressSaver::Deserialize(Base64::Encode(good)).has_value());
 }
 
 TEST_F(GameProgressSaverTest, TheSameUnreadableTextIsKeptOnceAndAnotherBeside) {

@@ -14,12 +14,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/prefs/file_prefs_backend.h"
 #include "engine/prefs/preferences.h"
 #include "game/state/game_data.h"
+#include "tests/support/file_size_limit.h"
 
 namespace game {
 namespace {
@@ -125,7 +128,9 @@ TEST(ProgressStorageTest, AKilledSaveLeavesTheRecordBeforeOrTheOneBeingWritten) 
             << "the child stopped by itself: " << progress->childTrouble.load();
 
         const int completed = progress->completed.load();
-        caughtMidWrite += fs::exists(folder / "prefs.json.tmp") ? 1 : 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            caughtMidWrite += entry.path().filename().string().starts_with("prefs.json.tmp-");
+        }
         const Opened opened = OpenAsTheNextStart(folder);
         ASSERT_TRUE(opened.whole);
         ASSERT_TRUE(opened.money == completed || opened.money == completed + 1)
@@ -152,42 +157,153 @@ TEST(ProgressStorageTest, AKilledSaveLeavesTheRecordBeforeOrTheOneBeingWritten) 
     fs::remove_all(folder);
 }
 
-// Permission bits do not stop root, so the refusal is made real another way: the name of the
-// temporary file is taken by a folder, or leads to a device that is always full.
+// Permission bits do not stop root, so the refusal is made real another way: no file may grow
+// (a full disk), or the data folder is gone.
 TEST(ProgressStorageTest, ARefusedWriteKeepsTheStoredRecordAndTheGameGoesOn) {
     const fs::path folder =
         fs::temp_directory_path() / ("sudsville-refused-" + std::to_string(::getpid()));
-    const fs::path temporary = folder / (std::string(engine::Preferences::kFileName) + ".tmp");
+    const fs::path away = fs::path(folder.string() + ".away");
+    std::unique_ptr<engine::testing::FileSizeLimit> full;
     struct Case {
         const char* name;
         std::function<void()> refuse;
+        std::function<void()> mend;
     };
     const Case cases[] = {
-        {"read-only name", [&] { fs::create_directories(temporary / "inside"); }},
-        {"disk full", [&] { fs::create_symlink("/dev/full", temporary); }},
+        {"disk full", [&] { full = std::make_unique<engine::testing::FileSizeLimit>(64); },
+         [&] { full.reset(); }},
+        {"folder gone", [&] { fs::rename(folder, away); }, [&] { fs::rename(away, folder); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        {
-            engine::Engine engine(Options(folder));
-            GameData::LoadGameData()->SetMoney(1000);
+        for (const bool changeAgain : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (changeAgain ? ", then a change" : ", then exit"));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            {
+                engine::Engine engine(Options(folder));
+                GameData::LoadGameData()->SetMoney(1000);
+            }
+            {
+                engine::Engine engine(Options(folder));
+                int errors = 0;
+                engine.log.Subscribe(
+                    [&](const engine::LogEntry& e) { errors += e.type == engine::LogType::Error; });
+                const auto data = GameData::LoadGameData();
+                c.refuse();
+                data->ChangeMoney(-300);
+                c.mend();
+                EXPECT_EQ(data->money(), 700);  // the game goes on with the change
+                EXPECT_EQ(errors, 1);
+                EXPECT_FALSE(GameProgressSaver::ProgressOnDisk());
+                if (changeAgain) {
+                    data->ChangeMoney(1);
+                    EXPECT_TRUE(GameProgressSaver::ProgressOnDisk());
+                }
+            }
+            // The change kept in memory reaches the disk with the next change, or at exit.
+            EXPECT_EQ(OpenAsTheNextStart(folder).money, changeAgain ? 701 : 700);
         }
-        c.refuse();
-        {
-            engine::Engine engine(Options(folder));
-            int errors = 0;
-            engine.log.Subscribe(
-                [&](const engine::LogEntry& e) { errors += e.type == engine::LogType::Error; });
-            const auto data = GameData::LoadGameData();
-            data->ChangeMoney(-300);
-            EXPECT_EQ(data->money(), 700);  // the game goes on with the change
-            EXPECT_EQ(errors, 1);
-        }
-        fs::remove_all(temporary);
-        EXPECT_EQ(OpenAsTheNextStart(folder).money, 1000);
     }
+    fs::remove_all(folder);
+}
+
+// Two games started on one folder: the second is refused while the first runs, and every save
+// of the first lands.
+TEST(ProgressStorageTest, TwoGamesOnOneFolderCannotTearTheStore) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("sudsville-two-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        alarm(30);
+        std::string error;
+        const auto lock = engine::DataFolderLock::Take(folder, error);
+        if (!lock) {
+            _exit(1);
+        }
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        engine::Engine engine(Options(folder));
+        const auto data = GameData::LoadGameData();
+        for (int i = 0; i < 300; ++i) {
+            data->ChangeMoney(1);
+            if (i == 150) {
+                (void)!read(release[0], &byte, 1);  // the second game tries meanwhile
+            }
+        }
+        _exit(data->money() == 500 ? 0 : 1);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    std::string error;
+    EXPECT_EQ(engine::DataFolderLock::Take(folder, error), nullptr);
+    EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
+    ASSERT_EQ(write(release[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+        close(fd);
+    }
+    const Opened opened = OpenAsTheNextStart(folder);
+    EXPECT_EQ(opened.money, 500);
+    fs::remove_all(folder);
+}
+
+// The store file is whole but the record in it cannot be read, while the backup's can: the game
+// goes on from the backup's record, and the store never takes the backup's place.
+TEST(ProgressStorageTest, AnUnreadableRecordInAWholeStoreNeverDestroysAGoodBackup) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("sudsville-backup-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path store = folder / engine::Preferences::kFileName;
+    {
+        engine::Engine engine(Options(folder));
+        const auto data = GameData::LoadGameData();
+        data->SetMoney(500);
+        data->SetMoney(600);  // the backup now holds 500
+    }
+    engine::PrefsEntries entries;
+    {
+        std::ifstream in(store, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_TRUE(engine::FilePrefsBackend::Decode(text, entries));
+    }
+    entries[GameProgressSaver::kKey] = "AAAA" + entries[GameProgressSaver::kKey].substr(4);
+    std::ofstream(store, std::ios::binary | std::ios::trunc)
+        << engine::FilePrefsBackend::Encode(entries);
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the start that finds it" : "the start after");
+        engine::Engine engine(Options(folder));
+        std::vector<std::string> errors;
+        engine.log.Subscribe([&](const engine::LogEntry& e) {
+            if (e.type == engine::LogType::Error) {
+                errors.push_back(e.message);
+            }
+        });
+        const auto data = GameData::LoadGameData();
+        EXPECT_EQ(data->money(), 500);
+        if (start == 0) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find("using the record of the backup"), std::string::npos);
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
+    }
+    EXPECT_EQ(BackupMoney(folder), 500);
+    {
+        engine::Engine engine(Options(folder));
+        GameData::LoadGameData()->ChangeMoney(1);
+    }
+    EXPECT_EQ(OpenAsTheNextStart(folder).money, 501);
+    EXPECT_EQ(BackupMoney(folder), 500);
     fs::remove_all(folder);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/renderer.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -73,6 +74,19 @@ TEST_F(ScreenshotTest, WriteFailuresAndHeadlessRunsAnswerErrorLines) {
         "--headless", "frames 1\nscreenshot " + (dir_ / "x.png").string() + "\nquit\n", dir_);
     EXPECT_NE(headless.find("{\"error\""), std::string::npos) << headless;
     EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
+
+// On a full disk the picture is not finished: the answer says so and no truncated file stays.
+TEST_F(ScreenshotTest, AFullDiskAnswersAnErrorLineAndLeavesNoTruncatedPicture) {
+    const fs::path shot = dir_ / "full.png";
+    std::string out;
+    {
+        engine::testing::FileSizeLimit full(4096);  // inherited by the game
+        out = RunGame("--window 300x500",
+                      "scene 1\nwait 1\nscreenshot " + shot.string() + "\nquit\n", dir_);
+    }
+    EXPECT_NE(out.find("{\"error\""), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(shot));
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "game/audio/uisfx_manager.h"
+
+namespace game {
+
+void UISFXManager::ClickSound() {}
+
+}  // namespace game

@@ -3,6 +3,7 @@
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/stage.h"
+#include "content/ui/switchboard.h"
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
@@ -55,6 +56,7 @@ void BuildGameScene() {
     BuildStage();
     BuildNozzle();
     BuildProgressBar(canvasRoot);
+    BuildSwitchboard(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

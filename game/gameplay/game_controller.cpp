@@ -5,6 +5,8 @@
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/building_factory.h"
+#include "game/services/analytics_manager.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 
@@ -117,16 +119,27 @@ void GameController::ShowInterstitialAd() {}
 // The game has no vibration service yet: DeviceVibrationManager's TriggerSuccess goes here.
 void GameController::TriggerSuccessVibration() {}
 
-// The game has no UI switchboard yet: uiContoller's ShowSelector (the district map) goes here.
-void GameController::ShowSelector() {}
+// The switchboard's screens; a scene without a switchboard shows none of them.
+void GameController::ShowSelector() {
+    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+        ui->ShowSelector();
+    }
+}
 
-// The game has no UI switchboard yet: uiContoller's ShowBuyDialogue (the offers) goes here.
-void GameController::ShowBuyDialogue() {}
+void GameController::ShowBuyDialogue() {
+    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+        ui->ShowBuyDialogue();
+    }
+}
 
-// The game has no analytics service yet: AnalyticsManager's OnHouseSold goes here.
-void GameController::ReportHouseSold(int /*level*/, int /*buildingIndex*/) {}
+void GameController::ReportHouseSold(int level, int buildingIndex) {
+    AnalyticsManager::OnHouseSold(level, buildingIndex);
+}
 
-// The game has no UI switchboard yet: uiContoller's RateUsWindow goes here.
-void GameController::OpenRateUsWindow() {}
+void GameController::OpenRateUsWindow() {
+    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+        ui->RateUsWindow();
+    }
+}
 
 }  // namespace game

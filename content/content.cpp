@@ -3,6 +3,7 @@
 #include "content/buildings/building_templates.h"
 #include "content/entry_scene.h"
 #include "content/game_scene.h"
+#include "content/ui/portraits.h"
 #include "engine/engine.h"
 
 namespace content {
@@ -10,6 +11,7 @@ namespace content {
 void RegisterContent(engine::Engine& engine) {
     engine.assets.MountTextFolder(SUDSVILLE_ASSET_DIR);
     RegisterBuildings(engine);
+    RegisterPortraits(engine);
     engine.scenes.Register(0, {"Entry", BuildEntryScene});
     engine.scenes.Register(1, {"Game", BuildGameScene});
 }

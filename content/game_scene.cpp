@@ -12,6 +12,7 @@
 #include "game/app/initializer.h"
 #include "game/app/main.h"
 #include "game/app/messenger.h"
+#include "game/app/resource_manager.h"
 #include "game/app/scene_root_container.h"
 
 namespace content {
@@ -57,6 +58,7 @@ void BuildGameScene() {
     BuildNozzle();
     BuildProgressBar(canvasRoot);
     BuildSwitchboard(canvasRoot);
+    engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

@@ -1,5 +1,6 @@
 #include "content/ui/switchboard.h"
 
+#include "content/ui/offer_screens.h"
 #include "content/ui/ui_kit.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
@@ -50,6 +51,7 @@ std::shared_ptr<engine::ObjectTemplate> InfoWindowTemplate() {
 game::UIController* BuildSwitchboard(engine::Transform* canvasRoot) {
     RectTransform* rect = ui::Stretched("UIController", canvasRoot);
     auto* controller = rect->gameObject()->AddComponent<game::UIController>();
+    controller->uIResources.offerRootDialogue = OfferSequenceTemplate();
     controller->uIResources.getCashModalWindow = InfoWindowTemplate();
     return controller;
 }

@@ -76,6 +76,28 @@ std::shared_ptr<engine::Sprite> CircleSprite() {
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> StarSprite() {
+    static std::weak_ptr<engine::Sprite> made;
+    if (auto sprite = made.lock()) {
+        return sprite;
+    }
+    // Inside when the point is within the star's outline at its angle: the radius runs between
+    // the outer and inner points linearly in angle.
+    auto sprite = MakeSprite("Star", 64, 64, [](float px, float py) {
+        const float dx = px - 32;
+        const float dy = 34 - py;
+        const float r = std::hypot(dx, dy);
+        const float sector = 2 * 3.14159265f / 5;
+        float angle = std::atan2(dx, dy);
+        angle = std::fmod(angle + sector * 10 + sector / 2, sector) - sector / 2;
+        const float t = std::abs(angle) / (sector / 2);
+        const float edge = 30 * (1 - t) + 13 * t;
+        return (r - edge) * 0.8f;
+    });
+    made = sprite;
+    return sprite;
+}
+
 std::shared_ptr<engine::Sprite> AdvertSprite() {
     static std::weak_ptr<engine::Sprite> made;
     if (auto sprite = made.lock()) {

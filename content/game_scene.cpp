@@ -3,6 +3,7 @@
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/stage.h"
+#include "content/ui/building_icons.h"
 #include "content/ui/switchboard.h"
 
 #include "engine/engine.h"
@@ -59,6 +60,7 @@ void BuildGameScene() {
     BuildProgressBar(canvasRoot);
     BuildSwitchboard(canvasRoot);
     engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
+    engine::GameObject::Create("BuildingIcons")->AddComponent<BuildingIconPainter>();
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

@@ -114,6 +114,10 @@ TEST_F(OfferFlowTest, ALossShowsAsAPlainNegativeNumberAndDoublingItBooksSixty) {
         ASSERT_TRUE(TapUi(doubled ? "OfferDoubleButton" : "OfferNoThanksButton"));
         EXPECT_EQ(data().money(), doubled ? 260 : 180);
         EXPECT_EQ(data().GetProfit("1_1"), doubled ? 60 : -20);
+        // The sale's fade ends on the map; away with it for the next round.
+        Seconds(1.5);
+        ASSERT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
+        engine::Destroy(engine::FindObjectOfType<BuildingsSelector>()->gameObject());
         Frame();
     }
     EXPECT_EQ(sold->size(), 2u);

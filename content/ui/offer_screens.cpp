@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/portraits.h"
 #include "content/ui/ui_kit.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
 #include "engine/particles/particle_emitter.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -64,6 +66,21 @@ void AddAdvertMark(const ui::MadeButton& made, const glm::vec2& size) {
     }
 }
 
+// Shown when no portrait loads.
+std::shared_ptr<engine::Sprite> SilhouetteSprite() {
+    // Kept only while in use, so that no picture outlives the renderer that uploaded it.
+    static std::weak_ptr<engine::Sprite> made;
+    if (auto sprite = made.lock()) {
+        return sprite;
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "Buyer silhouette";
+    sprite->pixelSize = {kPortraitSize, kPortraitSize};
+    sprite->texture = std::make_shared<engine::Texture>(DrawSilhouette());
+    made = sprite;
+    return sprite;
+}
+
 void BuildOfferWindow(engine::GameObject& root, int quality) {
     root.name = "OfferWindow";
     auto* rect = static_cast<RectTransform*>(root.transform());
@@ -100,7 +117,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
         ui::Pinned("OfferPortraitFrame", panel, {0, 1}, {280, 280}, {50, -225});
     ui::AddPanel(portraitFrame, palette::kText, 56);
     RectTransform* portrait = ui::Pinned("OfferPortrait", portraitFrame, {0.5f, 0.5f}, {256, 256});
-    c.icon = ui::AddImage(portrait, ui::RoundedSprite({256, 256}, 48), palette::kPanelLight);
+    c.icon = ui::AddImage(portrait, SilhouetteSprite(), palette::kText);
     ui::Label("OfferMoneyCaption", panel, {0, 1}, {500, 60}, {360, -240}, "YOUR MONEY", 48,
               palette::kGold);
     c.moneyHaveTXT = ui::Label("OfferMoney", panel, {0, 1}, {500, 110}, {360, -300}, "0", 96);
@@ -162,7 +179,11 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
 
 // A short pop: a falling tone over a burst of noise, 0.25 s.
 std::shared_ptr<engine::AudioClip> PopClip() {
-    static std::shared_ptr<engine::AudioClip> clip = [] {
+    static std::weak_ptr<engine::AudioClip> made;
+    if (auto clip = made.lock()) {
+        return clip;
+    }
+    auto clip = [] {
         constexpr int kRate = 22050;
         std::vector<float> samples(static_cast<size_t>(kRate / 4));
         uint32_t noise = 12345;
@@ -177,6 +198,7 @@ std::shared_ptr<engine::AudioClip> PopClip() {
         }
         return engine::AudioClip::FromSamples("Confetti pop", samples, 1, kRate);
     }();
+    made = clip;
     return clip;
 }
 

@@ -280,6 +280,17 @@ engine::Image DrawPortrait(int n) {
     return p.Take();
 }
 
+engine::Image DrawSilhouette() {
+    const float s = kPortraitSize / 256.0f;
+    auto at = [s](float x, float y) { return glm::vec2(x, y) * s; };
+    Painter p(kPortraitSize);
+    const auto frame = Box(at(128, 128), at(124, 124), 40 * s);
+    p.Fill(frame, Rgb(0.78f, 0.86f, 0.94f));
+    p.Fill(Intersect(Ellipse(at(128, 262), at(104, 70)), frame), Rgb(0.55f, 0.66f, 0.78f));
+    p.Fill(Ellipse(at(128, 118), at(58, 68)), Rgb(0.55f, 0.66f, 0.78f));
+    return p.Take();
+}
+
 void RegisterPortraits(engine::Engine& engine) {
     for (int n = 1; n <= kPortraitCount; ++n) {
         const std::string path = "UI/PeopleIcons/person" + std::to_string(n);

@@ -17,6 +17,9 @@ inline constexpr int kPortraitSize = 256;
 // first use.
 void RegisterPortraits(engine::Engine& engine);
 
+// What an offer window shows when no portrait loads: a plain light silhouette of a buyer.
+engine::Image DrawSilhouette();
+
 // Portrait `n` (1 to 19), kPortraitSize texels square.
 engine::Image DrawPortrait(int n);
 

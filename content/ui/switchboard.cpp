@@ -1,5 +1,6 @@
 #include "content/ui/switchboard.h"
 
+#include "content/ui/map_screens.h"
 #include "content/ui/offer_screens.h"
 #include "content/ui/ui_kit.h"
 #include "engine/engine.h"
@@ -52,6 +53,7 @@ game::UIController* BuildSwitchboard(engine::Transform* canvasRoot) {
     RectTransform* rect = ui::Stretched("UIController", canvasRoot);
     auto* controller = rect->gameObject()->AddComponent<game::UIController>();
     controller->uIResources.offerRootDialogue = OfferSequenceTemplate();
+    controller->uIResources.buildingsSelector = MapTemplate();
     controller->uIResources.getCashModalWindow = InfoWindowTemplate();
     return controller;
 }

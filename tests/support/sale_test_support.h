@@ -5,9 +5,12 @@
 
 #include <string>
 
-#include "content/ui/portraits.h"
+#include "content/content.h"
 #include "content/ui/switchboard.h"
 #include "game/app/resource_manager.h"
+#include "game/ui/selection/buildings_selector.h"
+#include "game/ui/selection/selection_element.h"
+#include "game/ui/selection/selector_panel.h"
 #include "game/ui/selling/buy_window.h"
 #include "game/ui/selling/offer_root_dialogue.h"
 #include "tests/support/ui_flow_test_support.h"
@@ -17,7 +20,7 @@ namespace game::testing {
 class SaleTest : public UiFlowTest {
 protected:
     explicit SaleTest(glm::ivec2 screen = {1080, 1920}) : UiFlowTest(screen) {
-        content::RegisterPortraits(engine);
+        content::RegisterContent(engine);
         engine::GameObject::Create("ResourceManager")->AddComponent<ResourceManager>();
         MakeFader();
         switchboard = content::BuildSwitchboard(canvasRoot);
@@ -36,6 +39,24 @@ protected:
         Seconds(OfferRootDialogue::kFirstOfferDelay + 0.4);
         return sequence.get();
     }
+    // Opens the map and lets it settle.
+    BuildingsSelector* OpenMap() {
+        engine::GameObject* object = switchboard->ShowSelector();
+        map = object->GetComponent<BuildingsSelector>();
+        Seconds(0.5);
+        return map.get();
+    }
+    // The entry of building `b` of the district shown.
+    SelectionElement* Entry(int b) {
+        for (SelectionElement* e :
+             map->selectorPanel->gameObject()->GetComponentsInChildren<SelectionElement>()) {
+            if (e->buildingNum == b) {
+                return e;
+            }
+        }
+        return nullptr;
+    }
+
     BuyWindow* window() { return sequence.get() ? sequence->buyWindow.get() : nullptr; }
     // Taps and lets the window's opening (or closing) settle.
     void Press(const std::string& name) {
@@ -47,6 +68,7 @@ protected:
     }
 
     engine::Ref<OfferRootDialogue> sequence;
+    engine::Ref<BuildingsSelector> map;
     std::unique_ptr<std::vector<std::string>> sold;
 };
 

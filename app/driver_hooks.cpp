@@ -1,5 +1,6 @@
 #include "app/driver_hooks.h"
 
+#include "app/sale_screens_state.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
@@ -56,6 +57,7 @@ void AddCleaningState(Json& state) {
 // the game that shows a screen adds its own Add…Screens function here.
 Json Screens() {
     Json screens = Json::array();
+    AddSaleScreens(screens);
     return screens;
 }
 

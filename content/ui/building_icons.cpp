@@ -165,7 +165,9 @@ void BuildingIconPainter::Start() {
     engine::GameObject* cameraObject = engine::GameObject::Create("IconCamera");
     camera_ = cameraObject->AddComponent<engine::Camera>();
     camera_->cullingMask = 1u << kStageLayer;
-    camera_->backgroundColor = camera_->backgroundTopColor = {0, 0, 0, 0};
+    // A clear sky behind the building.
+    camera_->backgroundColor = {0.80f, 0.91f, 0.99f, 1};
+    camera_->backgroundTopColor = {0.42f, 0.68f, 0.95f, 1};
     camera_->fieldOfView = 30;
     camera_->depth = -10;
     camera_->SetEnabled(false);

@@ -61,7 +61,8 @@ void BuildEntry(engine::GameObject& root) {
     RectTransform* price = ui::Pinned("MapBuildingPrice", rect, {0.5f, 0}, strip, {0, 12});
     c.PricePanel = ui::AddImage(price, ui::RoundedSprite(strip, 40), palette::kShade);
     c.priceToBuyTXT = ui::AddLabel(ui::Stretched("MapBuildingPriceText", price), "0", 60);
-    RectTransform* ad = ui::Pinned("MapBuildingAdIcon", price, {0, 0.5f}, {72, 54}, {14, 0});
+    // The advert marker sits on the picture's corner.
+    RectTransform* ad = ui::Pinned("MapBuildingAdIcon", rect, {1, 1}, {92, 70}, {-14, -20});
     c.AdIcon = ui::AddImage(ad, ui::AdvertSprite(), palette::kText);
 }
 
@@ -85,7 +86,7 @@ void BuildMap(engine::GameObject& root) {
     auto* rect = static_cast<RectTransform*>(root.transform());
     rect->Stretch();
     // A soft veil over the empty platform; it also keeps taps from the scene behind.
-    ui::AddImage(rect, nullptr, {0.04f, 0.10f, 0.22f, 0.45f}, true);
+    ui::AddImage(rect, nullptr, {0.04f, 0.10f, 0.22f, 0.6f}, true);
     auto* map = root.AddComponent<game::BuildingsSelector>();
     game::BuildingsSelector::Container& c = map->container;
     map->selectorPanelTemplate = SelectorPanelTemplate();

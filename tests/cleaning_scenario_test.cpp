@@ -128,8 +128,9 @@ TEST_F(CleaningScenarioTest, AutoplayCleansTheFirstBuildingAndTimesBothPhases) {
     }
     EXPECT_THAT(all, HasSubstr("autoplay: 1_1 foamed in"));
     EXPECT_THAT(all, HasSubstr("autoplay: 1_1 washed in"));
+    // By then the bot has sold it too.
     const Json state = Json::parse(run.lines.back());
-    EXPECT_EQ(state["cleaningState"], "Clear");
+    EXPECT_EQ(state["cleanHouses"][0], "1_1");
 }
 
 }  // namespace

@@ -58,6 +58,12 @@ void AbstractDialogueWindow::CloseWindow() {
     if (engine::ui::Animator* a = animator.get()) {
         a->Play("CloseAnimation");
     }
+    // After a sale the whole sequence goes at the end of this frame, this window with it.
+    for (engine::Transform* t = transform(); t; t = t->parent()) {
+        if (t->gameObject()->IsDestroyRequested()) {
+            return;
+        }
+    }
     Util::WaitTime(
         this, [this] { engine::Destroy(gameObject()); }, kDestroyDelay);
 }

@@ -9,6 +9,7 @@
 
 #include "content/buildings/building_descriptor.h"
 #include "content/buildings/building_templates.h"
+#include "content/ui/portraits.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -174,10 +175,19 @@ void BuildingIconPainter::Start() {
 }
 
 void BuildingIconPainter::Update() {
+    const auto started = std::chrono::steady_clock::now();
+    // The buyers' portraits first, one a frame, so that the first offer window finds them made.
+    if (portraitsWarmed_ < kPortraitCount) {
+        ++portraitsWarmed_;
+        engine::Assets::Find<engine::Sprite>("UI/PeopleIcons/person" +
+                                             std::to_string(portraitsWarmed_));
+        workSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return;
+    }
     if (!enabledGpu_) {
         return;
     }
-    const auto started = std::chrono::steady_clock::now();
     if (pending_) {
         Finish();
     }

@@ -33,7 +33,8 @@ engine::Image DrawBuildingElevation(const BuildingDescriptor& descriptor);
 // 1 first), so that no frame carries more than one small render. In each frame it shows a fresh
 // copy of the next building in its washed look on a stage of its own, far from the platform,
 // to a camera that draws only that stage into a texture; in the next frame the picture takes
-// that texture and the stage is cleared. Without a GPU it does nothing.
+// that texture and the stage is cleared. Without a GPU it only does its first step: before the
+// pictures it makes the buyers' portraits, one a frame, so that no offer window waits for them.
 class BuildingIconPainter : public engine::Behaviour {
 public:
     static constexpr int kStageLayer = 7;
@@ -41,7 +42,7 @@ public:
 
     // Pictures rendered so far, and whether all 72 are.
     int rendered() const { return rendered_; }
-    bool done() const { return next_ >= 72 && !pending_; }
+    bool done() const { return portraitsWarmed_ >= 19 && next_ >= 72 && !pending_; }
     // Seconds of real time spent in this painter's own steps (building stages, swapping).
     double workSeconds() const { return workSeconds_; }
 
@@ -63,6 +64,7 @@ private:
     bool enabledGpu_ = false;
     int next_ = 0;
     int rendered_ = 0;
+    int portraitsWarmed_ = 0;
     double workSeconds_ = 0;
 };
 

@@ -85,8 +85,10 @@ void BuildMap(engine::GameObject& root) {
     root.name = "BuildingsSelector";
     auto* rect = static_cast<RectTransform*>(root.transform());
     rect->Stretch();
-    // A soft veil over the empty platform; it also keeps taps from the scene behind.
-    ui::AddImage(rect, nullptr, {0.04f, 0.10f, 0.22f, 0.6f}, true);
+    // The map is a screen of its own: a backdrop from sky to meadow hides the empty platform and
+    // the cleaning's bar, and keeps taps from the scene behind.
+    ui::AddImage(rect, ui::GradientSprite({0.36f, 0.62f, 0.92f, 1}, {0.38f, 0.68f, 0.42f, 1}),
+                 {1, 1, 1, 1}, true);
     auto* map = root.AddComponent<game::BuildingsSelector>();
     game::BuildingsSelector::Container& c = map->container;
     map->selectorPanelTemplate = SelectorPanelTemplate();

@@ -216,8 +216,8 @@ void BuildConfetti(engine::GameObject& root) {
     for (const glm::vec4& colour : colours) {
         auto* emitter = root.AddComponent<engine::ParticleEmitter>();
         emitter->emissionRate = 500;
-        emitter->startSpeed = 7;
-        emitter->coneAngle = 40;
+        emitter->startSpeed = 8.5f;
+        emitter->coneAngle = 50;
         emitter->startLifetime = 2.2f;
         emitter->startSize = 0.14f;
         emitter->endSize = 0.10f;

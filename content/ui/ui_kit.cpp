@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include <glm/glm.hpp>
+
 #include "engine/engine.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -73,6 +75,28 @@ std::shared_ptr<engine::Sprite> CircleSprite() {
     auto sprite = MakeSprite("Circle", 64, 64,
                              [](float px, float py) { return std::hypot(px - 32, py - 32) - 31; });
     made = sprite;
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> GradientSprite(glm::vec4 top, glm::vec4 bottom) {
+    constexpr int kHeight = 128;
+    engine::Image image;
+    image.width = 2;
+    image.height = kHeight;
+    image.rgba.resize(static_cast<size_t>(2 * kHeight * 4));
+    for (int y = 0; y < kHeight; ++y) {
+        const glm::vec4 c = glm::mix(top, bottom, (y + 0.5f) / kHeight);  // row 0 at the top
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * 2 + x) * 4];
+            for (int k = 0; k < 4; ++k) {
+                texel[k] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
+            }
+        }
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "Gradient";
+    sprite->pixelSize = {2, kHeight};
+    sprite->texture = std::make_shared<engine::Texture>(std::move(image));
     return sprite;
 }
 

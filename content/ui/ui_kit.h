@@ -43,6 +43,8 @@ inline constexpr glm::vec4 kRed{0.90f, 0.26f, 0.22f, 1};
 std::shared_ptr<engine::Sprite> RoundedSprite(glm::vec2 size, float radius);
 // A white disc.
 std::shared_ptr<engine::Sprite> CircleSprite();
+// A vertical gradient from `top` to `bottom`, for full-screen backdrops.
+std::shared_ptr<engine::Sprite> GradientSprite(glm::vec4 top, glm::vec4 bottom);
 // A white five-pointed star.
 std::shared_ptr<engine::Sprite> StarSprite();
 // A white "play" triangle in a circle's place: the advert marker.

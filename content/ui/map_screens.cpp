@@ -27,7 +27,10 @@ namespace palette = ui::palette;
 constexpr glm::vec2 kEntrySize{290, 310};
 constexpr glm::vec2 kEntrySpacing{15, 15};
 constexpr glm::vec2 kPanelSize{3 * 290 + 2 * 15, 2 * 310 + 15};
-constexpr float kPanelY = -30;  // the panel's centre below the screen's
+// Pinned below the screen's middle, so that on tall phones the entries sit lower, under the
+// thumb; a landscape window (1080 units tall) has them 30 units below its middle.
+constexpr glm::vec2 kAnchor{0.5f, 0.38f};
+constexpr float kPanelY = 0.12f * 1080 - 30;
 constexpr float kButtonRowY = kPanelY - kPanelSize.y / 2 - 100;
 constexpr float kTitleY = kPanelY + kPanelSize.y / 2 + 70;
 
@@ -110,25 +113,28 @@ void BuildMap(engine::GameObject& root) {
     rate.button->onClick.AddListener({map, &game::BuildingsSelector::OnShowRateUsButtonPressed});
     c.showRateUsButton = rate.button;
 
+    // The district's title, panel and buttons around one point of the screen.
+    RectTransform* body = ui::Pinned("MapBody", rect, kAnchor, {0, 0});
+
     // The district's number above its panel.
-    RectTransform* title = ui::Pinned("MapDistrict", rect, {0.5f, 0.5f}, {700, 110}, {0, kTitleY});
+    RectTransform* title = ui::Pinned("MapDistrict", body, {0.5f, 0.5f}, {700, 110}, {0, kTitleY});
     ui::AddPanel(title, palette::kPanel, 55);
     c.districtNumTXT = ui::AddLabel(ui::Stretched("MapDistrictText", title), "DISTRICT 1", 76);
 
-    RectTransform* storage = ui::Pinned("MapPanels", rect, {0.5f, 0.5f}, kPanelSize, {0, kPanelY});
+    RectTransform* storage = ui::Pinned("MapPanels", body, {0.5f, 0.5f}, kPanelSize, {0, kPanelY});
     c.storageTransform = storage;
 
     // Paging on both sides of the open-district button, under the panel.
-    ui::MadeButton prev = ui::AddButton("MapPrevButton", rect, {0.5f, 0.5f}, {170, 150},
+    ui::MadeButton prev = ui::AddButton("MapPrevButton", body, {0.5f, 0.5f}, {170, 150},
                                         {-360, kButtonRowY}, "<", palette::kBlue, 96);
     prev.button->onClick.AddListener({map, &game::BuildingsSelector::OnPreviousDistrict});
     c.prevButton = prev.button;
-    ui::MadeButton next = ui::AddButton("MapNextButton", rect, {0.5f, 0.5f}, {170, 150},
+    ui::MadeButton next = ui::AddButton("MapNextButton", body, {0.5f, 0.5f}, {170, 150},
                                         {360, kButtonRowY}, ">", palette::kBlue, 96);
     next.button->onClick.AddListener({map, &game::BuildingsSelector::OnNextDistrict});
     c.nextButton = next.button;
 
-    ui::MadeButton open = ui::AddButton("MapOpenDistrictButton", rect, {0.5f, 0.5f}, {500, 150},
+    ui::MadeButton open = ui::AddButton("MapOpenDistrictButton", body, {0.5f, 0.5f}, {500, 150},
                                         {0, kButtonRowY}, "", palette::kGreen);
     open.button->onClick.AddListener({map, &game::BuildingsSelector::BuyDistrict});
     c.nextDistrictButton = open.button;

@@ -77,10 +77,20 @@ void Autoplay::Update() {
         return;
     }
     const float now = engine::Time::time();
+    if (PlayScreens()) {
+        Release();
+        idleSince_ = now;
+        return;
+    }
     game::GameController* controller = Controller();
     auto* model = engine::FindObjectOfType<game::BuildingModel>();
     if (!controller || !model) {
         Release();
+        // Sold and nothing on screen to play: the campaign has come as far as it can.
+        if (quitWhenIdle && phase_ == Phase::Done && now - idleSince_ > 1.0f) {
+            engine::Log::Info("autoplay: nothing more to play");
+            engine::Application::Quit();
+        }
         return;
     }
     const State state = model->buildingCleaningState;

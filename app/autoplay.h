@@ -18,6 +18,12 @@ namespace app {
 // sideways from one edge of the nozzle's reach to the other, lifting the finger at the screen's
 // edge as a thumb would. It logs how long each phase of each building took. Made with
 // `--autoplay`; it survives scene loads and lives as long as the run.
+//
+// Around the cleaning it plays the screens (autoplay_screens.cpp): on the offers it asks for the
+// next offer until the best of the three shows (on the third it tries the special offer by
+// advert first), sells it, and doubles it by advert when one fills; on the map it opens the next
+// district when it can, else starts the cheapest affordable building or the advert building,
+// else pages on to an open district with something to start.
 class Autoplay : public engine::Behaviour {
 public:
     // With `quitWhenIdle` the run ends a second after the bot has nothing left to do (a server
@@ -47,6 +53,18 @@ private:
     // The same sweep for the chasing nozzle: the finger itself runs over the building's picture,
     // fast enough to count as a drag, and the nozzle follows it.
     void ChaseSweep(game::PlayerController* nozzle);
+
+    // The screens' part of a frame; true while a screen, a fade or a tap keeps the bot busy.
+    bool PlayScreens();
+    bool PlayOffer();
+    bool PlayMap();
+    // Taps the UI element `name` as a finger would: down now, up in the next frame.
+    bool TapUi(const std::string& name);
+
+    std::optional<glm::vec2> tapUp_;            // screen pixels of a tap's pending release
+    float nextScreenAction_ = 0;                // game time before which the screens wait
+    engine::Ref<engine::Object> triedSpecial_;  // the offer sequence whose special was tried
+    engine::Ref<engine::Object> triedDouble_;   // the window whose double was tried
 
     std::optional<glm::vec2> pointer_;  // normalised 0..1 while pressed
     float vertical_ = 1;                // +1 sweeping up, -1 down

@@ -1,5 +1,6 @@
 #include "app/driver_hooks.h"
 
+#include "app/sale_screens_state.h"
 #include "engine/analytics/analytics_service.h"
 #include "engine/core/internal/frame_phases.h"
 #include "engine/engine.h"
@@ -88,6 +89,7 @@ Json Screens() {
     Json screens = Json::array();
     AddDiagnosticsScreens(screens);
     AddAdvertScreens(screens);
+    AddSaleScreens(screens);
     return screens;
 }
 

@@ -6,6 +6,8 @@
 #include "content/save_notice.h"
 #include "content/sounds/audio_objects.h"
 #include "content/stage.h"
+#include "content/ui/building_icons.h"
+#include "content/ui/switchboard.h"
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
@@ -15,6 +17,7 @@
 #include "game/app/initializer.h"
 #include "game/app/main.h"
 #include "game/app/messenger.h"
+#include "game/app/resource_manager.h"
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/platform_rotator.h"
 #include "game/gameplay/player_controller.h"
@@ -133,6 +136,9 @@ void BuildGameScene() {
     BuildControls(BuildNozzle(), platform);
     BuildProgressBar(canvasRoot);
     BuildAudio();
+    BuildSwitchboard(canvasRoot);
+    engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
+    engine::GameObject::Create("BuildingIcons")->AddComponent<BuildingIconPainter>();
     BuildSaveNotice(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);

@@ -76,7 +76,8 @@ TEST_F(AlternativeControlsTest, TheBotCleansTheFirstBuildingChasingWhileThePlatf
     const std::string all = All(run);
     EXPECT_THAT(all, HasSubstr("autoplay: 1_1 foamed in"));
     EXPECT_THAT(all, HasSubstr("autoplay: 1_1 washed in"));
-    EXPECT_EQ(LastState(run)["cleaningState"], "Clear");
+    // The bot goes on to sell it.
+    EXPECT_THAT(LastState(run)["cleanHouses"].dump(), HasSubstr("1_1"));
 }
 
 TEST_F(AlternativeControlsTest, UnknownControlsEndWithStatusTwo) {

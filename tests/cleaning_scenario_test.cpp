@@ -117,7 +117,8 @@ TEST_F(CleaningScenarioTest, AFreshPlayerFoamsAndWashesTheFirstBuilding) {
 }
 
 TEST_F(CleaningScenarioTest, AutoplayCleansTheFirstBuildingAndTimesBothPhases) {
-    std::ofstream(folder / "watch.txt") << "wait 40\nstate\n";
+    // Adverts end at once: the bot leaves them to the script, and this one only watches.
+    std::ofstream(folder / "watch.txt") << "ads instant on\nwait 40\nstate\n";
     const testing_support::GameRun run = RunGame("--headless --autoplay --seed 7 " + DataDir() +
                                                      " --script " + (folder / "watch.txt").string(),
                                                  true);
@@ -128,8 +129,9 @@ TEST_F(CleaningScenarioTest, AutoplayCleansTheFirstBuildingAndTimesBothPhases) {
     }
     EXPECT_THAT(all, HasSubstr("autoplay: 1_1 foamed in"));
     EXPECT_THAT(all, HasSubstr("autoplay: 1_1 washed in"));
+    // By then the bot has sold it too.
     const Json state = Json::parse(run.lines.back());
-    EXPECT_EQ(state["cleaningState"], "Clear");
+    EXPECT_EQ(state["cleanHouses"], Json::array({"1_1"}));
 }
 
 }  // namespace

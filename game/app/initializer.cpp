@@ -2,11 +2,23 @@
 
 #include "game/app/black_screen.h"
 #include "game/app/main.h"
+#include "game/app/scene_root_container.h"
 #include "game/gameplay/game_controller.h"
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
+
+namespace {
+
+// The UI switchboard lives below the canvas root of the scene's anchors.
+UIController* FindSwitchboard() {
+    SceneRootContainer* anchors = SceneRootContainer::Instance();
+    return anchors ? UIController::FindBelow(anchors->objectPositions().canvasRoot.get()) : nullptr;
+}
+
+}  // namespace
 
 void Initializer::Initalize(AbstractMain* root) {
     main = dynamic_cast<Main*>(root);
@@ -17,6 +29,7 @@ void Initializer::Initalize(AbstractMain* root) {
     Main::Components& components = *main->components;
     components.gameController = std::make_shared<GameController>();
     components.gameEventsController = std::make_unique<GameEventsController>();
+    components.uiContoller = FindSwitchboard();
     components.adManager = gameObject()->AddComponent<AdManager>();
     components.blackScreen = engine::FindObjectOfType<BlackScreen>();
     AnalyticsManager::Initialize();

@@ -8,6 +8,7 @@
 #include "game/gameplay/building_factory.h"
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 
@@ -130,17 +131,27 @@ void GameController::TriggerSuccessVibration() {
     DeviceVibrationManager::TriggerSuccess();
 }
 
-// The game has no UI switchboard yet: uiContoller's ShowSelector (the district map) goes here.
-void GameController::ShowSelector() {}
+// The switchboard's screens; a scene without a switchboard shows none of them.
+void GameController::ShowSelector() {
+    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+        ui->ShowSelector();
+    }
+}
 
-// The game has no UI switchboard yet: uiContoller's ShowBuyDialogue (the offers) goes here.
-void GameController::ShowBuyDialogue() {}
+void GameController::ShowBuyDialogue() {
+    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+        ui->ShowBuyDialogue();
+    }
+}
 
 void GameController::ReportHouseSold(int level, int buildingIndex) {
     AnalyticsManager::OnHouseSold(level, buildingIndex);
 }
 
-// The game has no UI switchboard yet: uiContoller's RateUsWindow goes here.
-void GameController::OpenRateUsWindow() {}
+void GameController::OpenRateUsWindow() {
+    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+        ui->RateUsWindow();
+    }
+}
 
 }  // namespace game

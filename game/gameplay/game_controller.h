@@ -20,8 +20,6 @@ namespace game {
 //   building sold             | record the sale; fade: at black the building goes, once clear
 //                             | the map, the sale report, maybe the rate-us window
 //
-// Services the game does not have yet (the UI switchboard, vibration) are
-// skipped: each has one private step below that says so.
 class GameController {
 public:
     // Loads the record (or starts a fresh one) and asks the root to subscribe this controller to

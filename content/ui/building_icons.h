@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace engine {
+class Camera;
+struct Image;
+struct RenderTexture;
+}  // namespace engine
+
+namespace content {
+
+struct BuildingDescriptor;
+
+inline constexpr int kIconWidth = 256;
+inline constexpr int kIconHeight = 208;
+
+// The map's 72 building pictures "UI/BuildingsIcons/bi{district}_{building}" ("bi3_5"), each
+// made on first use as a flat front view of the building in its washed colours, drawn on the CPU.
+// With a GPU, a BuildingIconPainter in the scene replaces each with a render of the building's
+// template; the pictures keep their size, so look-ups answer the same either way.
+void RegisterBuildingIcons(engine::Engine& engine);
+
+std::string BuildingIconPath(int district, int building);
+
+// The CPU picture of a building: its walls, windows, door and roof seen from the front.
+engine::Image DrawBuildingElevation(const BuildingDescriptor& descriptor);
+
+// Renders the building pictures from their templates, one a frame, in building order (district
+// 1 first), so that no frame carries more than one small render. In each frame it shows a fresh
+// copy of the next building in its washed look on a stage of its own, far from the platform,
+// to a camera that draws only that stage into a texture; in the next frame the picture takes
+// that texture and the stage is cleared. Without a GPU it only does its first step: before the
+// pictures it makes the buyers' portraits, one a frame, so that no offer window waits for them.
+class BuildingIconPainter : public engine::Behaviour {
+public:
+    static constexpr int kStageLayer = 7;
+    static constexpr float kStageDistance = 2000;
+
+    // Pictures rendered so far, and whether all 72 are.
+    int rendered() const { return rendered_; }
+    bool done() const { return portraitsWarmed_ >= 19 && next_ >= 72 && !pending_; }
+    // Seconds of real time spent in this painter's own steps (building stages, swapping).
+    double workSeconds() const { return workSeconds_; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Stage(int index);
+    void Finish();
+    void ClearStage();
+
+    engine::Ref<engine::Camera> camera_;
+    engine::Ref<engine::GameObject> stage_;
+    std::shared_ptr<engine::RenderTexture> target_;
+    std::string pendingPath_;
+    bool pending_ = false;
+    bool enabledGpu_ = false;
+    int next_ = 0;
+    int rendered_ = 0;
+    int portraitsWarmed_ = 0;
+    double workSeconds_ = 0;
+};
+
+}  // namespace content

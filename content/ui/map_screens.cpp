@@ -1,0 +1,173 @@
+#include "content/ui/map_screens.h"
+
+#include <string>
+
+#include "content/ui/ui_kit.h"
+#include "engine/engine.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_template.h"
+#include "game/ui/selection/buildings_selector.h"
+#include "game/ui/selection/selection_element.h"
+#include "game/ui/selection/selector_panel.h"
+
+namespace content {
+
+namespace {
+
+using engine::ui::RectTransform;
+namespace palette = ui::palette;
+
+// The six entries in two rows of three: it fits a landscape canvas (1080 reference units tall)
+// with the title above and the buttons below, and a 9:21 phone's width.
+constexpr glm::vec2 kEntrySize{290, 310};
+constexpr glm::vec2 kEntrySpacing{15, 15};
+constexpr glm::vec2 kPanelSize{3 * 290 + 2 * 15, 2 * 310 + 15};
+// Pinned below the screen's middle, so that on tall phones the entries sit lower, under the
+// thumb; a landscape window (1080 units tall) has them 30 units below its middle.
+constexpr glm::vec2 kAnchor{0.5f, 0.38f};
+constexpr float kPanelY = 0.12f * 1080 - 30;
+constexpr float kButtonRowY = kPanelY - kPanelSize.y / 2 - 100;
+constexpr float kTitleY = kPanelY + kPanelSize.y / 2 + 70;
+
+void BuildEntry(engine::GameObject& root) {
+    root.name = "MapBuilding";
+    auto* rect = static_cast<RectTransform*>(root.transform());
+    rect->sizeDelta = kEntrySize;
+    auto* element = root.AddComponent<game::SelectionElement>();
+    game::SelectionElement::Container& c = element->container;
+    c.normalOfferColor = palette::kPanelLight;
+    c.addOfferColor = palette::kPurple;
+    c.normalBuildingSpriteColor = {1, 1, 1, 1};
+    c.darkBuildingSpriteColoraddOfferColor = {0.22f, 0.24f, 0.30f, 1};
+    c.rootPanel = ui::AddImage(rect, ui::RoundedSprite(kEntrySize, 44), c.normalOfferColor, true);
+    root.AddComponent<engine::ui::Button>()->onClick.AddListener(
+        {element, &game::SelectionElement::OnTap});
+
+    RectTransform* icon = ui::Pinned("MapBuildingIcon", rect, {0.5f, 1}, {250, 200}, {0, -12});
+    c.icon = ui::AddImage(icon, nullptr, c.normalBuildingSpriteColor);
+
+    RectTransform* sold = ui::Pinned("MapBuildingSold", rect, {0.5f, 1}, {190, 64}, {0, -80});
+    c.soldPanel = ui::AddImage(sold, ui::RoundedSprite({190, 64}, 32), palette::kRed);
+    ui::AddLabel(ui::Stretched("MapBuildingSoldLabel", sold), "SOLD", 48);
+
+    const glm::vec2 strip{262, 82};
+    RectTransform* profit = ui::Pinned("MapBuildingProfit", rect, {0.5f, 0}, strip, {0, 12});
+    c.profitPanel = ui::AddImage(profit, ui::RoundedSprite(strip, 40), palette::kShade);
+    c.profitText =
+        ui::AddLabel(ui::Stretched("MapBuildingProfitText", profit), "0", 60, palette::kGold);
+
+    RectTransform* price = ui::Pinned("MapBuildingPrice", rect, {0.5f, 0}, strip, {0, 12});
+    c.PricePanel = ui::AddImage(price, ui::RoundedSprite(strip, 40), palette::kShade);
+    c.priceToBuyTXT = ui::AddLabel(ui::Stretched("MapBuildingPriceText", price), "0", 60);
+    // The advert marker sits on the picture's corner.
+    RectTransform* ad = ui::Pinned("MapBuildingAdIcon", rect, {1, 1}, {92, 70}, {-14, -20});
+    c.AdIcon = ui::AddImage(ad, ui::AdvertSprite(), palette::kText);
+}
+
+void BuildPanel(engine::GameObject& root) {
+    root.name = "SelectorPanel";
+    auto* rect = static_cast<RectTransform*>(root.transform());
+    rect->Stretch();
+    root.AddComponent<engine::ui::Animator>();
+    auto* panel = root.AddComponent<game::SelectorPanel>();
+    panel->selectionElement = SelectionElementTemplate();
+    auto* grid = root.AddComponent<engine::ui::GridLayoutGroup>();
+    grid->cellSize = kEntrySize;
+    grid->spacing = kEntrySpacing;
+    grid->constraint = engine::ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 3;
+    grid->childAlignment = engine::TextAlignment::MiddleCenter;
+}
+
+void BuildMap(engine::GameObject& root) {
+    root.name = "BuildingsSelector";
+    auto* rect = static_cast<RectTransform*>(root.transform());
+    rect->Stretch();
+    // The map is a screen of its own: a backdrop from sky to meadow hides the empty platform and
+    // the cleaning's bar, and keeps taps from the scene behind.
+    ui::AddImage(rect, ui::GradientSprite({0.36f, 0.62f, 0.92f, 1}, {0.38f, 0.68f, 0.42f, 1}),
+                 {1, 1, 1, 1}, true);
+    auto* map = root.AddComponent<game::BuildingsSelector>();
+    game::BuildingsSelector::Container& c = map->container;
+    map->selectorPanelTemplate = SelectorPanelTemplate();
+
+    // The money, at the top right.
+    RectTransform* money = ui::Pinned("MapMoney", rect, {1, 1}, {400, 116}, {-30, -40});
+    ui::AddPanel(money, palette::kPanel, 58);
+    money->gameObject()->AddComponent<engine::ui::Animator>();
+    RectTransform* coin = ui::Pinned("MapMoneyCoin", money, {0, 0.5f}, {84, 84}, {18, 0});
+    ui::AddImage(coin, ui::CircleSprite(), palette::kGold);
+    ui::AddLabel(ui::Stretched("MapMoneyCoinMark", coin), "$", 60, palette::kOutline)
+        ->outlineColor = {0, 0, 0, 0};
+    c.moneyRoot = money;
+    c.moneyText = ui::Label("MapMoneyText", money, {1, 0.5f}, {290, 100}, {-12, 0}, "0", 76);
+
+    // The rating button, at the top left.
+    ui::MadeButton rate = ui::AddButton("MapRateButton", rect, {0, 1}, {230, 116}, {30, -40},
+                                        "RATE", palette::kOrange, 60);
+    rate.button->onClick.AddListener({map, &game::BuildingsSelector::OnShowRateUsButtonPressed});
+    c.showRateUsButton = rate.button;
+
+    // The district's title, panel and buttons around one point of the screen.
+    RectTransform* body = ui::Pinned("MapBody", rect, kAnchor, {0, 0});
+
+    // The district's number above its panel.
+    RectTransform* title = ui::Pinned("MapDistrict", body, {0.5f, 0.5f}, {700, 110}, {0, kTitleY});
+    ui::AddPanel(title, palette::kPanel, 55);
+    c.districtNumTXT = ui::AddLabel(ui::Stretched("MapDistrictText", title), "DISTRICT 1", 76);
+
+    RectTransform* storage = ui::Pinned("MapPanels", body, {0.5f, 0.5f}, kPanelSize, {0, kPanelY});
+    c.storageTransform = storage;
+
+    // Paging on both sides of the open-district button, under the panel.
+    ui::MadeButton prev = ui::AddButton("MapPrevButton", body, {0.5f, 0.5f}, {170, 150},
+                                        {-360, kButtonRowY}, "<", palette::kBlue, 96);
+    prev.button->onClick.AddListener({map, &game::BuildingsSelector::OnPreviousDistrict});
+    c.prevButton = prev.button;
+    ui::MadeButton next = ui::AddButton("MapNextButton", body, {0.5f, 0.5f}, {170, 150},
+                                        {360, kButtonRowY}, ">", palette::kBlue, 96);
+    next.button->onClick.AddListener({map, &game::BuildingsSelector::OnNextDistrict});
+    c.nextButton = next.button;
+
+    ui::MadeButton open = ui::AddButton("MapOpenDistrictButton", body, {0.5f, 0.5f}, {500, 150},
+                                        {0, kButtonRowY}, "", palette::kGreen);
+    open.button->onClick.AddListener({map, &game::BuildingsSelector::BuyDistrict});
+    c.nextDistrictButton = open.button;
+    c.nextDistrictButtonBodySprite = open.body;
+    c.normalColor = palette::kGreen;
+    c.adColor = palette::kPurple;
+    RectTransform* openRect = static_cast<RectTransform*>(open.button->gameObject()->transform());
+    ui::Label("MapOpenDistrictCaption", openRect, {0.5f, 1}, {360, 64}, {40, -14}, "OPEN DISTRICT",
+              46);
+    c.nextDistrictPrice = ui::Label("MapOpenDistrictPrice", openRect, {0.5f, 0}, {360, 70},
+                                    {40, 12}, "0", 64, palette::kGold);
+    RectTransform* ad = ui::Pinned("MapOpenDistrictAdIcon", openRect, {0, 0.5f}, {88, 66}, {28, 0});
+    c.nextDistrictButtonAdIconSprite = ui::AddImage(ad, ui::AdvertSprite(), palette::kText);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::ObjectTemplate> SelectionElementTemplate() {
+    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
+        engine::ui::MakeUiTemplate("MapBuilding", BuildEntry));
+    return made;
+}
+
+std::shared_ptr<engine::ObjectTemplate> SelectorPanelTemplate() {
+    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
+        engine::ui::MakeUiTemplate("SelectorPanel", BuildPanel));
+    return made;
+}
+
+std::shared_ptr<engine::ObjectTemplate> MapTemplate() {
+    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
+        engine::ui::MakeUiTemplate("BuildingsSelector", BuildMap));
+    return made;
+}
+
+}  // namespace content

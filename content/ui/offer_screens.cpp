@@ -1,0 +1,275 @@
+#include "content/ui/offer_screens.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/ui/portraits.h"
+#include "content/ui/ui_kit.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/engine.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_template.h"
+#include "game/ui/selling/buy_window.h"
+#include "game/ui/selling/confetti_burst.h"
+#include "game/ui/selling/offer_root_dialogue.h"
+
+namespace content {
+
+namespace {
+
+using engine::ui::RectTransform;
+namespace palette = ui::palette;
+
+// The window fits a landscape canvas (1080 reference units tall) and a 9:21 phone's width.
+constexpr glm::vec2 kPanelSize{900, 1040};
+constexpr glm::vec2 kWideButton{760, 150};
+constexpr float kUpperRowY = 200;  // from the panel's bottom
+constexpr float kLowerRowY = 30;
+
+// How a quality looks: the ribbon's colour and the stars.
+struct QualityLook {
+    glm::vec4 ribbon;
+    int stars;
+};
+QualityLook LookOf(int quality) {
+    switch (quality) {
+        case 1:
+            return {{0.78f, 0.40f, 0.30f, 1}, 1};
+        case 2:
+            return {palette::kBlue, 2};
+        case 3:
+            return {palette::kGreen, 3};
+        default:
+            return {palette::kPurple, 0};
+    }
+}
+
+// An advert marker at the left end of a button.
+void AddAdvertMark(const ui::MadeButton& made, const glm::vec2& size) {
+    RectTransform* mark =
+        ui::Pinned(made.button->gameObject()->name + "AdIcon",
+                   made.button->gameObject()->transform(), {0, 0.5f}, {88, 66}, {36, 0});
+    ui::AddImage(mark, ui::AdvertSprite(), palette::kText);
+    if (made.caption) {
+        auto* caption = static_cast<RectTransform*>(made.caption->gameObject()->transform());
+        caption->sizeDelta = size - glm::vec2(150, 8);
+        caption->anchoredPosition = {50, 0};
+    }
+}
+
+// Shown when no portrait loads.
+std::shared_ptr<engine::Sprite> SilhouetteSprite() {
+    // Kept only while in use, so that no picture outlives the renderer that uploaded it.
+    static std::weak_ptr<engine::Sprite> made;
+    if (auto sprite = made.lock()) {
+        return sprite;
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "Buyer silhouette";
+    sprite->pixelSize = {kPortraitSize, kPortraitSize};
+    sprite->texture = std::make_shared<engine::Texture>(DrawSilhouette());
+    made = sprite;
+    return sprite;
+}
+
+void BuildOfferWindow(engine::GameObject& root, int quality) {
+    root.name = "OfferWindow";
+    auto* rect = static_cast<RectTransform*>(root.transform());
+    rect->Stretch();
+    ui::AddImage(rect, nullptr, palette::kShade, true);
+    auto* animator = root.AddComponent<engine::ui::Animator>();
+    auto* window = root.AddComponent<game::BuyWindow>();
+    window->animator = animator;
+    game::BuyWindow::Container& c = window->container;
+    const QualityLook look = LookOf(quality);
+
+    RectTransform* panel = ui::Pinned("OfferPanel", rect, {0.5f, 0.5f}, kPanelSize);
+    ui::AddPanel(panel, palette::kPanel, 64);
+
+    RectTransform* ribbon = ui::Pinned("OfferRibbon", panel, {0.5f, 1}, {900, 140});
+    ui::AddPanel(ribbon, look.ribbon, 64);
+    c.OfferNumberTXT = ui::AddLabel(ui::Pinned("OfferNumber", ribbon, {0.5f, 0.5f}, {860, 120}),
+                                    quality == 4 ? "SPECIAL OFFER" : "OFFER 1/3", 84);
+    if (quality == 4) {
+        for (int side : {-1, 1}) {
+            RectTransform* star =
+                ui::Pinned("OfferStar", ribbon, {0.5f, 0.5f}, {70, 70}, {side * 390.0f, 0});
+            ui::AddImage(star, ui::StarSprite(), palette::kGold);
+        }
+    }
+    for (int s = 0; s < look.stars; ++s) {
+        const float x = (s - (look.stars - 1) / 2.0f) * 76;
+        RectTransform* star = ui::Pinned("OfferStar", panel, {0.5f, 1}, {64, 64}, {x, -150});
+        ui::AddImage(star, ui::StarSprite(), palette::kGold);
+    }
+
+    // The buyer, and what the player holds.
+    RectTransform* portraitFrame =
+        ui::Pinned("OfferPortraitFrame", panel, {0, 1}, {280, 280}, {50, -225});
+    ui::AddPanel(portraitFrame, palette::kText, 56);
+    RectTransform* portrait = ui::Pinned("OfferPortrait", portraitFrame, {0.5f, 0.5f}, {256, 256});
+    c.icon = ui::AddImage(portrait, SilhouetteSprite(), palette::kText);
+    ui::Label("OfferMoneyCaption", panel, {0, 1}, {500, 60}, {360, -240}, "YOUR MONEY", 48,
+              palette::kGold);
+    c.moneyHaveTXT = ui::Label("OfferMoney", panel, {0, 1}, {500, 110}, {360, -300}, "0", 96);
+    c.boughtTXT =
+        ui::Label("OfferBought", panel, {0, 1}, {500, 70}, {360, -420}, "(BOUGHT: 0) ", 50);
+
+    // The offer until it is accepted, then the trade's summary in its place.
+    RectTransform* preSell =
+        ui::Pinned("OfferPreSellInfo", panel, {0.5f, 1}, {860, 170}, {0, -520});
+    c.preSellInfo = preSell;
+    ui::Label("OfferAmountCaption", preSell, {0.5f, 1}, {860, 60}, {0, 0}, "THE BUYER OFFERS", 52,
+              palette::kGold);
+    c.offerMoneyCountTXT =
+        ui::Label("OfferAmount", preSell, {0.5f, 0}, {860, 120}, {0, 0}, "0", 128);
+
+    RectTransform* summary = ui::Pinned("OfferBoughtInfo", panel, {0.5f, 1}, {860, 170}, {0, -520});
+    c.boughtInfo = summary;
+    c.tradeResultTXT = ui::Label("OfferTradeResult", summary, {0.5f, 1}, {860, 64}, {0, 0}, "", 56);
+    ui::Label("OfferProfitCaption", summary, {0, 0}, {300, 100}, {60, 0}, "PROFIT", 64,
+              palette::kGold);
+    c.profitTXT = ui::Label("OfferProfit", summary, {1, 0}, {480, 110}, {-60, 0}, "0", 110);
+    summary->gameObject()->SetActive(false);
+
+    // Buttons: the lower rows of the panel, under the thumb.
+    ui::MadeButton accept = ui::AddButton("OfferAcceptButton", panel, {0.5f, 0}, kWideButton,
+                                          {0, kUpperRowY}, "SELL", palette::kGreen, 80);
+    accept.button->onClick.AddListener({window, &game::BuyWindow::OnAccept});
+    c.acceptButton = accept.button;
+
+    ui::MadeButton next = ui::AddButton("OfferNextButton", panel, {0.5f, 0}, kWideButton,
+                                        {0, kLowerRowY}, "NEXT OFFER", palette::kBlue, 68);
+    next.button->onClick.AddListener({window, &game::BuyWindow::OnNextOffer});
+    c.nextButton = next.button;
+
+    ui::MadeButton special = ui::AddButton("OfferSpecialButton", panel, {0.5f, 0}, kWideButton,
+                                           {0, kLowerRowY}, "SPECIAL OFFER", palette::kPurple, 68);
+    AddAdvertMark(special, kWideButton);
+    special.button->onClick.AddListener({window, &game::BuyWindow::OnSpecial});
+    c.specialButton = special.button;
+
+    ui::MadeButton doubled = ui::AddButton("OfferDoubleButton", panel, {0.5f, 0}, kWideButton,
+                                           {0, kUpperRowY}, "SELL FOR X2", palette::kPurple, 72);
+    AddAdvertMark(doubled, kWideButton);
+    doubled.button->onClick.AddListener({window, &game::BuyWindow::OnDoubleReward});
+    c.doubleRewardButton = doubled.button;
+
+    ui::MadeButton noThanks = ui::AddButton("OfferNoThanksButton", panel, {0.5f, 0}, {560, 130},
+                                            {0, kLowerRowY + 10}, "NO, THANKS", palette::kGrey, 60);
+    noThanks.button->onClick.AddListener({window, &game::BuyWindow::OnNoThanks});
+    c.noThanksButton = noThanks.button;
+
+    // What the flow expects before its first step: the offer, accept and (ordinary offers) the
+    // special offer; the special offer's own window offers neither a next nor another special.
+    next.button->gameObject()->SetActive(false);
+    special.button->gameObject()->SetActive(quality != 4);
+    doubled.button->gameObject()->SetActive(false);
+    noThanks.button->gameObject()->SetActive(false);
+}
+
+// A short pop: a falling tone over a burst of noise, 0.25 s.
+std::shared_ptr<engine::AudioClip> PopClip() {
+    static std::weak_ptr<engine::AudioClip> made;
+    if (auto clip = made.lock()) {
+        return clip;
+    }
+    auto clip = [] {
+        constexpr int kRate = 22050;
+        std::vector<float> samples(static_cast<size_t>(kRate / 4));
+        uint32_t noise = 12345;
+        double phase = 0;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            noise = noise * 1664525u + 1013904223u;
+            const double white = (noise >> 8) / double(1 << 24) * 2 - 1;
+            phase += 2 * 3.14159265 * (900 - 2400 * t) / kRate;
+            const double envelope = std::exp(-t * 22);
+            samples[i] = static_cast<float>(envelope * (0.55 * std::sin(phase) + 0.35 * white));
+        }
+        return engine::AudioClip::FromSamples("Confetti pop", samples, 1, kRate);
+    }();
+    made = clip;
+    return clip;
+}
+
+void BuildConfetti(engine::GameObject& root) {
+    root.name = "Confetti";
+    // In front of the building, low, throwing up and outwards.
+    root.transform()->SetPosition({0, 0.6f, -2.2f});
+    root.transform()->SetEulerAngles({-90, 0, 0});
+    const std::array<glm::vec4, 6> colours = {{{1, 0.25f, 0.35f, 1},
+                                               {1, 0.80f, 0.15f, 1},
+                                               {0.25f, 0.85f, 0.35f, 1},
+                                               {0.25f, 0.60f, 1, 1},
+                                               {0.85f, 0.35f, 1, 1},
+                                               {1, 0.55f, 0.15f, 1}}};
+    for (const glm::vec4& colour : colours) {
+        auto* emitter = root.AddComponent<engine::ParticleEmitter>();
+        emitter->emissionRate = 500;
+        emitter->startSpeed = 8.5f;
+        emitter->coneAngle = 50;
+        emitter->startLifetime = 2.2f;
+        emitter->startSize = 0.14f;
+        emitter->endSize = 0.10f;
+        emitter->startColor = colour;
+        emitter->endColor = {colour.r, colour.g, colour.b, 0};
+        emitter->gravity = {0, -6, 0};
+        emitter->maxParticles = 120;
+    }
+    root.AddComponent<game::ConfettiBurst>();
+    engine::GameObject* pop = engine::GameObject::Create("ConfettiPop", root.transform());
+    pop->SetActive(false);
+    auto* sound = pop->AddComponent<engine::AudioSource>();
+    sound->clip = PopClip();
+    sound->playOnAwake = true;
+}
+
+void BuildSequence(engine::GameObject& root) {
+    root.name = "OfferRootDialogue";
+    static_cast<RectTransform*>(root.transform())->Stretch();
+    auto* sequence = root.AddComponent<game::OfferRootDialogue>();
+    for (int quality = 1; quality <= 4; ++quality) {
+        sequence->windowTemplate[static_cast<size_t>(quality - 1)] = OfferWindowTemplate(quality);
+    }
+    sequence->confettiTemplate = ConfettiTemplate();
+}
+
+}  // namespace
+
+std::shared_ptr<engine::ObjectTemplate> OfferWindowTemplate(int quality) {
+    static std::array<std::shared_ptr<engine::ObjectTemplate>, 4> made = [] {
+        std::array<std::shared_ptr<engine::ObjectTemplate>, 4> windows;
+        for (int q = 1; q <= 4; ++q) {
+            windows[static_cast<size_t>(q - 1)] =
+                std::make_shared<engine::ObjectTemplate>(engine::ui::MakeUiTemplate(
+                    "OfferWindow" + std::to_string(q),
+                    [q](engine::GameObject& root) { BuildOfferWindow(root, q); }));
+        }
+        return windows;
+    }();
+    return made.at(static_cast<size_t>(quality - 1));
+}
+
+std::shared_ptr<engine::ObjectTemplate> ConfettiTemplate() {
+    static std::shared_ptr<engine::ObjectTemplate> made =
+        std::make_shared<engine::ObjectTemplate>(engine::ObjectTemplate{"Confetti", BuildConfetti});
+    return made;
+}
+
+std::shared_ptr<engine::ObjectTemplate> OfferSequenceTemplate() {
+    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
+        engine::ui::MakeUiTemplate("OfferRootDialogue", BuildSequence));
+    return made;
+}
+
+}  // namespace content

@@ -1,0 +1,69 @@
+// The game flow's part of the loop on the real screens: clear complete opens the offers, a sale
+// fades out the building and fades in the map, a start with 1_1 sold opens the map.
+#include <gtest/gtest.h>
+
+#include "game/gameplay/building_model.h"
+#include "tests/support/sale_test_support.h"
+
+namespace game {
+namespace {
+
+class SalePathTest : public testing::SaleTest {
+protected:
+    SalePathTest() {
+        Frame();  // the controller subscribes
+    }
+};
+
+TEST_F(SalePathTest, ClearCompleteOpensTheOffersAndTheSaleFadesToTheMap) {
+    Seconds(0.5);  // the root's start builds 1_1
+    engine::Ref<BuildingModel> building = engine::FindObjectOfType<BuildingModel>();
+    ASSERT_NE(building.get(), nullptr);
+    hub().OnClearComplete();
+    EXPECT_FALSE(controller().isControlsActive);
+    ASSERT_NE(engine::FindObjectOfType<OfferRootDialogue>(), nullptr);
+    sequence = engine::FindObjectOfType<OfferRootDialogue>();
+    Seconds(1.2);
+    ASSERT_NE(window(), nullptr);
+    window()->FillData(200, 100, 80, 1, sequence.get());
+    Press("OfferAcceptButton");
+    Seconds(2);
+    ASSERT_TRUE(TapUi("OfferNoThanksButton"));
+    EXPECT_TRUE(data().IsHouseSold(1, 1));
+    EXPECT_EQ(data().money(), 180);
+    EXPECT_EQ(data().GetProfit("1_1"), -20);
+
+    // To black: the building goes, and only when the screen is clear again does the map open.
+    auto* fader = root->components->blackScreen.get();
+    int frames = 0;
+    while (building.get() && frames++ < 120) {
+        EXPECT_EQ(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
+        Frame();
+    }
+    EXPECT_EQ(building.get(), nullptr);
+    EXPECT_GT(fader->currentAlpha(), 0.95f);
+    EXPECT_EQ(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
+    Seconds(1);
+    EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
+    EXPECT_EQ(Logged("Selector"), 1);
+    EXPECT_EQ(Logged("The rating dialog is not built yet: nothing opens"), 0);
+}
+
+TEST_F(SalePathTest, SellingTheSecondBuildingUnratedAsksForTheRatingDialog) {
+    Seconds(0.5);
+    hub().BuildingSold("1_2");
+    Seconds(2);
+    EXPECT_EQ(Logged("The rating dialog is not built yet: nothing opens"), 1);
+    EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
+}
+
+TEST_F(SalePathTest, StartOpensTheMapOnceTheFirstBuildingIsSold) {
+    data().SetSoldBuilding("1_1");
+    Seconds(0.5);  // the root's start
+    EXPECT_EQ(Logged("Selector"), 1);
+    EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<BuildingModel>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,243 @@
+#include "game/ui/selection/buildings_selector.h"
+
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/app/black_screen.h"
+#include "game/app/debug.h"
+#include "game/app/main.h"
+#include "game/app/util.h"
+#include "game/audio/uisfx_manager.h"
+#include "game/gameplay/game_controller.h"
+#include "game/services/ad_manager.h"
+#include "game/state/economics.h"
+#include "game/state/game_data.h"
+#include "game/ui/selection/selector_panel.h"
+#include "game/ui/ui_controller.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+void Show(const engine::Ref<T>& element, bool shown) {
+    if (T* e = element.get()) {
+        e->gameObject()->SetActive(shown);
+    }
+}
+
+void ShowRewarded(std::function<void()> success, std::function<void()> failure) {
+    if (AdManager* ads = Main::adManager()) {
+        ads->ShowRewarded(std::move(success), std::move(failure));
+    } else if (failure) {
+        failure();
+    }
+}
+
+}  // namespace
+
+GameData* BuildingsSelector::gameData() const {
+    Main* root = Main::instance();
+    return root && root->components && root->components->gameController
+               ? &root->components->gameController->gameData()
+               : nullptr;
+}
+
+void BuildingsSelector::Start() {
+    if (GameEventsController* hub = Main::gameEventsController()) {
+        dataChanged_ =
+            hub->OnGameDataChangedEvent.Subscribe({this, &BuildingsSelector::CheckButtons});
+    }
+    InstantiateSelectorPanel();
+}
+
+void BuildingsSelector::InstantiateSelectorPanel() {
+    GameData* data = gameData();
+    if (!selectorPanelTemplate || !data) {
+        Debug::LogError("The district map has no panel template or no record");
+        return;
+    }
+    engine::GameObject* panel =
+        engine::Instantiate(*selectorPanelTemplate, container.storageTransform.get());
+    selectorPanel = panel->GetComponent<SelectorPanel>();
+    if (selectorPanel.get()) {
+        selectorPanel->Init(data);
+    }
+    CheckButtons();
+}
+
+void BuildingsSelector::CheckButtons() {
+    GameData* data = gameData();
+    if (!data) {
+        return;
+    }
+    const int district = data->currentDistrictNum;
+    if (container.moneyText.get()) {
+        container.moneyText->SetText(Util::ToMoneyFormat(data->money()));
+    }
+    if (container.districtNumTXT.get()) {
+        container.districtNumTXT->SetText("DISTRICT " + std::to_string(district));
+    }
+    Show(container.prevButton, district > 1);
+    Show(container.nextButton,
+         district < GameData::maxDistrictsCount && data->IsDistrictBought(district + 1));
+    const bool canOpen = district < GameData::maxDistrictsCount &&
+                         !data->IsDistrictBought(district + 1) &&
+                         IsAllBuildingsClearOnDistrict(*data, district);
+    Show(container.nextDistrictButton, canOpen);
+    if (canOpen) {
+        const int price = Economics::locationCost[static_cast<size_t>(district - 1)];
+        if (container.nextDistrictPrice.get()) {
+            container.nextDistrictPrice->SetText(Util::ToMoneyFormat(price));
+        }
+        const bool byMoney = price < data->money();
+        if (container.nextDistrictButtonBodySprite.get()) {
+            container.nextDistrictButtonBodySprite->color =
+                byMoney ? container.normalColor : container.adColor;
+        }
+        Show(container.nextDistrictButtonAdIconSprite, !byMoney);
+    }
+    Show(container.showRateUsButton, data->gameRated() <= 0);
+}
+
+bool BuildingsSelector::IsAllBuildingsClearOnDistrict(const GameData& data, int _districtNum) {
+    for (int h = 1; h <= GameData::maxBuildingsOnDistrict; ++h) {
+        if (!data.IsHouseSold(_districtNum, h)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BuildingsSelector::OnPreviousDistrict() {
+    UISFXManager::ClickSound();
+    GameData* data = gameData();
+    if (!data) {
+        return;
+    }
+    if (SelectorPanel* old = selectorPanel.get()) {
+        old->MoveToRight();
+        old->Close();
+    }
+    data->currentDistrictNum -= 1;
+    InstantiateSelectorPanel();
+    if (selectorPanel.get()) {
+        selectorPanel->MoveFromLeft();
+    }
+}
+
+void BuildingsSelector::OnNextDistrict() {
+    UISFXManager::ClickSound();
+    GameData* data = gameData();
+    if (!data) {
+        return;
+    }
+    if (SelectorPanel* old = selectorPanel.get()) {
+        old->MoveToLeft();
+        old->Close();
+    }
+    data->currentDistrictNum += 1;
+    InstantiateSelectorPanel();
+    if (selectorPanel.get()) {
+        selectorPanel->MoveFromRight();
+    }
+}
+
+void BuildingsSelector::BuyDistrict() {
+    UISFXManager::ClickSound();
+    GameData* data = gameData();
+    if (!data || data->currentDistrictNum >= GameData::maxDistrictsCount) {
+        return;
+    }
+    const int cost = Economics::locationCost[static_cast<size_t>(data->currentDistrictNum - 1)];
+    if (cost < data->money()) {
+        data->ChangeMoney(-cost);
+        OpenNextDistrict();
+        return;
+    }
+    engine::Ref<BuildingsSelector> self = this;
+    ShowRewarded(
+        [self] {
+            BuildingsSelector* map = self.get();
+            GameData* record = map ? map->gameData() : nullptr;
+            if (!record) {
+                return;
+            }
+            record->SetMoney(0);
+            map->OpenNextDistrict();
+        },
+        [] {});
+}
+
+void BuildingsSelector::OpenNextDistrict() {
+    GameData* data = gameData();
+    data->OpenDistrict(data->currentDistrictNum + 1);
+    CheckButtons();
+    OnNextDistrict();
+}
+
+void BuildingsSelector::OnShowRateUsButtonPressed() {
+    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+        ui->RateUsWindow();
+    }
+}
+
+void BuildingsSelector::OnBuildingTap(int _levelNum, int _buildingNum) {
+    UISFXManager::ClickSound();
+    GameData* data = gameData();
+    if (!data) {
+        return;
+    }
+    const int price = Economics::GetPrice(_levelNum, _buildingNum);
+    if (data->money() < price) {
+        if (auto* animator =
+                container.moneyRoot.get()
+                    ? container.moneyRoot->gameObject()->GetComponent<engine::ui::Animator>()
+                    : nullptr) {
+            animator->StopPlayback();
+            animator->Play("Shake");
+        }
+        return;
+    }
+    StartBuilding(_levelNum, _buildingNum, false);
+    Debug::Log("Starting.." + std::to_string(_levelNum) + "/" + std::to_string(_buildingNum));
+}
+
+void BuildingsSelector::OnBuildingTapBuyByAd(int _levelNum, int _buildingNum) {
+    UISFXManager::ClickSound();
+    engine::Ref<BuildingsSelector> self = this;
+    ShowRewarded(
+        [self, _levelNum, _buildingNum] {
+            if (BuildingsSelector* map = self.get()) {
+                map->StartBuilding(_levelNum, _buildingNum, true);
+            }
+        },
+        [] {});
+}
+
+void BuildingsSelector::StartBuilding(int level, int building, bool setMoneyToPrice) {
+    BlackScreen* fader = Main::instance()->components->blackScreen.get();
+    if (starting_ || !fader) {
+        return;
+    }
+    // One start per map: a second tap or a late advert answer while the fade runs starts nothing.
+    starting_ = true;
+    engine::Ref<BuildingsSelector> self = this;
+    fader->SetBlackScreen(
+        [self, level, building, setMoneyToPrice] {
+            BuildingsSelector* map = self.get();
+            GameData* data = map ? map->gameData() : nullptr;
+            if (!data) {
+                return;
+            }
+            if (setMoneyToPrice) {
+                data->SetMoney(Economics::GetPrice(level, building));
+            }
+            engine::Destroy(map->gameObject());
+            Main::instance()->components->gameController->ConstructBuilding(level, building);
+        },
+        {});
+}
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "game/ui/selection/selection_element.h"
+
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/app/main.h"
+#include "game/app/resource_manager.h"
+#include "game/app/util.h"
+#include "game/audio/uisfx_manager.h"
+#include "game/gameplay/game_controller.h"
+#include "game/state/economics.h"
+#include "game/state/game_data.h"
+#include "game/ui/selection/buildings_selector.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+void Show(const engine::Ref<T>& element, bool shown) {
+    if (T* e = element.get()) {
+        e->gameObject()->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+void SelectionElement::Awake() {
+    if (GameEventsController* hub = Main::gameEventsController()) {
+        dataChanged_ =
+            hub->OnGameDataChangedEvent.Subscribe({this, &SelectionElement::OnGameDataChanged});
+    }
+}
+
+void SelectionElement::OnGameDataChanged() {
+    Main* root = Main::instance();
+    if (root && root->components && root->components->gameController) {
+        Init(&root->components->gameController->gameData(), buildingNum);
+    }
+}
+
+bool SelectionElement::ThisElementCanToBeBoughtByAd(const GameData& _gameData, int _levelNum,
+                                                    int _buildingNum) {
+    if (_gameData.IsHouseSold(_levelNum, _buildingNum) ||
+        _gameData.IsMoneyEnoghtForBuy(_levelNum, _buildingNum)) {
+        return false;
+    }
+    for (int h = 1; h <= GameData::maxBuildingsOnDistrict; ++h) {
+        if (!_gameData.IsHouseSold(_levelNum, h) &&
+            Economics::GetPrice(_levelNum, h) > _gameData.money()) {
+            return h == _buildingNum;
+        }
+    }
+    return false;
+}
+
+void SelectionElement::Init(GameData* _gameData, int i) {
+    buildingSelector = gameObject()->GetComponentInParent<BuildingsSelector>();
+    gameData = _gameData;
+    if (!_gameData) {
+        return;
+    }
+    levelNum = _gameData->currentDistrictNum;
+    buildingNum = i;
+    const std::string name = GameData::IndexesTobuildingName(levelNum, i);
+    const int price = Economics::GetPrice(levelNum, buildingNum);
+    const bool byAdvert = ThisElementCanToBeBoughtByAd(*_gameData, levelNum, buildingNum);
+
+    glm::vec4 iconColor = container.normalBuildingSpriteColor;
+    if (_gameData->IsHouseSold(levelNum, buildingNum)) {
+        look_ = Look::Sold;
+        Show(container.profitPanel, true);
+        Show(container.soldPanel, true);
+        Show(container.PricePanel, false);
+        iconColor.a = kSoldIconAlpha;
+    } else {
+        Show(container.profitPanel, false);
+        Show(container.soldPanel, false);
+        Show(container.PricePanel, true);
+        const bool reachable = _gameData->money() >= price || byAdvert;
+        look_ = byAdvert ? Look::ByAdvert : reachable ? Look::ForSale : Look::OutOfReach;
+        iconColor = reachable ? container.normalBuildingSpriteColor
+                              : container.darkBuildingSpriteColoraddOfferColor;
+        iconColor.a = 1.0f;
+    }
+    if (engine::ui::Image* icon = container.icon.get()) {
+        icon->color = iconColor;
+    }
+    if (container.profitText.get()) {
+        container.profitText->SetText(Util::ToMoneyFormat(_gameData->GetProfit(name)));
+    }
+    if (container.priceToBuyTXT.get()) {
+        container.priceToBuyTXT->SetText(Util::ToMoneyFormat(price));
+    }
+    if (engine::ui::Image* icon = container.icon.get()) {
+        ResourceManager* loader = ResourceManager::instance.get();
+        icon->sprite = loader ? loader->GetResourceItemAsObject("UI/BuildingsIcons/bi" + name)
+                                    .As<engine::Sprite>()
+                              : nullptr;
+    }
+    if (engine::ui::Image* background = container.rootPanel.get()) {
+        background->color = byAdvert ? container.addOfferColor : container.normalOfferColor;
+    }
+    Show(container.AdIcon, byAdvert);
+}
+
+void SelectionElement::OnTap() {
+    UISFXManager::ClickSound();
+    if (!gameData || gameData->IsHouseSold(levelNum, buildingNum)) {
+        return;
+    }
+    BuildingsSelector* map = buildingSelector.get();
+    if (!map) {
+        return;
+    }
+    if (ThisElementCanToBeBoughtByAd(*gameData, levelNum, buildingNum)) {
+        map->OnBuildingTapBuyByAd(levelNum, buildingNum);
+    } else {
+        map->OnBuildingTap(levelNum, buildingNum);
+    }
+}
+
+}  // namespace game

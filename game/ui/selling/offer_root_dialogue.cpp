@@ -1,0 +1,112 @@
+#include "game/ui/selling/offer_root_dialogue.h"
+
+#include <cfenv>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "game/app/debug.h"
+#include "game/app/main.h"
+#include "game/app/util.h"
+#include "game/gameplay/game_controller.h"
+#include "game/state/economics.h"
+#include "game/ui/selling/buy_window.h"
+
+namespace game {
+
+namespace {
+
+GameController* Controller() {
+    Main* root = Main::instance();
+    return root && root->components ? root->components->gameController.get() : nullptr;
+}
+
+}  // namespace
+
+int OfferRootDialogue::offerQuality() const {
+    return offerCounter > 3 ? 4 : randomCounts[static_cast<size_t>(offerCounter - 1)];
+}
+
+int OfferRootDialogue::OfferAmount(float koef, int bought) {
+    const float product = koef * static_cast<float>(bought);
+    // The default rounding mode takes an exact half to the even neighbour.
+    return static_cast<int>(std::nearbyint(product));
+}
+
+void OfferRootDialogue::Start() {
+    Util::RandomizeArray(randomCounts);
+    if (confettiTemplate) {
+        confettiObject = engine::Instantiate(*confettiTemplate);
+        const bool audio = Controller() && Controller()->gameData().gameSettings->audio;
+        for (engine::AudioSource* source :
+             confettiObject->GetComponentsInChildren<engine::AudioSource>(true)) {
+            source->SetEnabled(audio);
+            source->playOnAwake = audio;
+        }
+    }
+    Util::WaitTime(
+        this, [this] { SetupWindowDialogueWindow(); }, kFirstOfferDelay);
+}
+
+void OfferRootDialogue::OnDestroy() {
+    if (engine::GameObject* confetti = confettiObject.get()) {
+        engine::Destroy(confetti);
+    }
+}
+
+void OfferRootDialogue::NextOffer() {
+    offerCounter += 1;
+    SetupWindowDialogueWindow();
+}
+
+void OfferRootDialogue::SpecialOffer() {
+    offerCounter = 4;
+    SetupWindowDialogueWindow();
+}
+
+void OfferRootDialogue::SetupWindowDialogueWindow() {
+    const auto& objectTemplate = windowTemplate[static_cast<size_t>(offerQuality() - 1)];
+    if (!objectTemplate) {
+        Debug::LogError("No offer window for quality " + std::to_string(offerQuality()));
+        return;
+    }
+    engine::GameObject* window = engine::Instantiate(*objectTemplate, transform());
+    buyWindow = window->GetComponent<BuyWindow>();
+    FillOffer();
+}
+
+void OfferRootDialogue::FillOffer() {
+    GameController* controller = Controller();
+    if (!buyWindow.get() || !controller) {
+        return;
+    }
+    const GameData& data = controller->gameData();
+    int level = 0;
+    int building = 0;
+    GameData::BuildingNameToIndexes(data.currentBuildingName, level, building);
+    if (level < 1 || level > GameData::maxDistrictsCount || building < 1 ||
+        building > GameData::maxBuildingsOnDistrict) {
+        Debug::LogError("No building to sell: '" + data.currentBuildingName + "'");
+        return;
+    }
+    const int bought = Economics::GetPrice(level, building);
+    const int offer = OfferAmount(Economics::GetSellKoef(offerQuality()), bought);
+    buyWindow->FillData(data.money(), bought, offer, offerQuality(), this);
+}
+
+void OfferRootDialogue::Accept(int _offer, int _bought) {
+    GameController* controller = Controller();
+    if (booked_ || !controller) {
+        return;
+    }
+    booked_ = true;
+    const int profit = _offer - _bought;
+    const std::string name = controller->gameData().currentBuildingName;
+    controller->ChangeMoney(profit);
+    controller->AddProfitToList(name, profit);
+    engine::Destroy(gameObject());
+    if (GameEventsController* hub = Main::gameEventsController()) {
+        hub->BuildingSold(name);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,75 @@
+// The map's building pictures rendered from the building templates on a GPU, one a frame.
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "content/ui/building_icons.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/app/main.h"
+#include "game/ui/selection/buildings_selector.h"
+#include "game/ui/selection/selection_element.h"
+#include "game/ui/selection/selector_panel.h"
+#include "game/ui/ui_controller.h"
+#include "tests/render/render_fixture.h"
+
+namespace render_test {
+namespace {
+
+TEST_F(RenderFixture, TheBuildingPicturesAreRenderedFromTheTemplatesAndShowOnTheMap) {
+    ASSERT_TRUE(platform_);
+    content::RegisterContent(engine_);
+    engine_.scenes.LoadNow(1);
+    Frame();
+    // The picture drawn on the CPU, before its render.
+    const auto sprite = engine_.assets.Find<engine::Sprite>(content::BuildingIconPath(1, 1));
+    ASSERT_NE(sprite, nullptr);
+    const std::shared_ptr<engine::Texture> cpuPicture = sprite->texture;
+    auto* painter = engine::FindObjectOfType<content::BuildingIconPainter>();
+    ASSERT_NE(painter, nullptr);
+    for (int i = 0; i < 400 && !painter->done(); ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(painter->done());
+    EXPECT_EQ(painter->rendered(), 72);
+    EXPECT_NE(sprite->texture, cpuPicture);
+    EXPECT_EQ(sprite->texture->width(), content::kIconWidth);
+    EXPECT_EQ(sprite->texture->height(), content::kIconHeight);
+    // Nothing of the stages is left.
+    Frame();
+    for (const engine::MeshRenderer* renderer : engine::FindObjectsOfType<engine::MeshRenderer>()) {
+        EXPECT_NE(renderer->layer, content::BuildingIconPainter::kStageLayer);
+    }
+
+    // On the map the first entry's picture shows a building: many colours, not one flat tone.
+    game::Main::instance()->components->uiContoller->ShowSelector();
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+    }
+    auto* map = engine::FindObjectOfType<game::BuildingsSelector>();
+    ASSERT_NE(map, nullptr);
+    game::SelectionElement* first = nullptr;
+    for (auto* e :
+         map->selectorPanel->gameObject()->GetComponentsInChildren<game::SelectionElement>()) {
+        first = e->buildingNum == 1 ? e : first;
+    }
+    ASSERT_NE(first, nullptr);
+    const auto* rect = static_cast<const engine::ui::RectTransform*>(
+        first->container.icon->gameObject()->transform());
+    const engine::Image screen = Capture();
+    std::set<int> tones;
+    for (int y = static_cast<int>(rect->screenMin().y) + 2; y < rect->screenMax().y - 2; y += 3) {
+        for (int x = static_cast<int>(rect->screenMin().x) + 2; x < rect->screenMax().x - 2;
+             x += 3) {
+            const glm::ivec4 p = Pixel(screen, x, y);
+            tones.insert((p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16);
+        }
+    }
+    EXPECT_GT(tones.size(), 12u);
+}
+
+}  // namespace
+}  // namespace render_test

@@ -1,0 +1,211 @@
+// The whole loop through the binary from a fresh data folder: a clean building is sold, the map
+// opens, the next building starts; autoplay plays district 1 to the end and opens district 2.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/game_run.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using ::testing::HasSubstr;
+using testing_support::RunGame;
+
+// The sweep a player makes over the first building in the default 540 x 960 window: to the
+// nozzle's lower left, then passes up and down in short strokes drifting sideways (as the
+// cleaning scenario does it).
+std::string Sweep(int passes) {
+    std::ostringstream script;
+    for (int i = 0; i < 3; ++i) {
+        script << "drag 500 400 40 400 0.45\n";
+    }
+    for (int i = 0; i < 6; ++i) {
+        script << "drag 270 650 270 150 0.45\n";
+    }
+    constexpr int kDrift = 32;
+    constexpr float kStep = 2.0f * kDrift / 540;
+    float nozzleX = -2;
+    int direction = 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int stroke = 0; stroke < 6; ++stroke) {
+            if (std::abs(nozzleX + kStep * static_cast<float>(direction)) > 2.0f) {
+                direction = -direction;
+            }
+            nozzleX += kStep * static_cast<float>(direction);
+            const bool up = stroke < 3;
+            const int x = 270 - direction * kDrift / 2;
+            script << fmt::format("drag {} {} {} {} 0.45\n", x, up ? 150 : 650,
+                                  x + direction * kDrift, up ? 650 : 150);
+        }
+    }
+    return script.str();
+}
+
+// The first screen of `kind` in a state line, or null.
+Json ScreenOf(const Json& state, const std::string& kind) {
+    for (const Json& screen : state["screens"]) {
+        if (screen.contains(kind)) {
+            return screen[kind];
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Json> States(const testing_support::GameRun& run) {
+    std::vector<Json> states;
+    for (const std::string& line : run.lines) {
+        const Json parsed = Json::parse(line, nullptr, false);
+        if (parsed.is_object() && parsed.contains("frame")) {
+            states.push_back(parsed);
+        }
+    }
+    return states;
+}
+
+int SumOfProfits(const Json& state) {
+    int sum = 0;
+    for (const auto& [name, profit] : state["profitSoldHouses"].items()) {
+        sum += profit.get<int>();
+    }
+    return sum;
+}
+
+class SaleScenarioTest : public testing_support::GameBinaryTest {
+protected:
+    testing_support::GameRun Play(const std::string& script, const std::string& options = "") {
+        std::ofstream(folder / "play.txt") << script;
+        return RunGame("--headless --seed 7 " + options + " " + DataDir() + " --script " +
+                       (folder / "play.txt").string());
+    }
+};
+
+TEST_F(SaleScenarioTest, TheFirstBuildingIsSoldByNoThanksAndTheMapStartsTheSecond) {
+    const auto run = Play(Sweep(24) +
+                          "wait 2\nstate\n"
+                          "tapui OfferAcceptButton\nwait 2.2\nstate\n"
+                          "tapui OfferNoThanksButton\nwait 2\nstate\n"
+                          "tapui MapBuilding2\nwait 2\nstate\nquit\n");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<Json> states = States(run);
+    ASSERT_EQ(states.size(), 4u) << (run.lines.empty() ? "" : run.lines.back());
+
+    const Json offer = ScreenOf(states[0], "offer");
+    ASSERT_FALSE(offer.is_null()) << states[0].dump();
+    EXPECT_EQ(offer["number"], 1);
+    EXPECT_EQ(offer["bought"], 100);
+    EXPECT_EQ(offer["money"], 200);
+    const int amount = offer["offer"];
+    EXPECT_GE(amount, 70);
+    EXPECT_LE(amount, 160);
+
+    const Json summary = ScreenOf(states[1], "offer");
+    EXPECT_EQ(summary["summary"], true);
+    EXPECT_EQ(summary["profit"], amount - 100);
+    EXPECT_EQ(states[1]["money"], 200);
+
+    // Sold: the money, the profit, and the map with 1_1 faded and the advert on the lowest
+    // building the money cannot pay.
+    const Json& sold = states[2];
+    EXPECT_EQ(sold["money"], 200 + amount - 100);
+    EXPECT_EQ(sold["profitSoldHouses"]["1_1"], amount - 100);
+    EXPECT_EQ(sold["cleanHouses"], Json::array({"1_1"}));
+    EXPECT_TRUE(ScreenOf(sold, "offer").is_null());
+    const Json map = ScreenOf(sold, "map");
+    ASSERT_FALSE(map.is_null()) << sold.dump();
+    EXPECT_EQ(map["district"], 1);
+    const Json& buildings = map["buildings"];
+    ASSERT_EQ(buildings.size(), 6u);
+    EXPECT_EQ(buildings[0]["look"], "sold");
+    EXPECT_NEAR(buildings[0]["alpha"].get<double>(), 0.6, 1e-6);
+    const int money = sold["money"];
+    int advert = 0;
+    for (int b = 1; b <= 6 && !advert; ++b) {
+        advert = buildings[b - 1]["price"].get<int>() > money ? b : 0;
+    }
+    ASSERT_NE(advert, 0);
+    EXPECT_EQ(buildings[advert - 1]["look"], "byAdvert");
+
+    // The second building is on the platform; starting it cost nothing.
+    const Json& started = states[3];
+    EXPECT_EQ(started["currentBuildingName"], "1_2");
+    EXPECT_EQ(started["cleaningState"], "Dirty");
+    EXPECT_EQ(started["money"], money);
+    EXPECT_TRUE(ScreenOf(started, "map").is_null());
+}
+
+TEST_F(SaleScenarioTest, AutoplaySellsDistrictOneOpensDistrictTwoAndTheLedgerAddsUp) {
+    std::string script = "ads nofill\n";  // no advert fills: the money is the offers' alone
+    for (int i = 0; i < 16; ++i) {
+        script += "wait 30\nstate\n";
+    }
+    const auto run = Play(script + "quit\n", "--autoplay");
+    ASSERT_EQ(run.status, 0);
+    const std::vector<Json> states = States(run);
+    ASSERT_FALSE(states.empty());
+    // The first moment district 2 is open, and the end.
+    const Json* opened = nullptr;
+    for (const Json& state : states) {
+        if (!opened && state["openedDistricts"].size() >= 2) {
+            opened = &state;
+        }
+    }
+    ASSERT_NE(opened, nullptr) << states.back().dump();
+    for (int b = 1; b <= 6; ++b) {
+        EXPECT_EQ((*opened)["profitSoldHouses"].count(fmt::format("1_{}", b)), 1u) << b;
+    }
+    // Each sale took the best ordinary offer: a profit of at least half the price.
+    EXPECT_GE((*opened)["profitSoldHouses"]["1_6"], 759 / 2);
+    // No advert ever fills here: at every moment the money is the start, plus the profits, less
+    // the districts opened (district d + 1 costs the d-th price).
+    constexpr int kDistrictCost[] = {1139,  2278,   4556,   9113,   18225,  36450,
+                                     72900, 145800, 291600, 583200, 1166400};
+    for (const Json& state : states) {
+        int districts = 0;
+        for (size_t d = 1; d < state["openedDistricts"].size(); ++d) {
+            districts += kDistrictCost[d - 1];
+        }
+        EXPECT_EQ(state["money"], 200 + SumOfProfits(state) - districts) << state.dump();
+    }
+    const Json map = ScreenOf(states.back(), "map");
+    ASSERT_FALSE(map.is_null());
+    EXPECT_EQ(map["district"], states.back()["openedDistricts"].size());
+    EXPECT_GE(map["district"], 2);
+}
+
+// Adverts that fill: the double and the special offer are taken. Skipped while the game has no
+// advert network to drive.
+TEST_F(SaleScenarioTest, WithAdvertsAutoplayDoublesTheSaleAndTheLedgerCountsIt) {
+    std::string script = "ads watch\nads instant on\nads latency 0\n";
+    for (int i = 0; i < 4; ++i) {
+        script += "wait 15\nstate\n";
+    }
+    const auto run = Play(script + "quit\n", "--autoplay");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.lines.empty());
+    if (run.lines.front().find("not available") != std::string::npos) {
+        GTEST_SKIP() << "the build has no advert network yet: " << run.lines.front();
+    }
+    const std::vector<Json> states = States(run);
+    const Json* sold = nullptr;
+    for (const Json& state : states) {
+        if (!sold && state["profitSoldHouses"].contains("1_1")) {
+            sold = &state;
+        }
+    }
+    ASSERT_NE(sold, nullptr) << run.lines.back();
+    // Doubled: twice the best ordinary offer (150 to 160) or the special one (200 to 230), less
+    // the price of 100; undoubled no sale of 1_1 reaches 200. Nothing else has changed the money.
+    const int profit = (*sold)["profitSoldHouses"]["1_1"];
+    EXPECT_GE(profit, 2 * 150 - 100);
+    EXPECT_LE(profit, 2 * 230 - 100);
+    EXPECT_EQ((*sold)["money"], 200 + profit);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/nozzle_feel.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -304,7 +305,7 @@ Nozzle BuildNozzle(Transform* parent) {
     built.compressor = compressor->transform();
     BuildHose(built.rig, built.compressor, built.nozzle);
 
-    built.controller = nozzle->AddComponent<game::PlayerControllerV2>();
+    built.controller = nozzle->AddComponent<ThumbNozzle>();
     built.controller->compressor = built.compressor;
     built.controller->FoamDispenser = built.foamJet;
     built.controller->WaterDispenser = built.waterJet;

@@ -1,0 +1,63 @@
+#include "content/nozzle_feel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+
+namespace content {
+
+namespace {
+
+// A slow, careful drag (a quarter of the screen's width in a second) is well above this.
+constexpr float kThreshold = 0.03f;
+
+}  // namespace
+
+ThumbNozzle::ThumbNozzle() {
+    mouseMoveThreshold = kThreshold;
+    playerSpeed = screenSpan_.x;
+}
+
+void ThumbNozzle::Measure() {
+    engine::Camera* camera = engine::Camera::main();
+    engine::Transform* parent = transform()->parent();
+    if (!camera || !parent || camera->pixelWidth() <= 0 || camera->pixelHeight() <= 0) {
+        return;
+    }
+    // Pixels per world unit along the rig's sideways axis and the world's vertical.
+    const glm::vec3 at = transform()->position();
+    const glm::vec3 centre = camera->WorldToScreenPoint(at);
+    const glm::vec3 side = camera->WorldToScreenPoint(at + parent->right());
+    const glm::vec3 up = camera->WorldToScreenPoint(at + glm::vec3(0, 1, 0));
+    if (centre.z <= 0) {
+        return;
+    }
+    const float perUnitX = std::hypot(side.x - centre.x, side.y - centre.y);
+    const float perUnitY = std::hypot(up.x - centre.x, up.y - centre.y);
+    if (perUnitX < 1e-3f || perUnitY < 1e-3f) {
+        return;
+    }
+    screenSpan_ = {static_cast<float>(camera->pixelWidth()) / perUnitX,
+                   static_cast<float>(camera->pixelHeight()) / perUnitY};
+    playerSpeed = follow * screenSpan_.x;
+}
+
+glm::vec2 ThumbNozzle::DragForWorldSpeed(glm::vec2 speed) const {
+    const float full = std::max(playerSpeed, 1e-3f);
+    return {speed.x / full, speed.y / full * screenSpan_.x / screenSpan_.y};
+}
+
+void ThumbNozzle::Update() {
+    Measure();
+    game::PlayerControllerV2::Update();
+}
+
+void ThumbNozzle::SetSprayPosition() {
+    // The speed fits the screen's width; a drag up the screen covers more world per screen
+    // fraction by the screen's shape.
+    relativeDragVector.y *= screenSpan_.y / std::max(screenSpan_.x, 1e-3f);
+    game::PlayerControllerV2::SetSprayPosition();
+}
+
+}  // namespace content

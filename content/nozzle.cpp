@@ -11,6 +11,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/nozzle_feel.h"
+#include "content/spray_effects.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -226,16 +227,17 @@ struct JetLook {
     uint32_t hissSeed;
 };
 
-// White bubbles that swell as they fly, and a stream of small translucent blue drops.
+// White bubbles that swell as they fly.
 const JetLook kFoam{
     "FoamJet", paint::Channel::Red, {1, 1, 1, 0.95f}, {0.93f, 0.96f, 1, 0.7f}, 0.09f, 0.22f, 0.10f,
     11};
+// The water's drops are a strong blue, so that they read over white foam.
 const JetLook kWater{"WaterJet",
                      paint::Channel::Green,
-                     {0.35f, 0.65f, 1.0f, 0.55f},
-                     {0.55f, 0.82f, 1.0f, 0.3f},
-                     0.06f,
-                     0.08f,
+                     {0.18f, 0.52f, 1.0f, 0.92f},
+                     {0.40f, 0.72f, 1.0f, 0.75f},
+                     0.09f,
+                     0.13f,
                      0.30f,
                      23};
 
@@ -304,6 +306,10 @@ Nozzle BuildNozzle(Transform* parent) {
     Show(compressor, CompressorMesh());
     built.compressor = compressor->transform();
     BuildHose(built.rig, built.compressor, built.nozzle);
+
+    auto* effects = GameObject::Create("SprayEffects", built.rig)->AddComponent<SprayEffects>();
+    effects->foamJet = built.foamJet->gameObject()->GetComponent<engine::ParticleEmitter>();
+    effects->waterJet = built.waterJet->gameObject()->GetComponent<engine::ParticleEmitter>();
 
     built.controller = nozzle->AddComponent<ThumbNozzle>();
     built.controller->compressor = built.compressor;

@@ -1,5 +1,6 @@
 #include "content/nozzle.h"
 #include "content/nozzle_feel.h"
+#include "content/spray_effects.h"
 
 #include <algorithm>
 
@@ -216,6 +217,41 @@ TEST_F(NozzleTest, TheNozzleMovesAsFarOnTheScreenAsTheFinger) {
         EXPECT_NEAR(nozzleMoved.y, std::abs(fingerMoved.y), slack.y);
         EXPECT_GT(c.drag.y * (to.y - from.y), -1);  // never the wrong way up
     }
+}
+
+// The spray reads: foam landing leaves splats; water hitting splashes and mists, and its drops
+// are drawn as a stream; once the building is clean the effects die away.
+TEST_F(NozzleTest, HitsSplashAndTheWaterDrawsAStream) {
+    auto* effects = nozzle.rig->Find("SprayEffects")->gameObject()->GetComponent<SprayEffects>();
+    ASSERT_NE(effects, nullptr);
+    const auto looks = [&](const char* name) {
+        return nozzle.rig->Find("SprayEffects")
+            ->Find(name)
+            ->gameObject()
+            ->GetComponent<engine::ParticleEmitter>()
+            ->particleCount();
+    };
+    Frames(1);
+    hub().NewBuildingAppear(wall);
+    EXPECT_NE(wall->GetComponent<ImpactListener>(), nullptr);
+    Frames(60);
+    EXPECT_GT(effects->splatCount(), 5);
+    EXPECT_EQ(effects->splashCount(), 0);
+    EXPECT_GT(looks("FoamSplats"), 5);
+    EXPECT_EQ(looks("WaterStream"), 0);
+
+    hub().OnFoamComplete();
+    Frames(60);
+    EXPECT_GT(effects->splashCount(), 10);
+    EXPECT_GT(effects->mistCount(), 2);
+    EXPECT_EQ(effects->splatCount(), 0);  // the last foam splats have gone
+    // Each drop in flight trails more drops behind it.
+    EXPECT_GT(looks("WaterStream"), 2 * Emitter(nozzle.waterJet)->particleCount());
+
+    hub().OnClearComplete();
+    Frames(60);
+    EXPECT_EQ(effects->splashCount() + effects->mistCount(), 0);
+    EXPECT_EQ(looks("WaterStream") + looks("Splash") + looks("Mist"), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "game/app/main.h"
@@ -58,18 +59,43 @@ void CameraFraming::OnNewBuilding(engine::GameObject* building) {
     glide_ = 0;
 }
 
-void CameraFraming::LateUpdate() {
+void CameraFraming::Nudge(float distance, float seconds) {
     if (glide_ < 0) {
+        // Still: the nudge starts from where the camera rests.
+        toPosition_ = transform()->position();
+        toLook_ = toPosition_ + transform()->forward() * 10.0f;
+    }
+    nudgeDistance_ = distance;
+    nudgeSeconds_ = std::max(seconds, 1e-3f);
+    nudge_ = 0;
+}
+
+void CameraFraming::LateUpdate() {
+    if (glide_ < 0 && nudge_ < 0) {
         return;
     }
-    glide_ += engine::Time::unscaledDeltaTime();
-    const float t = std::min(1.0f, glide_ / glideSeconds);
-    const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
-    transform()->SetPosition(glm::mix(fromPosition_, toPosition_, eased));
-    transform()->LookAt(glm::mix(fromLook_, toLook_, eased));
-    if (t >= 1) {
-        glide_ = -1;
+    glm::vec3 position = toPosition_;
+    glm::vec3 look = toLook_;
+    if (glide_ >= 0) {
+        glide_ += engine::Time::unscaledDeltaTime();
+        const float t = std::min(1.0f, glide_ / glideSeconds);
+        const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+        position = glm::mix(fromPosition_, toPosition_, eased);
+        look = glm::mix(fromLook_, toLook_, eased);
+        if (t >= 1) {
+            glide_ = -1;
+        }
     }
+    if (nudge_ >= 0) {
+        nudge_ += engine::Time::unscaledDeltaTime();
+        const float s = std::min(1.0f, nudge_ / nudgeSeconds_);
+        position += glm::normalize(look - position) * nudgeDistance_ * std::sin(3.14159265f * s);
+        if (s >= 1) {
+            nudge_ = -1;
+        }
+    }
+    transform()->SetPosition(position);
+    transform()->LookAt(look);
 }
 
 }  // namespace content

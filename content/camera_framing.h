@@ -26,6 +26,10 @@ public:
 
     // Where the camera stands and looks for a building whose top mark is at `top` (world y).
     void Frame(float top, glm::vec3& position, glm::vec3& lookAt) const;
+    // A small push towards what it looks at, `distance` at its deepest, and back, over
+    // `seconds` of real time (a nod to a job well done).
+    void Nudge(float distance, float seconds);
+    bool nudging() const { return nudge_ >= 0; }
 
 protected:
     void Start() override;
@@ -36,7 +40,9 @@ private:
 
     engine::Ref<engine::Camera> camera_;
     glm::vec3 fromPosition_{0}, fromLook_{0}, toPosition_{0}, toLook_{0};
-    float glide_ = -1;                  // seconds into the glide; negative when still
+    float glide_ = -1;  // seconds into the glide; negative when still
+    float nudge_ = -1;  // seconds into the nudge; negative when none
+    float nudgeDistance_ = 0, nudgeSeconds_ = 1;
     engine::Subscription newBuilding_;  // the hub outlives the camera
 };
 

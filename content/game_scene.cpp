@@ -1,5 +1,6 @@
 #include "content/game_scene.h"
 
+#include "content/finish_effects.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/stage.h"
@@ -56,6 +57,7 @@ void BuildGameScene() {
     BuildStage();
     BuildNozzle();
     BuildProgressBar(canvasRoot);
+    BuildFinish(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
 }

@@ -20,7 +20,7 @@ constexpr glm::vec4 kStreamCore{0.08f, 0.36f, 0.92f, 0.9f};
 // Splash drops bounce off the wall and fall; mist hangs and spreads; foam splats swell and go.
 constexpr glm::vec4 kSplashFrom{0.25f, 0.58f, 1.0f, 0.95f};
 constexpr glm::vec4 kSplashTo{0.55f, 0.80f, 1.0f, 0.5f};
-constexpr glm::vec4 kMistFrom{0.62f, 0.80f, 1.0f, 0.42f};
+constexpr glm::vec4 kMistFrom{0.80f, 0.90f, 1.0f, 0.30f};
 constexpr glm::vec4 kMistTo{0.85f, 0.93f, 1.0f, 0.0f};
 constexpr glm::vec4 kSplatFrom{1.0f, 1.0f, 1.0f, 0.95f};
 constexpr glm::vec4 kSplatTo{0.95f, 0.97f, 1.0f, 0.0f};
@@ -149,7 +149,7 @@ void SprayEffects::Show(engine::ParticleEmitter* emitter, const std::vector<Bit>
     extra.clear();
 }
 
-void SprayEffects::LateUpdate() {
+void SprayEffects::Update() {
     const float dt = engine::Time::deltaTime();
     Age(splash_, dt, 9.0f, 0.5f);
     Age(mist_, dt, -0.3f, 2.5f);

@@ -15,6 +15,7 @@ namespace content {
 // darker drops behind it), a splash of drops and a fine mist where water hits the building,
 // and white splats where foam lands. It only draws: nothing here paints, and it draws its
 // particles from a random source of its own, so the game's shared one stays untouched.
+// Its particles are set in Update, after the physics step and before they are drawn.
 // One lives under the spray rig; it hears the building's hits through an ImpactListener that
 // it puts on each new building's paintable parts.
 class SprayEffects : public engine::Behaviour {
@@ -32,7 +33,7 @@ public:
 
 protected:
     void Awake() override;
-    void LateUpdate() override;
+    void Update() override;
 
 private:
     struct Bit {

@@ -7,18 +7,18 @@
 
 namespace content {
 
-// Keeps the building and the nozzle's reach in view on a portrait screen: when a building
-// appears the camera glides to a height and distance that fit the building's top mark, the
-// room above it that the nozzle may use, and the nozzle's sideways reach.
+// Keeps the building and the nozzle's reach in view on any screen, portrait or landscape: when a
+// building appears the camera glides to a height and distance that fit, between the HUD at the
+// top and the banner's strip at the bottom, the ground with the compressor, the building's top
+// mark with the room above it that the nozzle may use, and the nozzle's sideways reach. When the
+// window changes shape it frames the building anew.
 class CameraFraming : public engine::Behaviour {
 public:
     // The nozzle's sideways reach and its distance in front of the building's centre.
     float reachHalfWidth = 2.6f;
     float nozzleDistance = 3.6f;
-    float groundHeight = 0.35f;
+    float groundHeight = -0.1f;  // a little below the ground, so the compressor stays in view
     float glideSeconds = 0.6f;
-    // The share of the screen's height at the top that the bar covers.
-    float uiTopShare = 0.26f;
     // How far the camera rises above the framed centre per unit of distance.
     float lookDown = 0.3f;
     // The top mark framed before the first building arrives.
@@ -40,8 +40,10 @@ private:
 
     engine::Ref<engine::Camera> camera_;
     glm::vec3 fromPosition_{0}, fromLook_{0}, toPosition_{0}, toLook_{0};
-    float glide_ = -1;  // seconds into the glide; negative when still
-    float nudge_ = -1;  // seconds into the nudge; negative when none
+    float top_ = 0;           // the top mark framed last
+    glm::vec2 framedFor_{0};  // the screen size it was framed for
+    float glide_ = -1;        // seconds into the glide; negative when still
+    float nudge_ = -1;        // seconds into the nudge; negative when none
     float nudgeDistance_ = 0, nudgeSeconds_ = 1;
     engine::Subscription newBuilding_;  // the hub outlives the camera
 };

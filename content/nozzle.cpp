@@ -37,8 +37,9 @@ constexpr glm::vec3 kRigPosition{0, 0.35f, -3.6f};
 constexpr glm::vec3 kNozzleStart{0, 1.5f, 0};
 constexpr float kNozzleXMin = -2.0f;
 constexpr float kNozzleXMax = 2.0f;
-// On the ground (y = 0) to the right of the platform, a little behind the rig.
-constexpr glm::vec3 kCompressorPosition{2.6f, -0.35f, -0.5f};
+// On the ground (y = 0) to the right of the platform, a little past the rig towards the
+// building: in view on every screen and clear of the gun, wherever the gun goes.
+constexpr glm::vec3 kCompressorPosition{2.9f, -0.35f, 0.9f};
 // Where the hose leaves the compressor and meets the gun, in their own spaces.
 constexpr glm::vec3 kCompressorOutlet{-0.47f, 0.3f, 0};
 constexpr glm::vec3 kGunHoseSocket{0, -0.02f, -0.3f};
@@ -120,7 +121,8 @@ Mesh CompressorMesh() {
 }
 
 // A hose from the compressor's outlet to the back of the gun: a chain of tube pieces along a
-// curve that lies on the ground and rises to the gun, laid anew after the nozzle has moved.
+// curve that runs along the ground and hangs from the gun as a hose does, laid anew after the
+// nozzle has moved.
 class HoseLook : public engine::Behaviour {
 public:
     static constexpr int kPieces = 16;
@@ -136,8 +138,10 @@ protected:
         }
         const glm::vec3 from = compressor->TransformPoint(kCompressorOutlet);
         const glm::vec3 to = gun->TransformPoint(kGunHoseSocket);
-        const glm::vec3 ground{from.x - 0.3f, 0.04f, from.z};
-        const glm::vec3 rise{to.x, std::max(0.04f, to.y - 1.0f), to.z - 0.6f};
+        // Off the outlet onto the ground, along it to below the gun, then up: the hose sags
+        // from the gun under its weight, however high the nozzle is.
+        const glm::vec3 ground{from.x - 0.4f, 0.04f, from.z - 0.1f};
+        const glm::vec3 rise{to.x + 0.1f * (from.x - to.x), 0.04f, to.z - 0.35f};
         glm::vec3 a = from;
         for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
             const float t = static_cast<float>(i + 1) / static_cast<float>(pieces.size());

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "content/hud_layout.h"
+#include "engine/core/screen.h"
 #include "engine/engine.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
@@ -92,6 +94,27 @@ engine::ui::Text* AddNumber(const char* name, engine::Transform* panel, glm::vec
     return label;
 }
 
+// Keeps the bar where the screen's shape wants it (HudFor), following window size changes.
+class BarPlacement : public engine::Behaviour {
+protected:
+    void Update() override { Place(); }
+    void Start() override { Place(); }
+
+private:
+    void Place() {
+        const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+        if (screen == placedFor_) {
+            return;
+        }
+        placedFor_ = screen;
+        const HudLayout layout = HudFor(screen);
+        auto* rect = static_cast<RectTransform*>(transform());
+        rect->anchoredPosition = {0, layout.barTop};
+        rect->SetLocalScale(glm::vec3(layout.barScale, layout.barScale, 1));
+    }
+    glm::vec2 placedFor_{-1};
+};
+
 }  // namespace
 
 game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
@@ -119,6 +142,7 @@ game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
         Pinned("Gloss", track, {0.5f, 1}, glossSize, {0, -kFillInset - fillSize.y * 0.12f});
     AddImage(gloss, RoundedSprite("ProgressBarGloss", glossSize, glossSize.y), kGlossColor);
 
+    panel->gameObject()->AddComponent<BarPlacement>();
     auto* bar = panel->gameObject()->AddComponent<game::ProgressBarRoot>();
     bar->container = container;
     return bar;

@@ -1,6 +1,7 @@
 #include "content/game_scene.h"
 
 #include "content/finish_effects.h"
+#include "content/first_hint.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/stage.h"
@@ -98,6 +99,7 @@ void BuildGameScene() {
     BuildNozzle();
     BuildProgressBar(canvasRoot);
     BuildFinish(canvasRoot);
+    BuildFirstHint(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     CoverTheFirstFrame(game::BuildBlackScreen(canvasRoot));
 }

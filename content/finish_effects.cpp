@@ -27,8 +27,9 @@ constexpr int kSparkles = 36;
 constexpr float kShineSeconds = 0.6f;
 constexpr float kNudgeDistance = 0.6f;
 constexpr float kNudgeSeconds = 0.5f;
-// The praise: where it stands on the 1080 x 1920 canvas and how it is drawn.
-constexpr float kPraiseTop = -640;
+// The praise: how far below the canvas's top it stands, as a share of the canvas's height
+// (above the building on a phone, just below the bar in a landscape window), and its look.
+constexpr float kPraiseDrop = 0.3f;
 constexpr glm::vec4 kPraiseColor{1.0f, 0.90f, 0.30f, 1};
 constexpr glm::vec4 kPraiseOutline{0.05f, 0.16f, 0.38f, 1};
 
@@ -115,7 +116,7 @@ void FinishEffects::Start() {
     GameObject* object =
         GameObject::CreateWith<engine::ui::RectTransform>("Praise", canvasRoot.get());
     auto* rect = static_cast<engine::ui::RectTransform*>(object->transform());
-    rect->Pin({0.5f, 1}, {1000, 220}, {0, kPraiseTop});
+    rect->Pin({0.5f, 1}, {1000, 220}, {0, -kPraiseDrop * 1920});
     praise_ = object->AddComponent<engine::ui::Text>();
     praise_->fontSize = 88;
     praise_->color = kPraiseColor;
@@ -225,6 +226,10 @@ void FinishEffects::ShowPraise(float t) {
     }
     const float fade = std::clamp((kDuration - t) / 0.2f, 0.0f, 1.0f);
     praise_->transform()->SetLocalScale(glm::vec3(std::max(scale, 0.01f)));
+    if (canvasRoot) {
+        auto* rect = static_cast<engine::ui::RectTransform*>(praise_->transform());
+        rect->anchoredPosition = {0, -kPraiseDrop * canvasRoot->rectSize().y};
+    }
     glm::vec4 color = kPraiseColor;
     color.a = fade;
     praise_->color = color;
@@ -273,8 +278,9 @@ void FinishEffects::Update() {
                 if (x < low_.x || x > high_.x) {
                     continue;
                 }
-                const float strength = 0.3f * std::sin(glm::pi<float>() * s);
-                dots.push_back(Dot({x, y, low_.z - 0.12f}, 1.0f, {1, 1, 0.92f, strength}));
+                // Neighbouring dots overlap several deep: each adds only a little.
+                const float strength = 0.11f * std::sin(glm::pi<float>() * s);
+                dots.push_back(Dot({x, y, low_.z - 0.12f}, 0.8f, {1, 1, 0.92f, strength}));
             }
         }
         if (shineLook_) {

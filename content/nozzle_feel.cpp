@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "engine/render/camera.h"
 
 namespace content {
@@ -16,7 +18,7 @@ constexpr float kThreshold = 0.03f;
 
 ThumbNozzle::ThumbNozzle() {
     mouseMoveThreshold = kThreshold;
-    playerSpeed = screenSpan_.x;
+    playerSpeed = keepUp * screenSpan_.x;
 }
 
 void ThumbNozzle::Measure() {
@@ -40,12 +42,11 @@ void ThumbNozzle::Measure() {
     }
     screenSpan_ = {static_cast<float>(camera->pixelWidth()) / perUnitX,
                    static_cast<float>(camera->pixelHeight()) / perUnitY};
-    playerSpeed = follow * screenSpan_.x;
+    playerSpeed = keepUp * screenSpan_.x;
 }
 
 glm::vec2 ThumbNozzle::DragForWorldSpeed(glm::vec2 speed) const {
-    const float full = std::max(playerSpeed, 1e-3f);
-    return {speed.x / full, speed.y / full * screenSpan_.x / screenSpan_.y};
+    return speed / (follow * glm::max(screenSpan_, glm::vec2(1e-3f)));
 }
 
 void ThumbNozzle::Update() {
@@ -54,9 +55,10 @@ void ThumbNozzle::Update() {
 }
 
 void ThumbNozzle::SetSprayPosition() {
-    // The speed fits the screen's width; a drag up the screen covers more world per screen
-    // fraction by the screen's shape.
-    relativeDragVector.y *= screenSpan_.y / std::max(screenSpan_.x, 1e-3f);
+    // In shares of the full speed: a drag of one screen width (or height) a second moves the
+    // nozzle a screen's span of world a second; the controller's clamp caps it at keepUp.
+    const float full = std::max(playerSpeed, 1e-3f);
+    relativeDragVector *= follow * screenSpan_ / full;
     game::PlayerControllerV2::SetSprayPosition();
 }
 

@@ -8,13 +8,15 @@ namespace content {
 
 // The scene's spray controller: the nozzle keeps up with the thumb. Each frame it measures how
 // many world units the whole screen spans at the nozzle's depth (through the main camera), and
-// sets its speed so that a drag of one screen width per second moves the nozzle one screen
-// width per second; vertical drags are scaled by the screen's shape, so that the nozzle follows
-// the finger 1:1 on both axes. The low threshold lets a slow, careful drag still move it.
+// scales each axis of the drag by it, so that the nozzle moves as far on the screen as the
+// finger, on both axes, up to `keepUp` screen widths a second (the controller's cap on its
+// speed, playerSpeed, is set to that). The low threshold lets a slow, careful drag still move it.
 class ThumbNozzle : public game::PlayerControllerV2 {
 public:
     // Share of the finger's on-screen travel the nozzle makes (1 = exactly under the finger).
     float follow = 1.0f;
+    // The fastest drag, in screen widths a second, that the nozzle still keeps up with.
+    float keepUp = 2.5f;
 
     ThumbNozzle();
 

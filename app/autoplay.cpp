@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/content.h"
+#include "content/nozzle_feel.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_query.h"
@@ -30,6 +31,9 @@ constexpr float kRight = 0.9f;
 // How far apart the sweeps lie on the building, in world units: a little under the width the
 // jets paint, so that neighbouring sweeps overlap.
 constexpr float kSweepSpacing = 0.75f;
+// How fast the nozzle runs up and down the building, in world units per second: the pace of a
+// steady player (the nozzle follows the thumb, so the finger moves as fast on the screen).
+constexpr float kSweepSpeed = 2.0f;
 // How far above the top mark the nozzle goes: enough to reach the ridge.
 constexpr float kAboveTop = 0.5f;
 constexpr float kEdge = 0.05f;
@@ -166,10 +170,13 @@ void Autoplay::Sweep() {
     } else if (x <= nozzle->xMin + kEdge) {
         sideways_ = 1;
     }
-    // Up and down at full speed; sideways by one sweep's spacing per pass.
-    const float passSeconds = std::max(0.2f, (high - bottom) / nozzle->playerSpeed);
-    const glm::vec2 velocity(sideways_ * kSweepSpacing / passSeconds / nozzle->playerSpeed,
-                             vertical_);
+    // Up and down at a steady pace; sideways by one sweep's spacing per pass.
+    const float speed = std::min(kSweepSpeed, nozzle->playerSpeed);
+    const float passSeconds = std::max(0.2f, (high - bottom) / speed);
+    const glm::vec2 worldVelocity(sideways_ * kSweepSpacing / passSeconds, vertical_ * speed);
+    const auto* thumb = dynamic_cast<const content::ThumbNozzle*>(nozzle);
+    const glm::vec2 velocity =
+        thumb ? thumb->DragForWorldSpeed(worldVelocity) : worldVelocity / nozzle->playerSpeed;
 
     const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
     if (!pointer_) {

@@ -1,6 +1,8 @@
 #include "content/game_scene.h"
 
 #include "content/chase_depth.h"
+#include "content/finish_effects.h"
+#include "content/first_hint.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/save_notice.h"
@@ -11,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/black_screen.h"
 #include "game/app/diagnostics_overlay.h"
@@ -115,6 +118,45 @@ void BuildServices() {
     services->AddComponent<game::JustActionDebug>();
 }
 
+// Keeps the fader's image black from the scene's first drawn frame until the start sequence has
+// taken the fader over (it forces it black at the end of the first frame), so that the bare
+// stage is never shown before the fade-in. Should nothing take it over, it clears the image
+// again by its second frame.
+class FirstFrameCover : public engine::Behaviour {
+public:
+    engine::Ref<game::BlackScreen> fader;
+    engine::Ref<engine::ui::Image> image;
+
+protected:
+    void Update() override {
+        if (++frames_ < 2) {
+            return;
+        }
+        if (fader && !fader->enabled()) {
+            Show(glm::vec4(0, 0, 0, fader->currentAlpha()));
+        }
+        engine::Destroy(this);
+    }
+
+private:
+    void Show(glm::vec4 color) {
+        if (image) {
+            image->color = color;
+        }
+    }
+    int frames_ = 0;
+};
+
+void CoverTheFirstFrame(game::BlackScreen* fader) {
+    if (!fader || !fader->myImage) {
+        return;
+    }
+    auto* cover = fader->gameObject()->AddComponent<FirstFrameCover>();
+    cover->fader = fader;
+    cover->image = fader->myImage.get();
+    cover->image->color = glm::vec4(0, 0, 0, 1);
+}
+
 }  // namespace
 
 void SetControlOptions(const ControlOptions& options) {
@@ -136,12 +178,14 @@ void BuildGameScene() {
     BuildControls(BuildNozzle(), platform);
     BuildProgressBar(canvasRoot);
     BuildAudio();
+    BuildFinish(canvasRoot);
+    BuildFirstHint(canvasRoot);
     BuildSwitchboard(canvasRoot);
     engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
     engine::GameObject::Create("BuildingIcons")->AddComponent<BuildingIconPainter>();
     BuildSaveNotice(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
-    game::BuildBlackScreen(canvasRoot);
+    CoverTheFirstFrame(game::BuildBlackScreen(canvasRoot));
     BuildDiagnostics(canvasRoot);
 }
 

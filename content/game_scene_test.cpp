@@ -67,6 +67,19 @@ TEST_F(GameSceneTest, StartSequenceForcesTheFaderBlackAndItFadesBackInRealTime) 
     EXPECT_FALSE(game::Util::IsAnyCanvasElementsUnderThePointer(middle));
 }
 
+// The first frame drawn is already black, so the bare stage never shows before the fade-in.
+TEST_F(GameSceneTest, TheFirstFrameIsBlackAndTheFadeTakesOverFromIt) {
+    engine.scenes.LoadNow(1);
+    game::BlackScreen* fader = game::Main::instance()->components->blackScreen;
+    ASSERT_NE(fader, nullptr);
+    ASSERT_NE(fader->myImage, nullptr);
+    EXPECT_EQ(fader->myImage->color.a, 1.0f);
+    Frames(1);
+    EXPECT_EQ(fader->myImage->color.a, 1.0f);
+    Frames(60);
+    EXPECT_LE(fader->myImage->color.a, 0.0f);
+}
+
 TEST_F(GameSceneTest, StartLineFollowsTheEndOfTheFirstFrame) {
     engine.scenes.LoadNow(1);
     EXPECT_EQ(logged.size(), 1u);  // "scene was loaded", during the load

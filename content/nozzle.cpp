@@ -10,7 +10,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/nozzle_feel.h"
 #include "content/sounds/game_sounds.h"
+#include "content/spray_effects.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -37,8 +39,9 @@ constexpr glm::vec3 kRigPosition{0, 0.35f, -3.6f};
 constexpr glm::vec3 kNozzleStart{0, 1.5f, 0};
 constexpr float kNozzleXMin = -2.0f;
 constexpr float kNozzleXMax = 2.0f;
-// On the ground (y = 0) to the right of the platform, a little behind the rig.
-constexpr glm::vec3 kCompressorPosition{2.6f, -0.35f, -0.5f};
+// On the ground (y = 0) to the right of the platform, a little past the rig towards the
+// building: in view on every screen and clear of the gun, wherever the gun goes.
+constexpr glm::vec3 kCompressorPosition{2.9f, -0.35f, 0.9f};
 // Where the hose leaves the compressor and meets the gun, in their own spaces.
 constexpr glm::vec3 kCompressorOutlet{-0.47f, 0.3f, 0};
 constexpr glm::vec3 kGunHoseSocket{0, -0.02f, -0.3f};
@@ -120,7 +123,8 @@ Mesh CompressorMesh() {
 }
 
 // A hose from the compressor's outlet to the back of the gun: a chain of tube pieces along a
-// curve that lies on the ground and rises to the gun, laid anew after the nozzle has moved.
+// curve that runs along the ground and hangs from the gun as a hose does, laid anew after the
+// nozzle has moved.
 class HoseLook : public engine::Behaviour {
 public:
     static constexpr int kPieces = 16;
@@ -136,8 +140,10 @@ protected:
         }
         const glm::vec3 from = compressor->TransformPoint(kCompressorOutlet);
         const glm::vec3 to = gun->TransformPoint(kGunHoseSocket);
-        const glm::vec3 ground{from.x - 0.3f, 0.04f, from.z};
-        const glm::vec3 rise{to.x, std::max(0.04f, to.y - 1.0f), to.z - 0.6f};
+        // Off the outlet onto the ground, along it to below the gun, then up: the hose sags
+        // from the gun under its weight, however high the nozzle is.
+        const glm::vec3 ground{from.x - 0.4f, 0.04f, from.z - 0.1f};
+        const glm::vec3 rise{to.x + 0.1f * (from.x - to.x), 0.04f, to.z - 0.35f};
         glm::vec3 a = from;
         for (int i = 0; i < static_cast<int>(pieces.size()); ++i) {
             const float t = static_cast<float>(i + 1) / static_cast<float>(pieces.size());
@@ -189,15 +195,16 @@ struct JetLook {
     bool water;
 };
 
-// White bubbles that swell as they fly, and a stream of small translucent blue drops.
+// White bubbles that swell as they fly.
 const JetLook kFoam{
     "FoamJet", paint::Channel::Red, {1, 1, 1, 0.95f}, {0.93f, 0.96f, 1, 0.7f}, 0.09f, 0.22f, false};
+// The water's drops are a strong blue, so that they read over white foam.
 const JetLook kWater{"WaterJet",
                      paint::Channel::Green,
-                     {0.35f, 0.65f, 1.0f, 0.55f},
-                     {0.55f, 0.82f, 1.0f, 0.3f},
-                     0.06f,
-                     0.08f,
+                     {0.18f, 0.52f, 1.0f, 0.92f},
+                     {0.40f, 0.72f, 1.0f, 0.75f},
+                     0.09f,
+                     0.13f,
                      true};
 
 }  // namespace
@@ -269,7 +276,11 @@ Nozzle BuildNozzle(Transform* parent) {
     built.compressor = compressor->transform();
     BuildHose(built.rig, built.compressor, built.nozzle);
 
-    built.controller = nozzle->AddComponent<game::PlayerControllerV2>();
+    auto* effects = GameObject::Create("SprayEffects", built.rig)->AddComponent<SprayEffects>();
+    effects->foamJet = built.foamJet->gameObject()->GetComponent<engine::ParticleEmitter>();
+    effects->waterJet = built.waterJet->gameObject()->GetComponent<engine::ParticleEmitter>();
+
+    built.controller = nozzle->AddComponent<ThumbNozzle>();
     built.controller->compressor = built.compressor;
     built.controller->FoamDispenser = built.foamJet;
     built.controller->WaterDispenser = built.waterJet;

@@ -1,4 +1,6 @@
 #include "content/nozzle.h"
+#include "content/nozzle_feel.h"
+#include "content/spray_effects.h"
 
 #include <algorithm>
 
@@ -7,6 +9,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_emitter.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
@@ -164,6 +167,94 @@ TEST_F(NozzleTest, ParticlesLeaveTheSpoutAlongTheNozzleWhereverItIsTurned) {
         EXPECT_LT(engine::Angle(out, forward), emitter->coneAngle + 1.0f);
     }
     EXPECT_GT(young, 10);
+}
+
+// The nozzle follows the thumb: wherever the finger goes on the screen at a steady pace, slow or
+// brisk, sideways or up, the nozzle goes about as far on the screen, at phone and desktop shapes.
+TEST_F(NozzleTest, TheNozzleMovesAsFarOnTheScreenAsTheFinger) {
+    struct Case {
+        glm::ivec2 screen;
+        glm::vec2 drag;  // screen widths (x) and heights (y) per second
+    };
+    const Case cases[] = {
+        {{390, 844}, {1.0f, 0}},      // one screen width a second
+        {{390, 844}, {-0.25f, 0}},    // a slow, careful drag (about 100 px in a second)
+        {{390, 844}, {0, 0.3f}},      // up the building
+        {{390, 844}, {0.4f, -0.2f}},  // diagonally down
+        {{1280, 720}, {-0.2f, 0}},   {{1280, 720}, {0, 0.5f}},
+    };
+    Frames(1);
+    hub().NewBuildingAppear(wall);
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->transform()->SetPosition({0, 4.5f, -13});
+    eye->transform()->LookAt({0, 2.2f, 0});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.screen.x << "x" << c.screen.y << " drag " << c.drag.x << "," << c.drag.y);
+        engine.screen.width = c.screen.x;
+        engine.screen.height = c.screen.y;
+        nozzle.nozzle->SetLocalPosition({-0.3f * c.drag.x, 2.2f - 2 * c.drag.y, 0});
+        Frames(1);  // the nozzle measures the new screen
+        const glm::vec2 size(c.screen);
+        glm::vec2 finger = size * 0.5f;
+        engine.input.PushPrimaryDown(finger);
+        Frames(1);
+        const glm::vec3 from = camera->WorldToScreenPoint(nozzle.nozzle->position());
+        const int frames = 30;
+        for (int i = 0; i < frames; ++i) {
+            finger += c.drag * size / 60.0f;
+            engine.input.PushPrimaryMove(finger);
+            Frames(1);
+        }
+        engine.input.PushPrimaryUp(finger);
+        Frames(1);
+        const glm::vec3 to = camera->WorldToScreenPoint(nozzle.nozzle->position());
+        const glm::vec2 fingerMoved = c.drag * size * (frames / 60.0f);
+        const glm::vec2 nozzleMoved(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        // Within a tenth of the finger's travel, plus the one frame the press itself takes.
+        const glm::vec2 slack =
+            0.1f * glm::abs(fingerMoved) + glm::abs(c.drag * size / 60.0f) + 2.0f;
+        EXPECT_NEAR(nozzleMoved.x, std::abs(fingerMoved.x), slack.x);
+        EXPECT_NEAR(nozzleMoved.y, std::abs(fingerMoved.y), slack.y);
+        EXPECT_GT(c.drag.y * (to.y - from.y), -1);  // never the wrong way up
+    }
+}
+
+// The spray reads: foam landing leaves splats; water hitting splashes and mists, and its drops
+// are drawn as a stream; once the building is clean the effects die away.
+TEST_F(NozzleTest, HitsSplashAndTheWaterDrawsAStream) {
+    auto* effects = nozzle.rig->Find("SprayEffects")->gameObject()->GetComponent<SprayEffects>();
+    ASSERT_NE(effects, nullptr);
+    const auto looks = [&](const char* name) {
+        return nozzle.rig->Find("SprayEffects")
+            ->Find(name)
+            ->gameObject()
+            ->GetComponent<engine::ParticleEmitter>()
+            ->particleCount();
+    };
+    Frames(1);
+    hub().NewBuildingAppear(wall);
+    EXPECT_NE(wall->GetComponent<ImpactListener>(), nullptr);
+    Frames(60);
+    EXPECT_GT(effects->splatCount(), 5);
+    EXPECT_EQ(effects->splashCount(), 0);
+    EXPECT_GT(looks("FoamSplats"), 5);
+    EXPECT_EQ(looks("WaterStream"), 0);
+
+    hub().OnFoamComplete();
+    Frames(60);
+    EXPECT_GT(effects->splashCount(), 10);
+    EXPECT_GT(effects->mistCount(), 2);
+    EXPECT_EQ(effects->splatCount(), 0);  // the last foam splats have gone
+    // Each drop in flight trails more drops behind it.
+    EXPECT_GT(looks("WaterStream"), 2 * Emitter(nozzle.waterJet)->particleCount());
+
+    hub().OnClearComplete();
+    Frames(60);
+    EXPECT_EQ(effects->splashCount() + effects->mistCount(), 0);
+    EXPECT_EQ(looks("WaterStream") + looks("Splash") + looks("Mist"), 0);
 }
 
 }  // namespace

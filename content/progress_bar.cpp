@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "content/hud_layout.h"
+#include "engine/core/screen.h"
 #include "engine/engine.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
@@ -32,6 +34,16 @@ constexpr glm::vec4 kFillColor{0.36f, 0.86f, 1.0f, 1};
 constexpr glm::vec4 kGlossColor{1, 1, 1, 0.28f};
 constexpr glm::vec4 kNumberColor{1, 1, 1, 1};
 constexpr glm::vec4 kOutlineColor{0.04f, 0.10f, 0.22f, 1};
+// The two numbers stand on round badges: the previous building's dim, the current one's bright.
+constexpr glm::vec2 kBadgeSize{124, 124};
+constexpr glm::vec4 kPreviousBadge{0.20f, 0.32f, 0.50f, 0.95f};
+constexpr glm::vec4 kCurrentBadge{0.16f, 0.58f, 0.96f, 1};
+// The track's two halves: foam on the left, water on the right, with a mark between them; the
+// fill is foam-white while the foam goes on and water-blue once it is rinsed.
+constexpr glm::vec4 kFoamHalf{1, 1, 1, 0.16f};
+constexpr glm::vec4 kWaterHalf{0.36f, 0.86f, 1.0f, 0.20f};
+constexpr glm::vec4 kMidMark{1, 1, 1, 0.9f};
+constexpr glm::vec4 kFoamFill{0.93f, 0.97f, 1.0f, 1};
 
 // A white rectangle with round corners, `size` texels big (the aspect of where it is shown, at
 // half the reference size), with a one-texel soft edge; images tint it with their colour.
@@ -85,6 +97,12 @@ engine::ui::Image* AddImage(RectTransform* rect, std::shared_ptr<engine::Sprite>
     return image;
 }
 
+void AddBadge(const char* name, engine::Transform* panel, glm::vec2 anchor, glm::vec4 color) {
+    const glm::vec2 offset((anchor.x - 0.5f) * -2 * (kNumberSize.x - kBadgeSize.x) / 2, 0);
+    AddImage(Pinned(name, panel, anchor, kBadgeSize, offset),
+             RoundedSprite("ProgressBarBadge", kBadgeSize, kBadgeSize.y), color);
+}
+
 engine::ui::Text* AddNumber(const char* name, engine::Transform* panel, glm::vec2 anchor) {
     auto* label =
         Pinned(name, panel, anchor, kNumberSize)->gameObject()->AddComponent<engine::ui::Text>();
@@ -95,6 +113,40 @@ engine::ui::Text* AddNumber(const char* name, engine::Transform* panel, glm::vec
     return label;
 }
 
+// Keeps the bar where the screen's shape wants it (HudFor), following window size changes.
+// Tints the fill by the phase it shows: foam up to the middle, water past it.
+class FillTint : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::Image> fill;
+
+protected:
+    void Update() override {
+        if (fill) {
+            fill->color = fill->fillAmount > 0.5f ? kFillColor : kFoamFill;
+        }
+    }
+};
+
+class BarPlacement : public engine::Behaviour {
+protected:
+    void Update() override { Place(); }
+    void Start() override { Place(); }
+
+private:
+    void Place() {
+        const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+        if (screen == placedFor_) {
+            return;
+        }
+        placedFor_ = screen;
+        const HudLayout layout = HudFor(screen);
+        auto* rect = static_cast<RectTransform*>(transform());
+        rect->anchoredPosition = {0, layout.barTop};
+        rect->SetLocalScale(glm::vec3(layout.barScale, layout.barScale, 1));
+    }
+    glm::vec2 placedFor_{-1};
+};
+
 }  // namespace
 
 game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
@@ -102,6 +154,8 @@ game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
     AddImage(panel, RoundedSprite("ProgressBarPanel", kPanelSize, kPanelSize.y), kPanelColor);
 
     game::ProgressBarRoot::Container container;
+    AddBadge("LeftBadge", panel, {0, 0.5f}, kPreviousBadge);
+    AddBadge("RightBadge", panel, {1, 0.5f}, kCurrentBadge);
     container.leftNumberTXT = AddNumber("LeftNumber", panel, {0, 0.5f});
     container.rightNumberTXT = AddNumber("RightNumber", panel, {1, 0.5f});
 
@@ -109,6 +163,11 @@ game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
     AddImage(track, RoundedSprite("ProgressBarTrack", kTrackSize, kTrackSize.y), kTrackColor);
 
     const glm::vec2 fillSize = kTrackSize - glm::vec2(2 * kFillInset);
+    const glm::vec2 halfSize{fillSize.x / 2, fillSize.y};
+    AddImage(Pinned("FoamHalf", track, {0.5f, 0.5f}, halfSize, {-halfSize.x / 2, 0}),
+             RoundedSprite("ProgressBarHalf", halfSize, halfSize.y), kFoamHalf);
+    AddImage(Pinned("WaterHalf", track, {0.5f, 0.5f}, halfSize, {halfSize.x / 2, 0}),
+             RoundedSprite("ProgressBarHalf", halfSize, halfSize.y), kWaterHalf);
     RectTransform* fillRect = Pinned("Fill", track, {0.5f, 0.5f}, fillSize);
     auto* fill =
         AddImage(fillRect, RoundedSprite("ProgressBarFill", fillSize, fillSize.y), kFillColor);
@@ -121,7 +180,13 @@ game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
     RectTransform* gloss =
         Pinned("Gloss", track, {0.5f, 1}, glossSize, {0, -kFillInset - fillSize.y * 0.12f});
     AddImage(gloss, RoundedSprite("ProgressBarGloss", glossSize, glossSize.y), kGlossColor);
+    // The middle, where the foam is done and the rinse begins.
+    const glm::vec2 markSize{8, kTrackSize.y + 18};
+    AddImage(Pinned("MidMark", track, {0.5f, 0.5f}, markSize),
+             RoundedSprite("ProgressBarMark", markSize, markSize.x), kMidMark);
+    panel->gameObject()->AddComponent<FillTint>()->fill = fill;
 
+    panel->gameObject()->AddComponent<BarPlacement>();
     auto* bar = panel->gameObject()->AddComponent<game::ProgressBarRoot>();
     bar->container = container;
     return bar;

@@ -49,7 +49,8 @@ void BuildCameraAndLight() {
 
 engine::Transform* BuildStage() {
     BuildCameraAndLight();
-    AddPart("Ground", primitives::Plane(80, {0.56f, 0.80f, 0.47f, 1}), {0, 0, 0});
+    // Wide enough that no window, however wide, sees its edge before the horizon's haze.
+    AddPart("Ground", primitives::Plane(600, {0.56f, 0.80f, 0.47f, 1}), {0, 0, 0});
     GameObject* platform = GameObject::Create("Platform");
     AddPart("Platform Top", primitives::Cylinder(3.4f, 0.35f, 64, {0.9f, 0.88f, 0.84f, 1}),
             {0, 0, 0}, platform->transform());

@@ -19,11 +19,11 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing_support::RunGame;
 
-// The default window is 540 x 960 pixels; a drag moves the nozzle by how fast the pointer moves,
-// at most 2 units a second on each axis. The sweep starts at the nozzle's lower left; each pass
-// goes up and back down in short, fast strokes, as a thumb would, drifting sideways by about a
-// jet's width, from one end of the nozzle's reach to the other and back. Each pass ends with
-// `state`.
+// The default window is 540 x 960 pixels; a drag moves the nozzle about as far on the screen as
+// the pointer moves, up to one screen width a second. The sweep starts at the nozzle's lower left;
+// each pass goes up and back down in short, fast strokes, as a thumb would, drifting sideways by
+// about a jet's width, from one end of the nozzle's reach to the other and back. Each pass ends
+// with `state`.
 std::string Sweep(int passes) {
     std::ostringstream script;
     for (int i = 0; i < 3; ++i) {
@@ -32,7 +32,8 @@ std::string Sweep(int passes) {
     for (int i = 0; i < 6; ++i) {
         script << "drag 270 650 270 150 0.45\n";  // to the bottom
     }
-    // 32 pixels in 0.45 s move the nozzle 2 x 32 / 540 = 0.12 units sideways.
+    // 32 pixels a stroke, about a jet's width at the nozzle; kStep only counts the strokes
+    // between the turns at the ends of the reach.
     constexpr int kDrift = 32;
     constexpr float kStep = 2.0f * kDrift / 540;
     float nozzleX = -2;
@@ -102,7 +103,9 @@ TEST_F(CleaningScenarioTest, AFreshPlayerFoamsAndWashesTheFirstBuilding) {
             foamed = true;
             EXPECT_GT(pass.red, 0.6f);  // 1_1 asks for more than 60 %
         }
-        if (pass.state == "Foam") {
+        // Foamed and being washed: the controls are on (they are off only for the half second
+        // the foam settles, before the water jet paints).
+        if (pass.state == "Foam" && pass.green > 0) {
             EXPECT_TRUE(pass.controls);
         }
     }

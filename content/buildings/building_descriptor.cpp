@@ -189,6 +189,19 @@ private:
             d_.antenna =
                 NumberIn(roof, "antenna", "roof.antenna", kMinFeature, kMaxMast, "no antenna");
         }
+        if (roof.contains("crown")) {
+            const std::string crown = roof.at("crown").get<std::string>();
+            using Crown = BuildingDescriptor::Crown;
+            if (crown == "setback") {
+                d_.crown = Crown::Setback;
+            } else if (crown == "corners") {
+                d_.crown = Crown::Corners;
+            } else if (crown == "stepped") {
+                d_.crown = Crown::Stepped;
+            } else {
+                Bad("roof.crown", "\"" + crown + "\"", "setback, corners or stepped", "no crown");
+            }
+        }
     }
 
     void ReadWindows(const Json& windows) {

@@ -13,6 +13,9 @@ namespace content {
 struct BuildingDescriptor {
     enum class RoofKind { Gable, Hip, Flat, Mansard };
     enum class Dirt { Flies, Dust };
+    // What stands on a flat roof and gives a tower its outline: an upper storey set back from
+    // the edges, slim towers at the four corners, or two receding steps.
+    enum class Crown { None, Setback, Corners, Stepped };
 
     struct Chimney {
         float offset = 0;  // x of its centre
@@ -38,6 +41,7 @@ struct BuildingDescriptor {
     float roofHeight = 1;
     float roofOverhang = 0.15f;
     std::optional<float> antenna;  // mast height on flat roofs
+    Crown crown = Crown::None;     // on flat roofs only
 
     int windowsPerFloor = 2;
     float windowWidth = 0.5f;

@@ -1,6 +1,8 @@
 #include "content/buildings/building_descriptor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -81,6 +83,7 @@ TEST_F(BuildingDescriptorTest, BadValueIsLoggedWithFileAndFieldAndTheBuildingSti
         {"/roof/overhang", -0.2, "roof.overhang",
          [&](const D& d) { return d.roofOverhang == defaults.roofOverhang; }},
         {"/roof/antenna", -3, "roof.antenna", [](const D& d) { return !d.antenna; }},
+        {"/roof/crown", "dome", "roof.crown", [](const D& d) { return d.crown == D::Crown::None; }},
         {"/windows/perFloor", 0, "windows.perFloor",
          [&](const D& d) { return d.windowsPerFloor == defaults.windowsPerFloor; }},
         {"/windows/perFloor", 1000, "windows.perFloor",
@@ -149,6 +152,40 @@ TEST_F(BuildingDescriptorTest, BadValueIsLoggedWithFileAndFieldAndTheBuildingSti
         EXPECT_GT(g.coverage.Count(), 1000);
         for (const glm::vec3& p : g.mesh.positions) {
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        }
+    }
+}
+
+// The late towers differ in outline: neighbours have different crowns, and each crown rises
+// above the flat roof it stands on.
+TEST_F(BuildingDescriptorTest, LateTowersWearDifferentCrownsAboveTheirRoofs) {
+    for (int district = 10; district <= 12; ++district) {
+        BuildingDescriptor::Crown previous = BuildingDescriptor::Crown::None;
+        for (int building = 1; building <= 6; ++building) {
+            SCOPED_TRACE(std::to_string(district) + "_" + std::to_string(building));
+            std::string error;
+            const auto d = BuildingDescriptor::Parse(Text(DescriptorPath(district, building)),
+                                                     error, DescriptorPath(district, building));
+            ASSERT_TRUE(d) << error;
+            ASSERT_EQ(d->roofKind, BuildingDescriptor::RoofKind::Flat);
+            EXPECT_NE(d->crown, BuildingDescriptor::Crown::None);
+            EXPECT_NE(d->crown, previous);
+            previous = d->crown;
+            BuildingDescriptor plain = *d;
+            plain.crown = BuildingDescriptor::Crown::None;
+            plain.antenna.reset();
+            BuildingDescriptor crowned = *d;
+            crowned.antenna.reset();
+            const auto top = [](const BuildingGeometry& g) {
+                float y = -1e9f;
+                for (const glm::vec3& p : g.mesh.positions) {
+                    y = std::max(y, p.y);
+                }
+                return y;
+            };
+            const BuildingGeometry withCrown = BuildBuildingGeometry(crowned);
+            EXPECT_GT(top(withCrown), top(BuildBuildingGeometry(plain)) + 0.3f);
+            EXPECT_GT(withCrown.coverage.Count(), 1000);
         }
     }
 }

@@ -41,7 +41,18 @@ constexpr float kPlinthShade = 0.8f;
 constexpr float kFloorBandHalfHeight = 0.03f;  // the trim band between two floors
 
 // Windows.
-constexpr float kFrame = 0.05f;             // the frame round the glass
+constexpr float kFrame = 0.05f;  // the frame round the glass
+// Crowns of flat roofs: a set-back storey, corner towers, two receding steps; a lip caps them.
+constexpr float kSetbackShare = 0.68f;  // of the half width and half depth
+constexpr float kSetbackStoreys = 1.6f;
+constexpr float kCornerTowerSide = 0.42f;
+constexpr float kCornerTowerStoreys = 1.3f;
+constexpr float kStepFirstShare = 0.82f;
+constexpr float kStepShrink = 0.7f;
+constexpr float kStepStoreys = 0.9f;
+constexpr float kCrownLip = 0.04f;
+constexpr float kCrownLipHeight = 0.06f;
+constexpr float kCrownTopShade = 0.8f;
 constexpr float kGlazingBarWidth = 0.035f;  // the upright bar and the transom
 constexpr float kTransomShare = 0.62f;      // of the window's height, from its bottom
 constexpr float kSillShare = 0.45f;         // of the wall below and above the window, below it
@@ -785,8 +796,9 @@ private:
         } else {
             smokeFrom_ = {0, body_ + d_.roofHeight + kSmokeAboveRoof, hd * kSmokeDepthShare};
         }
+        const float crownTop = AddCrown();
         if (d_.antenna && d_.roofKind == BuildingDescriptor::RoofKind::Flat) {
-            const float base = body_ + d_.roofHeight;
+            const float base = crownTop;
             const float x = w_ * kAntennaXShare;
             const float z = hd * kAntennaDepthShare;
             const float h = *d_.antenna;
@@ -799,6 +811,66 @@ private:
                     {x + kCrossbarHalfLength, barY + kCrossbarHeight, z + kCrossbarHalfDepth}},
                    metal, metal, kAllFaces, false);
         }
+    }
+
+    // The crown of a flat roof (none elsewhere); returns the height its middle rises to, where
+    // an antenna stands. Its faces do not count towards the cleaning: it stands above the top
+    // mark, where the jets reach it only from below.
+    float AddCrown() {
+        using Crown = BuildingDescriptor::Crown;
+        const float roof = body_ + d_.roofHeight;
+        if (d_.roofKind != BuildingDescriptor::RoofKind::Flat || d_.crown == Crown::None) {
+            return roof;
+        }
+        const float hw = w_ * 0.5f;
+        const float hd = depth_ * 0.5f;
+        const float storey = d_.floorHeight;
+        const vec4 wall = d_.wallColor;
+        const vec4 trim = d_.trimColor;
+        const vec4 top = Shade(d_.roofColor, kCrownTopShade);
+        switch (d_.crown) {
+            case Crown::Setback: {
+                const float h = storey * kSetbackStoreys;
+                AddBox({{-hw * kSetbackShare, roof, -hd * kSetbackShare},
+                        {hw * kSetbackShare, roof + h, hd * kSetbackShare}},
+                       wall, top, kStandingFaces, false);
+                AddBox(
+                    {{-hw * kSetbackShare - kCrownLip, roof + h, -hd * kSetbackShare - kCrownLip},
+                     {hw * kSetbackShare + kCrownLip, roof + h + kCrownLipHeight,
+                      hd * kSetbackShare + kCrownLip}},
+                    trim, top, kAllFaces, false);
+                return roof + h + kCrownLipHeight;
+            }
+            case Crown::Corners: {
+                const float h = storey * kCornerTowerStoreys;
+                const float s = std::min(kCornerTowerSide, std::min(hw, hd) * 0.5f);
+                for (const float x : {-hw, hw - s}) {
+                    for (const float z : {-hd, hd - s}) {
+                        AddBox({{x, roof, z}, {x + s, roof + h, z + s}}, trim, top, kStandingFaces,
+                               false);
+                        AddBox({{x - kCrownLip, roof + h, z - kCrownLip},
+                                {x + s + kCrownLip, roof + h + kCrownLipHeight, z + s + kCrownLip}},
+                               d_.roofColor, top, kAllFaces, false);
+                    }
+                }
+                return roof;
+            }
+            case Crown::Stepped: {
+                float base = roof;
+                float share = kStepFirstShare;
+                for (int step = 0; step < 2; ++step) {
+                    const float h = storey * kStepStoreys;
+                    AddBox({{-hw * share, base, -hd * share}, {hw * share, base + h, hd * share}},
+                           step == 0 ? wall : trim, top, kStandingFaces, false);
+                    base += h;
+                    share *= kStepShrink;
+                }
+                return base;
+            }
+            case Crown::None:
+                break;
+        }
+        return roof;
     }
 
     // Windows on a wall other than the front, a few per floor.

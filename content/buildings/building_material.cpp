@@ -101,19 +101,30 @@ void main() {
     float stains = fbm(v_local * vec3(2.2, 1.6, 2.2) + 3.0);
     float drips = noise(vec3(v_local.x * 11.0, v_local.y * 0.9, v_local.z * 11.0));
     vec3 grime = _GrimeColor.rgb;
-    vec3 dirty = mix(washed * 0.5, grime, 0.72);
-    dirty *= mix(0.55, 1.1, stains);
-    dirty = mix(dirty, grime * 0.45, smoothstep(0.6, 0.9, drips) * 0.55);
+    // Under the grime the building keeps its own colours, darkened, so windows, doors and trim
+    // still read and no two dirty houses look alike; dirty glass is darker still.
+    vec3 dirty = mix(washed * 0.62, grime, 0.4);
+    dirty *= mix(0.6, 1.08, stains);
+    dirty = mix(dirty, grime * 0.45, smoothstep(0.6, 0.9, drips) * 0.5);
+    dirty = mix(dirty, dirty * 0.55, glass);
 
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
     float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
     vec3 light = u_ambient + u_lightColor * diffuse;
     vec3 view = normalize(u_cameraPosition - v_world);
+    // Roofs (faces turned up) take the sun more strongly than walls, with courses of tiles.
+    float roof = smoothstep(0.25, 0.6, n.y) * (1.0 - glass);
+    float courses = 0.93 + 0.07 * smoothstep(0.35, 0.5, fract(v_local.y * 7.0));
+    light = mix(light, (u_ambient * 0.8 + u_lightColor * (0.35 + 0.9 * diffuse)) * courses, roof);
+    // A soft contact shadow where the walls meet the platform.
+    light *= mix(0.62, 1.0, smoothstep(0.0, 0.45, v_local.y));
 
     vec3 surface = mix(dirty, washed, clean) * light;
-    // Washed glass catches the sky.
+    // Washed glass catches the sky, and a little glint of the sun.
     float sheen = glass * clean * (0.25 + 0.35 * smoothstep(0.4, 0.9, fract((v_local.x + v_local.y) * 1.3)));
-    surface += vec3(sheen);
+    float sun = pow(max(dot(reflect(-u_lightDirection, n), view), 0.0), 40.0);
+    float sweep = smoothstep(0.9, 1.0, sin(v_local.x * 1.7 + v_local.y * 0.9 - u_time * 1.6));
+    surface += vec3(sheen + glass * clean * (0.6 * sun + 0.3 * sweep));
 
     float bubbles = noise(v_local * 6.0) * 0.65 + noise(v_local * 14.0 + 3.0) * 0.35;
     float cells = smoothstep(0.3, 0.75, bubbles);

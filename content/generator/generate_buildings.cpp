@@ -104,6 +104,9 @@ Json Roof(int district, int building, double width, Dice& dice) {
     roof["overhang"] = Round(k == "flat" ? 0.05 : dice.Between(0.12, 0.22));
     if (k == "flat" && district >= 10) {
         roof["antenna"] = Round(dice.Between(0.6, 1.2));
+        // The towers differ in outline, not only in colour: each neighbour gets another crown.
+        static constexpr const char* crowns[] = {"setback", "corners", "stepped"};
+        roof["crown"] = crowns[(building + district) % 3];
     }
     return roof;
 }

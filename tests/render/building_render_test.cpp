@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "content/buildings/building_templates.h"
@@ -87,6 +91,51 @@ TEST_F(BuildingRenderTest, HalfFilledFoamCoversPartOfTheBuilding) {
     const float full = Brightness(FacadeColour());
     EXPECT_GT(half, dirty + 5);
     EXPECT_LT(half, full - 5);
+}
+
+// Under the grime the building keeps its face: the dirty picture follows the washed one (its
+// windows, door and trim darker or lighter in the same places), rather than being one slab.
+TEST_F(BuildingRenderTest, ADirtyBuildingStillShowsItsWindowsAndDoor) {
+    ASSERT_TRUE(platform_);
+    engine::GameObject* building = ShowCottage();
+    auto* surface = building->GetComponent<paint::PaintableSurface>();
+    const auto facade = [&] {
+        Frame();
+        const engine::Image image = Capture();
+        std::vector<float> values;
+        for (int y = kHeight / 2 - 70; y < kHeight / 2 + 20; y += 3) {
+            for (int x = kWidth / 2 - 90; x < kWidth / 2 + 90; x += 3) {
+                const glm::vec3 c(Pixel(image, x, y));
+                values.push_back((c.r + c.g + c.b) / 3);
+            }
+        }
+        return values;
+    };
+    const std::vector<float> dirty = facade();
+    surface->Fill(paint::Channel::Green, 255);
+    building->GetComponent<engine::MeshRenderer>()->material().SetFloat("_CleartxtrFiller", 1);
+    const std::vector<float> washed = facade();
+    ASSERT_EQ(dirty.size(), washed.size());
+    // The correlation of the two pictures' brightness, pixel by pixel.
+    const auto mean = [](const std::vector<float>& v) {
+        float sum = 0;
+        for (float x : v) {
+            sum += x;
+        }
+        return sum / static_cast<float>(v.size());
+    };
+    const float md = mean(dirty);
+    const float mw = mean(washed);
+    float cov = 0, vd = 0, vw = 0;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        cov += (dirty[i] - md) * (washed[i] - mw);
+        vd += (dirty[i] - md) * (dirty[i] - md);
+        vw += (washed[i] - mw) * (washed[i] - mw);
+    }
+    const float correlation = cov / std::sqrt(std::max(vd * vw, 1e-6f));
+    EXPECT_GT(correlation, 0.58f);  // a flat grime slab gives under 0.5
+    // And the dirty facade is not flat: its spread is a good part of the washed one's.
+    EXPECT_GT(std::sqrt(vd), 0.22f * std::sqrt(vw));  // a slab: under 0.15
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace engine {
 // before Append returns; a file that cannot be written is reported by the return value only.
 class JsonLinesOutbox {
 public:
-    static constexpr uintmax_t kDefaultMaxBytes = 1024 * 1024;
+    static constexpr uintmax_t kDefaultMaxBytes = uintmax_t{1024} * 1024;
 
     JsonLinesOutbox(std::filesystem::path file, uintmax_t maxBytes = kDefaultMaxBytes);
 

@@ -1,5 +1,6 @@
 #include "game/services/ad_manager.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ protected:
     }
 
     ads::AdNetwork& network() { return ads::AdNetwork::Instance(); }
-    void Advance(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    void Advance(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
     // The messages logged so far that are among `wanted`, in order.
     std::vector<std::string> Logged(const std::vector<std::string>& wanted) const {

@@ -189,6 +189,8 @@ void AdNetworkWrapper::HideBanner() {
     Network().HideBanner(bannerAdUnitId);
 }
 
+// The handlers' parameters are by value as the advert network's events hand them.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void AdNetworkWrapper::OnInterstitialLoadedEvent(std::string /*adUnitId*/) {}
 
 void AdNetworkWrapper::OnInterstitialFailedEvent(std::string /*adUnitId*/, int /*errorCode*/) {
@@ -253,5 +255,6 @@ void AdNetworkWrapper::BannerLoadFail(std::string /*adUnitId*/, int /*errorCode*
     Debug::Log("banner Load Fail", true);
     isBannerLoaded = false;
 }
+// NOLINTEND(performance-unnecessary-value-param)
 
 }  // namespace game

@@ -22,7 +22,7 @@ void OnFocus(bool hasFocus) {
 
 }  // namespace
 
-void AnalyticsManager::Initialize(std::function<void(bool)> onInitalized) {
+void AnalyticsManager::Initialize(const std::function<void(bool)>& onInitalized) {
     isInitialized = true;
     if (onInitalized) {
         onInitalized(true);

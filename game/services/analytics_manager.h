@@ -15,7 +15,7 @@ public:
 
     // Once, at the end of the root's initializer: marks the reports ready, calls back with true,
     // and subscribes the focus handler to the hub (which must exist by then).
-    static void Initialize(std::function<void(bool)> onInitalized = {});
+    static void Initialize(const std::function<void(bool)>& onInitalized = {});
     static void OnAdShowed();
     static void OnRewardedShowed();
     // Logs "Ok", or "The error is " and the result's name when the engine's service refuses;

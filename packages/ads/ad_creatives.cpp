@@ -26,8 +26,10 @@ std::shared_ptr<engine::Sprite> Paint(const std::string& name, const Shape& shap
         for (int x = 0; x < kPictureSize; ++x) {
             glm::vec4 sum{0};
             for (int s = 0; s < 4; ++s) {
-                const glm::vec2 p{(x + 0.25f + 0.5f * (s % 2)) / kPictureSize * 2 - 1,
-                                  1 - (y + 0.25f + 0.5f * (s / 2)) / kPictureSize * 2};
+                const float sx = static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(s % 2);
+                // NOLINTNEXTLINE(bugprone-integer-division): s / 2 is the sample's row, 0 or 1
+                const float sy = static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(s / 2);
+                const glm::vec2 p{sx / kPictureSize * 2 - 1, 1 - sy / kPictureSize * 2};
                 const glm::vec4 c = shape(p);
                 sum += glm::vec4(glm::vec3(c) * c.a, c.a);
             }
@@ -171,10 +173,12 @@ std::shared_ptr<engine::Sprite> RoundedSprite(int width, int height, float radiu
     image.rgba.resize(static_cast<size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const float px = x + 0.5f;
-            const float py = y + 0.5f;
-            const float dx = std::max({radius - px, px - (width - radius), 0.0f});
-            const float dy = std::max({radius - py, py - (height - radius), 0.0f});
+            const float px = static_cast<float>(x) + 0.5f;
+            const float py = static_cast<float>(y) + 0.5f;
+            const float dx =
+                std::max({radius - px, px - (static_cast<float>(width) - radius), 0.0f});
+            const float dy =
+                std::max({radius - py, py - (static_cast<float>(height) - radius), 0.0f});
             const float outside = std::hypot(dx, dy) - radius;
             const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
             uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];

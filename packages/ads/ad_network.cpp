@@ -431,9 +431,8 @@ void AdNetwork::Tick() {
     // An advert already on screen when the mode turns to nofill or faildisplay plays as watched.
     const bool watching = settings.mode != Mode::Skip;
     const double skipAfter = rewardedKind ? kSkipDelay : kInterstitialCloseDelay;
-    if (settings.instant && watching) {
-        Close();
-    } else if (settings.mode == Mode::Skip && (settings.instant || elapsed >= skipAfter)) {
+    if ((settings.instant && watching) ||
+        (settings.mode == Mode::Skip && (settings.instant || elapsed >= skipAfter))) {
         Close();
     }
     if (showing_) {

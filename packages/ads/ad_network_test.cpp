@@ -1,5 +1,6 @@
 #include "packages/ads/ad_network.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ protected:
     AdNetworkTest() {
         network().settings = Settings{};
         network().settings.loadLatency = 0.5;
-        auto note = [this](std::string what) {
+        auto note = [this](const std::string& what) {
             return [this, what](const std::string& unit, auto&&...) {
                 seen.push_back(what + " " + unit);
             };
@@ -42,7 +43,7 @@ protected:
         subscriptions.push_back(network().OnRewardedAdDisplayedEvent.Subscribe(note("displayed")));
         subscriptions.push_back(network().OnRewardedAdHiddenEvent.Subscribe(note("hidden")));
         subscriptions.push_back(network().OnRewardedAdReceivedRewardEvent.Subscribe(
-            [this](const std::string& unit, Reward) { seen.push_back("reward " + unit); }));
+            [this](const std::string& unit, const Reward&) { seen.push_back("reward " + unit); }));
         subscriptions.push_back(network().OnInterstitialHiddenEvent.Subscribe(note("hidden")));
     }
 
@@ -57,7 +58,7 @@ protected:
         seen.clear();
     }
 
-    void Advance(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    void Advance(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
     std::vector<std::string> seen;
     std::vector<engine::Subscription> subscriptions;
@@ -140,7 +141,8 @@ TEST_F(AdNetworkTest, AFullScreenAdvertTakesThePointerDucksTheSoundAndClosesAfte
     Advance(1);
     ASSERT_TRUE(network().IsInterstitialReady(kInterstitial));
     auto& ui = engine::ui::UiSystem::Get();
-    const glm::vec2 centre{engine.screen.width / 2.0f, engine.screen.height / 2.0f};
+    const glm::vec2 centre{static_cast<float>(engine.screen.width) / 2.0f,
+                           static_cast<float>(engine.screen.height) / 2.0f};
     EXPECT_EQ(ui.Raycast(centre), nullptr);
 
     network().ShowInterstitial(kInterstitial);
@@ -148,7 +150,7 @@ TEST_F(AdNetworkTest, AFullScreenAdvertTakesThePointerDucksTheSoundAndClosesAfte
     ASSERT_EQ(network().showing(), AdKind::Interstitial);
     ASSERT_NE(ui.Raycast(centre), nullptr);  // the game below gets no pointer
     EXPECT_FLOAT_EQ(engine.Service<engine::AudioSystem>().duck(), AdNetwork::kDuckGain);
-    const glm::vec2 corner{engine.screen.width - 2.0f, 2.0f};
+    const glm::vec2 corner{static_cast<float>(engine.screen.width) - 2.0f, 2.0f};
     EXPECT_NE(ui.Raycast(corner), nullptr);  // the whole screen, to its corners
 
     Advance(2.5);

@@ -139,8 +139,10 @@ TEST_F(RenderFixture, GpuCopiesGoSoonAfterTheirOwners) {
         auto target = std::make_shared<engine::RenderTexture>(32 + i, 32);
         target->readBack = true;
         ASSERT_TRUE(engine::Renderer::Get().RenderToTexture(*camera, *target));
-        EXPECT_TRUE(Near(ivec4(target->texture->image().rgba[(16 * (32 + i) + 16) * 4], 0, 0, 255),
-                         {255, 0, 0, 255}))
+        EXPECT_TRUE(
+            Near(ivec4(target->texture->image().rgba[static_cast<size_t>(16 * (32 + i) + 16) * 4],
+                       0, 0, 255),
+                 {255, 0, 0, 255}))
             << "a fresh target is drawn into, whatever lived at its address before";
     }
     box->gameObject()->SetActive(false);

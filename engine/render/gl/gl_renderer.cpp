@@ -25,6 +25,11 @@ namespace {
 // Attribute slots every program shares.
 enum Slot : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kMode = 4 };
 
+// GL takes an offset into the bound buffer in a pointer's place.
+const void* BufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's form
+}
+
 // GPU copies are keyed by their owner's control block, which lives on (and so cannot be reused
 // for another object) while a key still names it: a gone owner's entry is never mistaken for a
 // new owner at the same address, and the sweep frees everything the entry holds.
@@ -170,14 +175,14 @@ std::shared_ptr<Texture> MakeDotTexture() {
     constexpr int kSize = 64;
     Image image;
     image.width = image.height = kSize;
-    image.rgba.resize(kSize * kSize * 4, 255);
+    image.rgba.resize(static_cast<size_t>(kSize) * kSize * 4, 255);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
             const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float a = std::clamp((1.0f - r) * 2.5f, 0.0f, 1.0f);
-            image.rgba[static_cast<size_t>((y * kSize + x) * 4 + 3)] =
+            image.rgba[(static_cast<size_t>(y) * kSize + x) * 4 + 3] =
                 static_cast<uint8_t>(a * 255);
         }
     }
@@ -307,7 +312,7 @@ GlRenderer::Impl::Impl() {
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(kColor);
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
+                          BufferOffset(2 * sizeof(float)));
 
     glBindVertexArray(uiBuffer.vao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.vbo);
@@ -315,16 +320,15 @@ GlRenderer::Impl::Impl() {
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+                          BufferOffset(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, BufferOffset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(kColor);
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+                          BufferOffset(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(kMode);
     glVertexAttribPointer(kMode, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
+                          BufferOffset(offsetof(UiVertex, mode)));
 
     // World text: position 3, uv 2, colour 4.
     glBindVertexArray(textBuffer.vao);
@@ -334,10 +338,10 @@ GlRenderer::Impl::Impl() {
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), nullptr);
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+                          BufferOffset(3 * sizeof(float)));
     glEnableVertexAttribArray(kColor);
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float),
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
+                          BufferOffset(5 * sizeof(float)));
 
     // Particles: a shared quad of corners, then per instance centre 3, size 1, colour 4.
     glGenVertexArrays(1, &particleVao);
@@ -356,9 +360,9 @@ GlRenderer::Impl::Impl() {
     }
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+                          BufferOffset(3 * sizeof(float)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
+                          BufferOffset(4 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -518,7 +522,7 @@ GpuMesh* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
         for (GLuint slot = 0; slot < 4; ++slot) {
             glEnableVertexAttribArray(slot);
             glVertexAttribPointer(slot, sizes[slot], GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offset * sizeof(float)));
+                                  BufferOffset(offset * sizeof(float)));
             offset += static_cast<size_t>(sizes[slot]);
         }
     }
@@ -802,7 +806,7 @@ void GlRenderer::Impl::DrawUi(const FrameDescription& frame, const Target& targe
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture ? batch.texture : white));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(batch.firstIndex * sizeof(uint32_t)));
+                       BufferOffset(batch.firstIndex * sizeof(uint32_t)));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(batch.indexCount / 3);
     }

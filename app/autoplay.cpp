@@ -6,10 +6,12 @@
 
 #include "content/content.h"
 #include "engine/core/screen.h"
+#include "engine/render/camera.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
+#include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
 
 namespace app {
@@ -100,6 +102,10 @@ void Autoplay::Release() {
 }
 
 void Autoplay::Sweep() {
+    if (auto* chasing = engine::FindObjectOfType<game::PlayerController>()) {
+        ChaseSweep(chasing);
+        return;
+    }
     auto* nozzle = engine::FindObjectOfType<game::PlayerControllerV2>();
     if (!nozzle || !nozzle->targetClamp || !nozzle->targetClamp->targetUp ||
         !nozzle->targetClamp->targetDown) {
@@ -141,6 +147,72 @@ void Autoplay::Sweep() {
     }
     pointer_ = next;
     engine::Engine::Get().input.PushPrimaryMove(next * screen);
+}
+
+}  // namespace app
+
+namespace app {
+
+namespace {
+// The chasing finger's speed up and down, in screen heights per second: well over the drag
+// threshold, slow enough that the nozzle keeps up.
+constexpr float kChaseFingerSpeed = 0.8f;
+// The finger keeps this far inside the screen's edges.
+constexpr float kChaseMargin = 0.02f;
+}  // namespace
+
+void Autoplay::ChaseSweep(game::PlayerController* nozzle) {
+    engine::Camera* camera = engine::Camera::main();
+    engine::Transform* rig = nozzle->transform()->parent();
+    if (!camera || !rig || !nozzle->targetClamp || !nozzle->targetClamp->targetUp ||
+        !nozzle->targetClamp->targetDown) {
+        Release();
+        return;
+    }
+    // The nozzle's reach on the screen, as the finger sees it: the rig's centre line from just
+    // above the lowest height to just above the roof, and its sideways bounds.
+    const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+    auto onScreen = [&](float localX, float worldY) {
+        glm::vec3 point = rig->TransformPoint({localX, 0, 0});
+        point.y = worldY;
+        const glm::vec3 pixel = camera->WorldToScreenPoint(point);
+        return glm::clamp(glm::vec2(pixel) / screen, glm::vec2(kChaseMargin),
+                          glm::vec2(1 - kChaseMargin));
+    };
+    const float top = nozzle->targetClamp->targetUp->position().y;
+    const float lowest = rig->TransformPoint({0, nozzle->yMin, 0}).y;
+    const float low = onScreen(0, lowest + kEdge).y;
+    const float high = onScreen(0, std::min(top + kAboveTop, rig->position().y + nozzle->yMax)).y;
+    const float left = onScreen(nozzle->xMin, top).x;
+    const float right = onScreen(nozzle->xMax, top).x;
+    if (!pointer_) {
+        pointer_ = glm::vec2(left, low);
+        vertical_ = sideways_ = 1;
+        engine::Engine::Get().input.PushPrimaryDown(*pointer_ * screen);
+        return;
+    }
+    glm::vec2 at = *pointer_;
+    if (at.y >= high) {
+        vertical_ = -1;
+    } else if (at.y <= low) {
+        vertical_ = 1;
+    }
+    if (at.x >= right) {
+        sideways_ = -1;
+    } else if (at.x <= left) {
+        sideways_ = 1;
+    }
+    // Sideways by one sweep's spacing per pass, as for the dragged nozzle.
+    const float passSeconds = std::max(0.2f, (high - low) / kChaseFingerSpeed);
+    const float spacing =
+        (right - left) / std::max(0.1f, nozzle->xMax - nozzle->xMin) * kSweepSpacing;
+    const float dt = engine::Time::deltaTime();
+    at.y = std::clamp(at.y + vertical_ * kChaseFingerSpeed * dt, std::min(low, high),
+                      std::max(low, high));
+    at.x = std::clamp(at.x + sideways_ * spacing / passSeconds * dt, std::min(left, right),
+                      std::max(left, right));
+    pointer_ = at;
+    engine::Engine::Get().input.PushPrimaryMove(at * screen);
 }
 
 }  // namespace app

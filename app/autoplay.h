@@ -7,6 +7,10 @@
 
 #include "engine/engine.h"
 
+namespace game {
+class PlayerController;
+}  // namespace game
+
 namespace app {
 
 // Plays the game by itself through the same pointer a player uses: while a building can be
@@ -34,6 +38,9 @@ private:
     void Report(Phase finished);
     void Release();
     void Sweep();
+    // The same sweep for the chasing nozzle: the finger itself runs over the building's picture,
+    // fast enough to count as a drag, and the nozzle follows it.
+    void ChaseSweep(game::PlayerController* nozzle);
 
     std::optional<glm::vec2> pointer_;  // normalised 0..1 while pressed
     float vertical_ = 1;                // +1 sweeping up, -1 down

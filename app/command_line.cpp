@@ -28,6 +28,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 const char* Usage() {
     return "usage: sudsville [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]\n"
            "                 [--autoplay] [--window WxH] [--fullscreen] [--help] [--version]\n"
+           "                 [--controls drag|chase] [--rotate]\n"
            "  --headless       run without a window, sound or GPU\n"
            "  --script FILE    run the driver commands in FILE (- reads standard input)\n"
            "  --data-dir DIR   keep progress, log and reports in DIR\n"
@@ -35,7 +36,9 @@ const char* Usage() {
            "  --fps N          frames per second of the fixed headless step (1 to 1000)\n"
            "  --autoplay       let the game play itself\n"
            "  --window WxH     window size in pixels (default 540x960)\n"
-           "  --fullscreen     fill the screen\n";
+           "  --fullscreen     fill the screen\n"
+           "  --controls drag|chase  drag the nozzle (default) or let it chase the pointer\n"
+           "  --rotate         hold left or right of the centre to turn the building\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -90,6 +93,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
                 return fail("--window needs a size like 540x960");
             }
+        } else if (arg == "--controls") {
+            if (!value(v) || (v != "drag" && v != "chase")) {
+                return fail("--controls needs drag or chase");
+            }
+            o.chaseControls = v == "chase";
+        } else if (arg == "--rotate") {
+            o.rotate = true;
         } else {
             return fail("unknown argument " + arg);
         }

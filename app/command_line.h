@@ -17,6 +17,10 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    // The nozzle chases the pointer instead of following the drag (--controls chase), and
+    // holding left or right of the centre turns the platform (--rotate).
+    bool chaseControls = false;
+    bool rotate = false;
     bool help = false;
     bool version = false;
 };

@@ -5,9 +5,11 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_query.h"
+#include "game/app/diagnostics_overlay.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
+#include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/progress_bar_root.h"
 #include "game/state/game_data_state.h"
@@ -43,12 +45,33 @@ void AddCleaningState(Json& state) {
     state["progressFill"] = bar && bar->container.progressBarBody
                                 ? Json(bar->container.progressBarBody->fillAmount)
                                 : Json();
-    if (const auto* nozzle = engine::FindObjectOfType<game::PlayerControllerV2>()) {
-        state["nozzle"] = {{"x", nozzle->transform()->localPosition().x},
-                           {"y", nozzle->transform()->position().y}};
+    const engine::Transform* nozzle = nullptr;
+    if (const auto* dragged = engine::FindObjectOfType<game::PlayerControllerV2>()) {
+        nozzle = dragged->transform();
+    } else if (const auto* chasing = engine::FindObjectOfType<game::PlayerController>()) {
+        nozzle = chasing->transform();
+    }
+    if (nozzle) {
+        state["nozzle"] = {{"x", nozzle->localPosition().x}, {"y", nozzle->position().y}};
     } else {
         state["nozzle"] = Json();
     }
+}
+
+// The developer's panel while it is shown: {"diagnostics": {"frameMs", "drawCalls",
+// "particles", "messages", "errors", "actions"}}.
+void AddDiagnosticsScreens(Json& screens) {
+    const auto* overlay = engine::FindObjectOfType<game::DiagnosticsOverlay>();
+    if (!overlay || !overlay->shown()) {
+        return;
+    }
+    screens.push_back({{"diagnostics",
+                        {{"frameMs", overlay->frameMilliseconds()},
+                         {"drawCalls", overlay->drawCalls()},
+                         {"particles", overlay->liveParticles()},
+                         {"messages", overlay->Messages()},
+                         {"errors", overlay->errors()},
+                         {"actions", overlay->actionNames()}}}});
 }
 
 // The open screens and dialogs, one object each keyed by its kind, with the values a player reads
@@ -56,6 +79,7 @@ void AddCleaningState(Json& state) {
 // the game that shows a screen adds its own Add…Screens function here.
 Json Screens() {
     Json screens = Json::array();
+    AddDiagnosticsScreens(screens);
     return screens;
 }
 

@@ -12,6 +12,7 @@
 #include "app/driver_hooks.h"
 #include "app/script_driver.h"
 #include "content/content.h"
+#include "content/game_scene.h"
 #include "engine/engine.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
@@ -130,6 +131,11 @@ int main(int argc, char** argv) {
     }
 
     content::RegisterContent(engine);
+    content::ControlOptions controls;
+    controls.nozzle = options.chaseControls ? content::ControlOptions::Nozzle::Chase
+                                            : content::ControlOptions::Nozzle::Drag;
+    controls.rotate = options.rotate;
+    content::SetControlOptions(controls);
     EndOnInterrupt();
 
     const double frameDelta = 1.0 / options.fps;

@@ -1,5 +1,6 @@
 #include "content/game_scene.h"
 
+#include "content/chase_depth.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/stage.h"
@@ -9,11 +10,16 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/black_screen.h"
+#include "game/app/diagnostics_overlay.h"
 #include "game/app/initializer.h"
 #include "game/app/main.h"
 #include "game/app/messenger.h"
 #include "game/app/resource_manager.h"
 #include "game/app/scene_root_container.h"
+#include "game/gameplay/platform_rotator.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/player_controller_v2.h"
+#include "game/gameplay/toch_controller.h"
 
 namespace content {
 
@@ -47,20 +53,74 @@ void BuildAnchors(engine::ui::RectTransform* canvasRoot) {
     positions.targetTransform = target->transform();
 }
 
+ControlOptions controlOptions;
+
+// How far the chasing nozzle's heading point is pushed ahead: enough that from the side of its
+// reach the jets land on the near face rather than on the building's axis.
+constexpr float kChaseOffsetToZ = 4.0f;
+
+// Swaps the dragged nozzle's controller for the chasing one, with the same jets and bounds.
+void UseChasingNozzle(const Nozzle& built) {
+    game::PlayerControllerV2* dragged = built.controller;
+    auto* chasing = built.nozzle->gameObject()->AddComponent<game::PlayerController>();
+    chasing->compressor = dragged->compressor;
+    chasing->FoamDispenser = dragged->FoamDispenser;
+    chasing->WaterDispenser = dragged->WaterDispenser;
+    chasing->xMin = dragged->xMin;
+    chasing->xMax = dragged->xMax;
+    chasing->offsetToZ = kChaseOffsetToZ;
+    auto* depth = built.rig->gameObject()->AddComponent<ChaseDepth>();
+    depth->controller = chasing;
+    depth->rig = built.rig;
+    engine::Destroy(dragged);
+}
+
+// The alternative controls the options ask for; the swipe detector runs in every mode. The
+// rotator turns the platform, and the building root goes under it so that the building turns
+// with it.
+void BuildControls(const Nozzle& built, engine::Transform* platform) {
+    engine::GameObject::Create("Swipes")->AddComponent<game::TochController>();
+    if (controlOptions.nozzle == ControlOptions::Nozzle::Chase) {
+        UseChasingNozzle(built);
+    }
+    if (controlOptions.rotate) {
+        if (game::SceneRootContainer* anchors = game::SceneRootContainer::Instance()) {
+            anchors->_objectPositions.buildingsRoot->SetParent(platform, true);
+        }
+        platform->gameObject()->AddComponent<game::PlatformRotator>();
+    }
+}
+
+// The developer's panel (F1, or a three-finger tap), hidden until asked for. Debug actions get a
+// button each here: overlay->AddAction("Name", [] { ... }).
+void BuildDiagnostics(engine::Transform* canvasRoot) {
+    game::DiagnosticsOverlay::Build(canvasRoot);
+}
+
 }  // namespace
 
+void SetControlOptions(const ControlOptions& options) {
+    controlOptions = options;
+}
+
+const ControlOptions& GetControlOptions() {
+    return controlOptions;
+}
+
 void BuildGameScene() {
-    BuildRoot();
+    // The message list first: the root's "scene was loaded" is thrown to it as the root wakes.
     engine::GameObject::Create("Messenger")->AddComponent<game::Messenger>();
+    BuildRoot();
     engine::ui::RectTransform* canvasRoot = BuildCanvas();
     BuildAnchors(canvasRoot);
-    BuildStage();
-    BuildNozzle();
+    engine::Transform* platform = BuildStage();
+    BuildControls(BuildNozzle(), platform);
     BuildProgressBar(canvasRoot);
     BuildSwitchboard(canvasRoot);
     engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);
+    BuildDiagnostics(canvasRoot);
 }
 
 }  // namespace content

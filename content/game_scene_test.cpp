@@ -5,7 +5,9 @@
 #include "content/content.h"
 #include "engine/ui/image.h"
 #include "game/app/black_screen.h"
+#include "game/app/debug.h"
 #include "game/app/main.h"
+#include "game/app/messenger.h"
 #include "game/app/scene_root_container.h"
 #include "game/app/util.h"
 #include "tests/support/engine_fixture.h"
@@ -35,6 +37,18 @@ TEST_F(GameSceneTest, StartsOnceAndASecondLoadLeavesOneRoot) {
     EXPECT_EQ(CountLogged(engine::LogType::Info,
                           "started app ver " + engine::Application::version() + ".1"),
               1);
+}
+
+// The message list is set up before the root wakes, so the first load's line is on it.
+TEST_F(GameSceneTest, FirstLoadLineReachesTheMessageList) {
+    game::MSGR::firstTimeInit = true;
+    game::MSGR::messStrs().clear();
+    engine.scenes.LoadNow(1);
+    ASSERT_NE(game::Messenger::instance, nullptr);
+    const auto& lines = game::MSGR::messStrs();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines.back(), "scene was loaded");
+    EXPECT_EQ(lines[10], ".");
 }
 
 TEST_F(GameSceneTest, StartSequenceForcesTheFaderBlackAndItFadesBackInRealTime) {

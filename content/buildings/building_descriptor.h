@@ -66,9 +66,15 @@ struct BuildingDescriptor {
 
     float bodyHeight() const { return floorHeight * static_cast<float>(floors); }
 
-    // Reads a descriptor; nothing, with the reason in `error`, for malformed text or a field
-    // of the wrong kind.
-    static std::optional<BuildingDescriptor> Parse(const std::string& json, std::string& error);
+    // Reads a descriptor; nothing, with the reason in `error`, for malformed text, a missing
+    // field or a field of the wrong kind. Values are checked: a size out of its range, an unknown
+    // roof kind or dirt, a colour that is not "#RRGGBB", a count out of range (the ranges are in
+    // building_descriptor.cpp) is logged as an error naming `source` (the descriptor's file) and
+    // the field, and the descriptor goes on with that field's default above (white for a colour,
+    // a gable for a roof, flies for dirt, both targets for a pair out of order); a bad antenna or
+    // balcony is left off. Such a building still builds and can be cleaned, only looks plainer.
+    static std::optional<BuildingDescriptor> Parse(const std::string& json, std::string& error,
+                                                   const std::string& source = "(no file)");
 };
 
 // "#RRGGBB" as an opaque colour; white for anything else.

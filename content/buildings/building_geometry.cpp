@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
+#include <numeric>
 
 #include <glm/geometric.hpp>
+
+#include "content/buildings/chart_atlas.h"
 
 namespace content {
 
@@ -14,16 +18,151 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-constexpr float kRoofThickness = 0.07f;
-constexpr float kFrame = 0.05f;  // window frames
-constexpr float kBalconyDepth = 0.45f;
-constexpr float kRailingHeight = 0.42f;  // on floors of 0.93 and more; lower on lower ones
-constexpr float kBoxDepth = 0.14f;       // window boxes
-constexpr float kBoxHeight = 0.14f;
-constexpr float kFlowerSize = 0.07f;
+// The building's proportions. Lengths are world units; a "share" is a fraction of the length it
+// is named with; a "shade" multiplies a colour, darker below 1.
+
 // Particles cross the jets' path at up to about 9 degrees off level, so a protrusion shades a
 // little more wall than its own outline; hidden bands get this much extra at each edge.
 constexpr float kShadeMargin = 0.03f;
+// Charts and cells thinner than this are not drawn; wall cuts closer than kMinCutGap are one.
+constexpr float kMinRectSide = 1e-5f;
+constexpr float kMinCutGap = 1e-4f;
+
+// Faces turned from the light: the back, the sides and the underside of a box.
+constexpr float kBoxBackShade = 0.9f;
+constexpr float kBoxSideShade = 0.95f;
+constexpr float kBoxUnderShade = 0.8f;
+
+// Walls.
+constexpr float kBackWallShade = 0.95f;
+constexpr float kSideWallShade = 0.97f;
+constexpr float kPlinthHeight = 0.1f;
+constexpr float kPlinthShade = 0.8f;
+constexpr float kFloorBandHalfHeight = 0.03f;  // the trim band between two floors
+
+// Windows.
+constexpr float kFrame = 0.05f;             // the frame round the glass
+constexpr float kGlazingBarWidth = 0.035f;  // the upright bar and the transom
+constexpr float kTransomShare = 0.62f;      // of the window's height, from its bottom
+constexpr float kSillShare = 0.45f;         // of the wall below and above the window, below it
+// On walls other than the front: one window a bay, at most half the bay wide.
+constexpr float kPlainWindowBay = 1.0f;
+constexpr float kPlainWindowMaxShare = 0.5f;
+// Shutters: at most this share of the window's width, this far from the next window's.
+constexpr float kShutterMaxShare = 0.45f;
+constexpr float kShutterGap = 0.04f;
+constexpr float kShutterMinWidth = 0.07f;  // narrower ones are left off
+constexpr float kShutterTint = 0.25f;      // the door's colour mixed this far towards white
+
+// The door.
+constexpr float kDoorCornerClearance = 0.15f;  // from the facade's edges
+constexpr float kDoorWindowClearance = 0.1f;   // a ground-floor window gives way closer than this
+constexpr float kDoorFrame = 0.06f;
+constexpr float kDoorGlassWidthShare = 0.6f;    // of the door's width
+constexpr float kDoorGlassBottomShare = 0.62f;  // of the door's height
+constexpr float kDoorGlassTopShare = 0.88f;
+
+// Window boxes and their flowers.
+constexpr float kBoxDepth = 0.14f;
+constexpr float kBoxHeight = 0.14f;
+constexpr float kBoxWoodShade = 1.1f;  // of the door's colour
+constexpr float kBoxTopShade = 0.6f;   // the soil, of the wood
+constexpr float kFlowerSize = 0.07f;
+constexpr float kFlowerSpreadShare = 0.6f;  // of the box's half width, between two flowers
+constexpr int kFlowersPerBox = 3;
+constexpr vec4 kFlowerColors[kFlowersPerBox] = {
+    {0.93f, 0.35f, 0.55f, 1}, {0.98f, 0.80f, 0.25f, 1}, {0.90f, 0.25f, 0.25f, 1}};
+
+// Balconies.
+constexpr float kBalconyDepth = 0.45f;
+constexpr float kBalconyWallClearance = 0.2f;  // a balcony is at most the width less this
+constexpr float kBalconySlabThickness = 0.08f;
+constexpr float kRailingHeight = 0.42f;    // on floors of 0.93 and more; lower on lower ones
+constexpr float kRailingMaxShare = 0.45f;  // of the floor's height
+constexpr float kRailingThickness = 0.04f;
+constexpr float kBalconySlabShade = 0.85f;  // of the wall's colour
+constexpr float kBalconyTopShade = 0.75f;
+
+// The awning over the ground floor.
+constexpr float kAwningWallClearance = 0.3f;  // as wide as the facade less this
+constexpr float kAwningBelowFloorTop = 0.2f;  // its top under the first floor's top
+constexpr float kAwningDepth = 0.5f;
+constexpr float kAwningDrop = 0.28f;         // on floors of 0.93 and more; lower on lower ones
+constexpr float kAwningDropMaxShare = 0.3f;  // of the floor's height
+constexpr float kValanceHeight = 0.1f;
+constexpr float kValanceMaxShare = 0.15f;  // of the floor's height
+constexpr float kAwningTint = 0.15f;       // the door's colour mixed this far towards white
+constexpr float kAwningStripeWidth = 0.3f;
+constexpr int kAwningMinStripes = 4;
+constexpr float kAwningUndersideGap = 0.02f;
+constexpr float kAwningUndersideShade = 0.6f;
+
+// Roofs.
+constexpr float kRoofThickness = 0.07f;
+constexpr float kRoofUndersideShade = 0.7f;
+constexpr float kBackSlopeShade = 0.92f;
+constexpr float kEndSlopeShade = 0.95f;      // the hip's ends and the mansard's sides
+constexpr float kSoffitShade = 0.8f;         // of the trim's colour
+constexpr float kMansardInsetShare = 0.35f;  // of the roof's height
+constexpr float kMansardMinCapHalf = 0.25f;  // the flat top keeps at least this to its centre
+constexpr float kMansardCapShade = 0.8f;
+
+// The chimney, on the back slope, and the antenna, on flat roofs.
+constexpr vec4 kBrickColor{0.62f, 0.32f, 0.24f, 1};
+constexpr vec4 kChimneyCapColor{0.32f, 0.32f, 0.34f, 1};
+constexpr float kChimneyEdgeClearance = 0.2f;    // from the building's sides
+constexpr float kChimneyDepthShare = 0.5f;       // of the half depth, behind the ridge
+constexpr float kChimneyFootShare = 0.2f;        // of the roof's height, where it leaves the slope
+constexpr float kChimneyHeightFromShare = 0.5f;  // its height counts from this share of the roof
+constexpr float kChimneyAboveRidge = 0.3f;       // at least
+constexpr float kChimneyTopShade = 0.5f;         // of the cap's colour
+constexpr float kChimneyCapOverhang = 0.04f;
+constexpr float kChimneyCapHeight = 0.06f;
+constexpr float kChimneyCapTopShade = 0.6f;
+constexpr float kSmokeAboveChimney = 0.1f;
+constexpr float kSmokeAboveRoof = 0.2f;   // without a chimney
+constexpr float kSmokeDepthShare = 0.3f;  // of the half depth, behind the ridge
+constexpr vec4 kMetalColor{0.55f, 0.57f, 0.60f, 1};
+constexpr float kAntennaXShare = 0.22f;      // of the width, right of the centre
+constexpr float kAntennaDepthShare = 0.35f;  // of the half depth, behind the centre
+constexpr float kMastHalfWidth = 0.025f;
+constexpr float kCrossbarHalfLength = 0.25f;
+constexpr float kCrossbarHalfDepth = 0.015f;
+constexpr float kCrossbarHeight = 0.03f;
+constexpr float kCrossbarAtShare = 0.75f;  // of the mast's height
+
+// The faces of a box, as bit flags: front faces -z, left -x, down -y.
+enum class BoxFaces : uint8_t {
+    None = 0,
+    Front = 1 << 0,
+    Back = 1 << 1,
+    Left = 1 << 2,
+    Right = 1 << 3,
+    Top = 1 << 4,
+    Down = 1 << 5,
+};
+
+constexpr BoxFaces operator|(BoxFaces a, BoxFaces b) {
+    return static_cast<BoxFaces>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+
+constexpr bool Has(BoxFaces set, BoxFaces face) {
+    return (static_cast<uint8_t>(set) & static_cast<uint8_t>(face)) != 0;
+}
+
+constexpr BoxFaces kAllFaces = BoxFaces::Front | BoxFaces::Back | BoxFaces::Left | BoxFaces::Right |
+                               BoxFaces::Top | BoxFaces::Down;
+// Standing on something: no underside (chimneys, masts).
+constexpr BoxFaces kStandingFaces =
+    BoxFaces::Front | BoxFaces::Back | BoxFaces::Left | BoxFaces::Right | BoxFaces::Top;
+// Standing, with its front drawn in a chart it shares (flat roofs' edges, railings).
+constexpr BoxFaces kStandingFrontSharedFaces =
+    BoxFaces::Back | BoxFaces::Left | BoxFaces::Right | BoxFaces::Top;
+// Fixed to a wall, with its front drawn in the wall's chart (window boxes, balcony slabs).
+constexpr BoxFaces kOnWallFaces = BoxFaces::Left | BoxFaces::Right | BoxFaces::Top | BoxFaces::Down;
+// The order in which a box's faces get their charts.
+constexpr BoxFaces kFaceOrder[] = {BoxFaces::Front, BoxFaces::Back, BoxFaces::Left,
+                                   BoxFaces::Right, BoxFaces::Top,  BoxFaces::Down};
 
 vec4 Shade(vec4 color, float factor) {
     return {glm::vec3(color) * factor, color.a};
@@ -86,7 +225,7 @@ struct Chart {
         size = hi - lo;
     }
     void Rect(float s0, float t0, float s1, float t1, vec4 color, bool counted) {
-        if (s1 - s0 < 1e-5f || t1 - t0 < 1e-5f) {
+        if (s1 - s0 < kMinRectSide || t1 - t0 < kMinRectSide) {
             return;
         }
         Triangle({s0, t0}, {s0, t1}, {s1, t1}, color, counted);
@@ -151,7 +290,7 @@ std::vector<float> Breaks(float length, const std::vector<float>& cuts) {
     std::sort(out.begin(), out.end());
     std::vector<float> unique;
     for (float c : out) {
-        if (unique.empty() || c - unique.back() > 1e-4f) {
+        if (unique.empty() || c - unique.back() > kMinCutGap) {
             unique.push_back(c);
         }
     }
@@ -225,9 +364,9 @@ void AddWindow(WallPlan& plan, float centre, float bottom, float width, float he
     const float top = bottom + height;
     plan.Add({left - kFrame, bottom - kFrame, right + kFrame, top + kFrame}, trim);
     plan.Add({left, bottom, right, top}, Glass(glass));
-    const float bar = 0.035f;
+    const float bar = kGlazingBarWidth;
     plan.Add({centre - bar * 0.5f, bottom, centre + bar * 0.5f, top}, trim);
-    const float transom = bottom + height * 0.62f;
+    const float transom = bottom + height * kTransomShare;
     plan.Add({left, transom - bar * 0.5f, right, transom + bar * 0.5f}, trim);
 }
 
@@ -268,42 +407,44 @@ private:
         return charts_.back();
     }
 
-    // The faces of a box that `faces` names ("fblrtd": front -z, back, left -x, right, top,
-    // down); its front counts when `frontCounted`.
-    void AddBox(const Box& b, vec4 color, vec4 topColor, const char* faces, bool frontCounted) {
+    // The `faces` of a box; its front counts when `frontCounted`.
+    void AddBox(const Box& b, vec4 color, vec4 topColor, BoxFaces faces, bool frontCounted) {
         const vec3 size = b.max - b.min;
-        for (const char* f = faces; *f; ++f) {
-            switch (*f) {
-                case 'f':
+        for (const BoxFaces face : kFaceOrder) {
+            if (!Has(faces, face)) {
+                continue;
+            }
+            switch (face) {
+                case BoxFaces::Front:
                     NewChart(b.min, {1, 0, 0}, {0, 0, -1}, {size.x, size.y}, frontCounted)
                         .Rect(0, 0, size.x, size.y, color, frontCounted);
                     break;
-                case 'b':
+                case BoxFaces::Back:
                     NewChart({b.max.x, b.min.y, b.max.z}, {-1, 0, 0}, {0, 0, 1}, {size.x, size.y},
                              false)
-                        .Rect(0, 0, size.x, size.y, Shade(color, 0.9f), false);
+                        .Rect(0, 0, size.x, size.y, Shade(color, kBoxBackShade), false);
                     break;
-                case 'l':
+                case BoxFaces::Left:
                     NewChart({b.min.x, b.min.y, b.max.z}, {0, 0, -1}, {-1, 0, 0}, {size.z, size.y},
                              false)
-                        .Rect(0, 0, size.z, size.y, Shade(color, 0.95f), false);
+                        .Rect(0, 0, size.z, size.y, Shade(color, kBoxSideShade), false);
                     break;
-                case 'r':
+                case BoxFaces::Right:
                     NewChart({b.max.x, b.min.y, b.min.z}, {0, 0, 1}, {1, 0, 0}, {size.z, size.y},
                              false)
-                        .Rect(0, 0, size.z, size.y, Shade(color, 0.95f), false);
+                        .Rect(0, 0, size.z, size.y, Shade(color, kBoxSideShade), false);
                     break;
-                case 't':
+                case BoxFaces::Top:
                     NewChart({b.min.x, b.max.y, b.min.z}, {1, 0, 0}, {0, 1, 0}, {size.x, size.z},
                              false)
                         .Rect(0, 0, size.x, size.z, topColor, false);
                     break;
-                case 'd':
+                case BoxFaces::Down:
                     NewChart({b.min.x, b.min.y, b.max.z}, {1, 0, 0}, {0, -1, 0}, {size.x, size.z},
                              false)
-                        .Rect(0, 0, size.x, size.z, Shade(color, 0.8f), false);
+                        .Rect(0, 0, size.x, size.z, Shade(color, kBoxUnderShade), false);
                     break;
-                default:
+                case BoxFaces::None:
                     break;
             }
         }
@@ -321,7 +462,7 @@ private:
             mirrored.push_back({size.x - it->x, it->y});
         }
         NewChart(origin + un * size.x - n * kRoofThickness, -u, -normal, size, false)
-            .Polygon(mirrored, Shade(color, 0.7f), false);
+            .Polygon(mirrored, Shade(color, kRoofUndersideShade), false);
         return top;
     }
 
@@ -393,13 +534,13 @@ private:
         front.Flap(0, -kRoofThickness, spanW, 0, {-w_ * 0.5f - o, tipY - kRoofThickness, tipZ},
                    {1, 0, 0}, {0, 1, 0}, d_.trimColor, true);
         AddRoofFace({w_ * 0.5f + o, tipY, -tipZ}, {-1, 0, 0}, {0, hd, rh}, {spanW, slope},
-                    frontShape, Shade(roof, 0.92f), false);
+                    frontShape, Shade(roof, kBackSlopeShade), false);
         if (hip) {
             const std::vector<vec2> end{{0, 0}, {spanD, 0}, {spanD * 0.5f, slope}};
             AddRoofFace({w_ * 0.5f + o, tipY, tipZ}, {0, 0, 1}, {rh, hd, 0}, {spanD, slope}, end,
-                        Shade(roof, 0.95f), false);
+                        Shade(roof, kEndSlopeShade), false);
             AddRoofFace({-w_ * 0.5f - o, tipY, -tipZ}, {0, 0, -1}, {-rh, hd, 0}, {spanD, slope},
-                        end, Shade(roof, 0.95f), false);
+                        end, Shade(roof, kEndSlopeShade), false);
         }
         AddFascias(tipY, w_ * 0.5f + o, hd + o, d_.trimColor);
         // The eave hides the top of the wall from level jets.
@@ -410,7 +551,8 @@ private:
     void AddMansardRoof() {
         const float o = overhang_;
         const float rh = d_.roofHeight;
-        const float inset = std::min(rh * 0.35f, std::min(w_, depth_) * 0.5f - 0.25f);
+        const float inset =
+            std::min(rh * kMansardInsetShare, std::min(w_, depth_) * 0.5f - kMansardMinCapHalf);
         const float slope = std::hypot(rh, o + inset);
         const float spanW = w_ + 2 * o;
         const float spanD = depth_ + 2 * o;
@@ -424,15 +566,15 @@ private:
         NewChart({-hw - o, body_, -hd - o}, {1, 0, 0}, {0, run, -rh}, {spanW, slope}, true)
             .Polygon(frontShape, roof, true);
         NewChart({hw + o, body_, hd + o}, {-1, 0, 0}, {0, run, rh}, {spanW, slope}, false)
-            .Polygon(frontShape, Shade(roof, 0.92f), false);
+            .Polygon(frontShape, Shade(roof, kBackSlopeShade), false);
         NewChart({hw + o, body_, -hd - o}, {0, 0, 1}, {rh, run, 0}, {spanD, slope}, false)
-            .Polygon(sideShape, Shade(roof, 0.95f), false);
+            .Polygon(sideShape, Shade(roof, kEndSlopeShade), false);
         NewChart({-hw - o, body_, hd + o}, {0, 0, -1}, {-rh, run, 0}, {spanD, slope}, false)
-            .Polygon(sideShape, Shade(roof, 0.95f), false);
+            .Polygon(sideShape, Shade(roof, kEndSlopeShade), false);
         const vec2 cap{w_ - 2 * inset, depth_ - 2 * inset};
         NewChart({-hw + inset, top, -hd + inset}, {1, 0, 0}, {0, 1, 0}, cap, false)
-            .Rect(0, 0, cap.x, cap.y, Shade(roof, 0.8f), false);
-        AddSoffits(body_, Shade(d_.trimColor, 0.8f));
+            .Rect(0, 0, cap.x, cap.y, Shade(roof, kMansardCapShade), false);
+        AddSoffits(body_, Shade(d_.trimColor, kSoffitShade));
         front_plan_.hidden.push_back({0, body_ - kShadeMargin, w_, body_});
     }
 
@@ -441,26 +583,27 @@ private:
         const float hw = w_ * 0.5f;
         const float hd = depth_ * 0.5f;
         AddBox({{-hw - o, body_, -hd - o}, {hw + o, body_ + d_.roofHeight, hd + o}}, d_.trimColor,
-               d_.roofColor, "blrt", false);
+               d_.roofColor, kStandingFrontSharedFaces, false);
         // The roof's front edge continues the facade's chart above its top.
         front_plan_.flaps.push_back({{-o, body_, w_ + o, body_ + d_.roofHeight},
                                      {-hw - o, body_, front_ - o},
                                      d_.trimColor});
-        AddSoffits(body_, Shade(d_.trimColor, 0.8f));
+        AddSoffits(body_, Shade(d_.trimColor, kSoffitShade));
         front_plan_.hidden.push_back({0, body_ - kShadeMargin, w_, body_});
     }
 
     float WindowBottom(int floor) const {
         return static_cast<float>(floor) * d_.floorHeight +
-               (d_.floorHeight - d_.windowHeight) * 0.45f;
+               (d_.floorHeight - d_.windowHeight) * kSillShare;
     }
 
     // Bands between floors and a darker plinth, the same on every wall.
     void AddBands(WallPlan& plan) const {
-        plan.Add({0, 0, plan.size.x, 0.1f}, Shade(d_.wallColor, 0.8f));
+        plan.Add({0, 0, plan.size.x, kPlinthHeight}, Shade(d_.wallColor, kPlinthShade));
         for (int floor = 1; floor < d_.floors; ++floor) {
             const float y = static_cast<float>(floor) * d_.floorHeight;
-            plan.Add({0, y - 0.03f, plan.size.x, y + 0.03f}, d_.trimColor);
+            plan.Add({0, y - kFloorBandHalfHeight, plan.size.x, y + kFloorBandHalfHeight},
+                     d_.trimColor);
         }
     }
 
@@ -469,21 +612,24 @@ private:
         AddBands(plan);
         const float hw = w_ * 0.5f;
         const float doorHalf = d_.doorWidth * 0.5f;
-        const float doorCentre =
-            std::clamp(d_.doorOffset, -hw + doorHalf + 0.15f, hw - doorHalf - 0.15f) + hw;
+        const float doorCentre = std::clamp(d_.doorOffset, -hw + doorHalf + kDoorCornerClearance,
+                                            hw - doorHalf - kDoorCornerClearance) +
+                                 hw;
         const float bay = w_ / static_cast<float>(d_.windowsPerFloor);
         const float ww = d_.windowWidth;
-        float shutter = std::min(ww * 0.45f, (bay - ww - 2 * kFrame) * 0.5f - 0.04f);
-        if (!d_.shutters || shutter < 0.07f) {
+        float shutter =
+            std::min(ww * kShutterMaxShare, (bay - ww - 2 * kFrame) * 0.5f - kShutterGap);
+        if (!d_.shutters || shutter < kShutterMinWidth) {
             shutter = 0;
         }
-        const vec4 shutterColor = glm::mix(d_.doorColor, vec4(1), 0.25f);
+        const vec4 shutterColor = glm::mix(d_.doorColor, vec4(1), kShutterTint);
         for (int floor = 0; floor < d_.floors; ++floor) {
             const float bottom = WindowBottom(floor);
             for (int i = 0; i < d_.windowsPerFloor; ++i) {
                 const float centre = (static_cast<float>(i) + 0.5f) * bay;
                 const float outer = ww * 0.5f + kFrame + shutter;
-                if (floor == 0 && std::abs(centre - doorCentre) < outer + doorHalf + 0.1f) {
+                if (floor == 0 &&
+                    std::abs(centre - doorCentre) < outer + doorHalf + kDoorWindowClearance) {
                     continue;  // the door stands here
                 }
                 if (shutter > 0) {
@@ -499,18 +645,19 @@ private:
             }
         }
         const float dh = d_.doorHeight;
-        plan.Add({doorCentre - doorHalf - 0.06f, 0, doorCentre + doorHalf + 0.06f, dh + 0.06f},
+        plan.Add({doorCentre - doorHalf - kDoorFrame, 0, doorCentre + doorHalf + kDoorFrame,
+                  dh + kDoorFrame},
                  d_.trimColor);
         plan.Add({doorCentre - doorHalf, 0, doorCentre + doorHalf, dh}, d_.doorColor);
-        plan.Add(
-            {doorCentre - doorHalf * 0.6f, dh * 0.62f, doorCentre + doorHalf * 0.6f, dh * 0.88f},
-            Glass(d_.windowColor));
+        plan.Add({doorCentre - doorHalf * kDoorGlassWidthShare, dh * kDoorGlassBottomShare,
+                  doorCentre + doorHalf * kDoorGlassWidthShare, dh * kDoorGlassTopShare},
+                 Glass(d_.windowColor));
     }
 
     // A balcony would hide a window box's front from the jets: no box behind one.
     bool BehindBalcony(int floor, float centre) const {
         for (const BuildingDescriptor::Balcony& balcony : d_.balconies) {
-            const float half = std::min(balcony.width, w_ - 0.2f) * 0.5f;
+            const float half = std::min(balcony.width, w_ - kBalconyWallClearance) * 0.5f;
             const float reach = half + d_.windowWidth * 0.5f + kFrame + kShadeMargin;
             if (balcony.floor == floor + 1 && std::abs(centre - w_ * 0.5f) < reach) {
                 return true;
@@ -524,20 +671,21 @@ private:
         const float x = centre - w_ * 0.5f;
         const Box box{{x - halfWidth, top - kBoxHeight, front_ - kBoxDepth},
                       {x + halfWidth, top, front_}};
-        const vec4 wood = Shade(d_.doorColor, 1.1f);
-        AddBox(box, wood, Shade(wood, 0.6f), "lrtd", false);
+        const vec4 wood = Shade(d_.doorColor, kBoxWoodShade);
+        AddBox(box, wood, Shade(wood, kBoxTopShade), kOnWallFaces, false);
         // Its front takes the place of the wall it covers in the facade's chart.
         const WallRect footprint{centre - halfWidth, top - kBoxHeight, centre + halfWidth, top};
         front_plan_.cutouts.push_back(footprint);
         front_plan_.flaps.push_back({footprint, box.min, wood});
-        static const vec4 kFlowers[] = {
-            {0.93f, 0.35f, 0.55f, 1}, {0.98f, 0.80f, 0.25f, 1}, {0.90f, 0.25f, 0.25f, 1}};
-        for (int k = 0; k < 3; ++k) {
-            const float fx = x - halfWidth * 0.6f + halfWidth * 0.6f * static_cast<float>(k);
+        for (int k = 0; k < kFlowersPerBox; ++k) {
+            const float fx = x - halfWidth * kFlowerSpreadShare +
+                             halfWidth * kFlowerSpreadShare * static_cast<float>(k);
             const float half = kFlowerSize * 0.5f;
             const float fz = front_ - kBoxDepth * 0.5f;
             AddBox({{fx - half, top, fz - half}, {fx + half, top + kFlowerSize, fz + half}},
-                   kFlowers[(k + seed) % 3], kFlowers[(k + seed) % 3], "flrt", false);
+                   kFlowerColors[(k + seed) % kFlowersPerBox],
+                   kFlowerColors[(k + seed) % kFlowersPerBox],
+                   BoxFaces::Front | BoxFaces::Left | BoxFaces::Right | BoxFaces::Top, false);
         }
         front_plan_.hidden.push_back(
             {centre - halfWidth - kShadeMargin, top - kBoxHeight - kShadeMargin,
@@ -550,21 +698,23 @@ private:
                 continue;
             }
             const float base = static_cast<float>(balcony.floor - 1) * d_.floorHeight;
-            const float half = std::min(balcony.width, w_ - 0.2f) * 0.5f;
+            const float half = std::min(balcony.width, w_ - kBalconyWallClearance) * 0.5f;
             const float out = front_ - kBalconyDepth;
-            const float railing = std::min(kRailingHeight, d_.floorHeight * 0.45f);
-            const vec4 slab = Shade(d_.wallColor, 0.85f);
-            AddBox({{-half, base - 0.08f, out}, {half, base, front_}}, slab,
-                   Shade(d_.wallColor, 0.75f), "lrtd", false);
-            AddBox({{-half, base, out}, {half, base + railing, out + 0.04f}}, d_.trimColor,
-                   d_.trimColor, "blrt", false);
+            const float railing = std::min(kRailingHeight, d_.floorHeight * kRailingMaxShare);
+            const float slabBottom = base - kBalconySlabThickness;
+            const vec4 slab = Shade(d_.wallColor, kBalconySlabShade);
+            AddBox({{-half, slabBottom, out}, {half, base, front_}}, slab,
+                   Shade(d_.wallColor, kBalconyTopShade), kOnWallFaces, false);
+            AddBox({{-half, base, out}, {half, base + railing, out + kRailingThickness}},
+                   d_.trimColor, d_.trimColor, kStandingFrontSharedFaces, false);
             // Slab edge and railing share one front.
-            Chart& face = NewChart({-half, base - 0.08f, out}, {1, 0, 0}, {0, 0, -1},
-                                   {half * 2, 0.08f + railing}, true);
-            face.Rect(0, 0, half * 2, 0.08f, slab, true);
-            face.Rect(0, 0.08f, half * 2, 0.08f + railing, d_.trimColor, true);
+            Chart& face = NewChart({-half, slabBottom, out}, {1, 0, 0}, {0, 0, -1},
+                                   {half * 2, kBalconySlabThickness + railing}, true);
+            face.Rect(0, 0, half * 2, kBalconySlabThickness, slab, true);
+            face.Rect(0, kBalconySlabThickness, half * 2, kBalconySlabThickness + railing,
+                      d_.trimColor, true);
             const float hw = w_ * 0.5f;
-            front_plan_.hidden.push_back({hw - half - kShadeMargin, base - 0.08f - kShadeMargin,
+            front_plan_.hidden.push_back({hw - half - kShadeMargin, slabBottom - kShadeMargin,
                                           hw + half + kShadeMargin,
                                           base + railing + 2 * kShadeMargin});
         }
@@ -575,18 +725,19 @@ private:
         if (!d_.awning) {
             return;
         }
-        const float half = (w_ - 0.3f) * 0.5f;
+        const float half = (w_ - kAwningWallClearance) * 0.5f;
         // Under a balcony's slab, and flatter on low floors so it stays clear of the ground.
-        const float top = d_.floorHeight - 0.2f;
-        const float depth = 0.5f;
-        const float drop = std::min(0.28f, d_.floorHeight * 0.3f);
-        const float valance = std::min(0.1f, d_.floorHeight * 0.15f);
+        const float top = d_.floorHeight - kAwningBelowFloorTop;
+        const float depth = kAwningDepth;
+        const float drop = std::min(kAwningDrop, d_.floorHeight * kAwningDropMaxShare);
+        const float valance = std::min(kValanceHeight, d_.floorHeight * kValanceMaxShare);
         const float tipY = top - drop;
         const float tipZ = front_ - depth;
         const float slope = std::hypot(depth, drop);
-        const vec4 a = glm::mix(d_.doorColor, vec4(1), 0.15f);
+        const vec4 a = glm::mix(d_.doorColor, vec4(1), kAwningTint);
         const vec4 b = d_.trimColor;
-        const int stripes = std::max(4, static_cast<int>(half * 2 / 0.3f));
+        const int stripes =
+            std::max(kAwningMinStripes, static_cast<int>(half * 2 / kAwningStripeWidth));
         const float stripe = half * 2 / static_cast<float>(stripes);
         Chart& canopy =
             NewChart({-half, tipY, tipZ}, {1, 0, 0}, {0, depth, -drop}, {half * 2, slope}, true);
@@ -599,10 +750,10 @@ private:
                         {0, 1, 0}, color, true);
         }
         // The underside lies a little below the canopy, so jets meet the canopy first.
-        const vec3 below = glm::normalize(vec3{0, -depth, drop}) * 0.02f;
+        const vec3 below = glm::normalize(vec3{0, -depth, drop}) * kAwningUndersideGap;
         NewChart(vec3{half, tipY, tipZ} + below, {-1, 0, 0}, {0, -depth, drop}, {half * 2, slope},
                  false)
-            .Rect(0, 0, half * 2, slope, Shade(a, 0.6f), false);
+            .Rect(0, 0, half * 2, slope, Shade(a, kAwningUndersideShade), false);
         const float hw = w_ * 0.5f;
         front_plan_.hidden.push_back({hw - half - kShadeMargin, tipY - valance - kShadeMargin,
                                       hw + half + kShadeMargin, top + kShadeMargin});
@@ -614,41 +765,47 @@ private:
             // On the back slope, rising above the ridge: it hides nothing that counts.
             const float half = d_.chimney->width * 0.5f;
             const float x =
-                std::clamp(d_.chimney->offset, -w_ * 0.5f + half + 0.2f, w_ * 0.5f - half - 0.2f);
-            const float z = hd * 0.5f;
+                std::clamp(d_.chimney->offset, -w_ * 0.5f + half + kChimneyEdgeClearance,
+                           w_ * 0.5f - half - kChimneyEdgeClearance);
+            const float z = hd * kChimneyDepthShare;
             const float ridge = body_ + d_.roofHeight;
             const float top =
-                std::max(body_ + d_.roofHeight * 0.5f + d_.chimney->height, ridge + 0.3f);
-            const vec4 brick{0.62f, 0.32f, 0.24f, 1};
-            const vec4 cap{0.32f, 0.32f, 0.34f, 1};
-            AddBox({{x - half, body_ + d_.roofHeight * 0.2f, z - half}, {x + half, top, z + half}},
-                   brick, Shade(cap, 0.5f), "fblrt", false);
-            AddBox({{x - half - 0.04f, top, z - half - 0.04f},
-                    {x + half + 0.04f, top + 0.06f, z + half + 0.04f}},
-                   cap, Shade(cap, 0.6f), "fblrtd", false);
-            smokeFrom_ = {x, top + 0.1f, z};
+                std::max(body_ + d_.roofHeight * kChimneyHeightFromShare + d_.chimney->height,
+                         ridge + kChimneyAboveRidge);
+            const vec4 brick = kBrickColor;
+            const vec4 cap = kChimneyCapColor;
+            const float c = kChimneyCapOverhang;
+            AddBox({{x - half, body_ + d_.roofHeight * kChimneyFootShare, z - half},
+                    {x + half, top, z + half}},
+                   brick, Shade(cap, kChimneyTopShade), kStandingFaces, false);
+            AddBox({{x - half - c, top, z - half - c},
+                    {x + half + c, top + kChimneyCapHeight, z + half + c}},
+                   cap, Shade(cap, kChimneyCapTopShade), kAllFaces, false);
+            smokeFrom_ = {x, top + kSmokeAboveChimney, z};
         } else {
-            smokeFrom_ = {0, body_ + d_.roofHeight + 0.2f, hd * 0.3f};
+            smokeFrom_ = {0, body_ + d_.roofHeight + kSmokeAboveRoof, hd * kSmokeDepthShare};
         }
         if (d_.antenna && d_.roofKind == BuildingDescriptor::RoofKind::Flat) {
             const float base = body_ + d_.roofHeight;
-            const float x = w_ * 0.22f;
-            const float z = hd * 0.35f;
+            const float x = w_ * kAntennaXShare;
+            const float z = hd * kAntennaDepthShare;
             const float h = *d_.antenna;
-            const vec4 metal{0.55f, 0.57f, 0.60f, 1};
-            AddBox({{x - 0.025f, base, z - 0.025f}, {x + 0.025f, base + h, z + 0.025f}}, metal,
-                   metal, "fblrt", false);
-            AddBox({{x - 0.25f, base + h * 0.75f, z - 0.015f},
-                    {x + 0.25f, base + h * 0.75f + 0.03f, z + 0.015f}},
-                   metal, metal, "fblrtd", false);
+            const vec4 metal = kMetalColor;
+            const float m = kMastHalfWidth;
+            const float barY = base + h * kCrossbarAtShare;
+            AddBox({{x - m, base, z - m}, {x + m, base + h, z + m}}, metal, metal, kStandingFaces,
+                   false);
+            AddBox({{x - kCrossbarHalfLength, barY, z - kCrossbarHalfDepth},
+                    {x + kCrossbarHalfLength, barY + kCrossbarHeight, z + kCrossbarHalfDepth}},
+                   metal, metal, kAllFaces, false);
         }
     }
 
     // Windows on a wall other than the front, a few per floor.
     void AddPlainWindows(WallPlan& plan, float length) const {
-        const int count = std::max(1, static_cast<int>(length / 1.0f));
+        const int count = std::max(1, static_cast<int>(length / kPlainWindowBay));
         const float bay = length / static_cast<float>(count);
-        const float ww = std::min(d_.windowWidth, bay * 0.5f);
+        const float ww = std::min(d_.windowWidth, bay * kPlainWindowMaxShare);
         for (int floor = 0; floor < d_.floors; ++floor) {
             for (int i = 0; i < count; ++i) {
                 AddWindow(plan, (static_cast<float>(i) + 0.5f) * bay, WindowBottom(floor), ww,
@@ -669,14 +826,14 @@ private:
 
         WallPlan back;
         back.size = {w_, body_};
-        back.color = Shade(d_.wallColor, 0.95f);
+        back.color = Shade(d_.wallColor, kBackWallShade);
         AddBands(back);
         AddPlainWindows(back, w_);
         DrawWall(NewChart({hw, 0, hd}, {-1, 0, 0}, {0, 0, 1}, back.size, false), back);
 
         WallPlan side;
         side.size = {depth_, body_};
-        side.color = Shade(d_.wallColor, 0.97f);
+        side.color = Shade(d_.wallColor, kSideWallShade);
         AddBands(side);
         AddPlainWindows(side, depth_);
         const float chartHeight = body_ + gableTop_;
@@ -708,91 +865,30 @@ private:
     std::deque<Chart> charts_;
 };
 
-// Places the charts in the given order at `scale` UV units per world unit, keeping `gutter`
-// UV units between them: each goes into the free rectangle that fits it most tightly, whose
-// remainder is cut in two (guillotine packing), so short charts fill in beside tall walls.
-// False if they do not all fit.
-bool Pack(std::vector<Chart*>& charts, float scale, float gutter) {
-    struct Free {
-        vec2 min, max;  // UV, min at the top-left corner's u and the bottom's v
-    };
-    std::vector<Free> free{{{gutter, gutter}, {1, 1}}};
-    for (Chart* chart : charts) {
-        const vec2 need = chart->size * scale + vec2(gutter);
-        int best = -1;
-        float bestFit = 2;
-        for (size_t i = 0; i < free.size(); ++i) {
-            const vec2 room = free[i].max - free[i].min;
-            if (room.x < need.x || room.y < need.y) {
-                continue;
-            }
-            const float fit = std::min(room.x - need.x, room.y - need.y);
-            if (fit < bestFit) {
-                bestFit = fit;
-                best = static_cast<int>(i);
-            }
-        }
-        if (best < 0) {
-            return false;
-        }
-        const Free f = free[static_cast<size_t>(best)];
-        free.erase(free.begin() + best);
-        // From the top down, so the first charts sit at the top of the mask.
-        chart->atlas = {f.min.x, f.max.y - need.y};
-        const vec2 left = f.max - f.min - need;
-        if (left.x > left.y) {
-            free.push_back({{f.min.x + need.x, f.min.y}, f.max});
-            free.push_back({f.min, {f.min.x + need.x, f.max.y - need.y}});
-        } else {
-            free.push_back({{f.min.x + need.x, f.max.y - need.y}, f.max});
-            free.push_back({f.min, {f.max.x, f.max.y - need.y}});
-        }
-    }
-    return true;
-}
-
-// Drops the texels on the rim of each counted region. A stamp there lands half outside, so rim
-// texels fill only from hits right at the edge; without them the last per cent comes as quickly
-// as the rest.
-paint::Coverage ErodeByOneTexel(paint::Coverage coverage) {
-    const int w = coverage.width;
-    const int h = coverage.height;
-    const std::vector<uint8_t> before = coverage.reachable;
-    const auto at = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < w && y < h && before[static_cast<size_t>(y * w + x)];
-    };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (at(x, y) && !(at(x - 1, y) && at(x + 1, y) && at(x, y - 1) && at(x, y + 1))) {
-                coverage.reachable[static_cast<size_t>(y * w + x)] = 0;
-            }
-        }
-    }
-    return coverage;
-}
-
 }  // namespace
 
 BuildingGeometry BuildBuildingGeometry(const BuildingDescriptor& descriptor, int maskSize) {
     BuildingBuilder builder(descriptor);
     std::deque<Chart> charts = builder.Build();
 
-    std::vector<Chart*> order;
-    float area = 0;
-    for (Chart& chart : charts) {
-        order.push_back(&chart);
-        area += chart.size.x * chart.size.y;
+    // The charts facing the nozzle first, so that they sit at the top of the mask; taller ones
+    // before shorter ones, so that the short fill in beside them.
+    std::vector<vec2> sizes;
+    for (const Chart& chart : charts) {
+        sizes.push_back(chart.size);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Chart* a, const Chart* b) {
-        if (a->facesNozzle != b->facesNozzle) {
-            return a->facesNozzle;
+    std::vector<size_t> order(charts.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&charts](size_t a, size_t b) {
+        if (charts[a].facesNozzle != charts[b].facesNozzle) {
+            return charts[a].facesNozzle;
         }
-        return a->size.y > b->size.y;
+        return charts[a].size.y > charts[b].size.y;
     });
-    const float gutter = 6.0f / static_cast<float>(maskSize);
-    float scale = std::sqrt(0.85f / area);
-    while (!Pack(order, scale, gutter)) {
-        scale *= 0.98f;
+    const ChartAtlas atlas = PackCharts(sizes, order, maskSize);
+    const float scale = atlas.scale;
+    for (size_t i = 0; i < charts.size(); ++i) {
+        charts[i].atlas = atlas.corners[i];
     }
 
     BuildingGeometry out;

@@ -83,7 +83,7 @@ std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descript
         return nullptr;
     }
     std::string error;
-    const auto descriptor = BuildingDescriptor::Parse(text->text, error);
+    const auto descriptor = BuildingDescriptor::Parse(text->text, error, descriptorPath);
     if (!descriptor) {
         engine::Log::Error("the building descriptor " + descriptorPath + " is malformed: " + error);
         return nullptr;

@@ -18,6 +18,12 @@ void BlackScreen::SetBlackScreen(Util::Action onSetBlack_, Util::Action onSetCle
     if (!started) {
         calledBeforeStart = true;
     }
+    if (!enabled()) {
+        // Idle: the first step counts from here.
+        const engine::TimeState& time = engine::Engine::Get().time;
+        lastRealTime = time.realtimeSinceStartup;
+        lastFrame = time.frameCount;
+    }
     SetCatchesInput(true);
     SetEnabled(true);
     targetAlpha = 1;
@@ -41,7 +47,7 @@ void BlackScreen::Start() {
 }
 
 void BlackScreen::Update() {
-    const float step = changeSpeed * engine::Time::unscaledDeltaTime();
+    const float step = changeSpeed * RealStep();
     alpha += targetAlpha - alpha >= 0 ? step : -step;
     ShowAlpha();
     if (alpha >= 1 && targetAlpha >= 1) {
@@ -57,6 +63,20 @@ void BlackScreen::Update() {
             onSetClear();
         }
     }
+}
+
+float BlackScreen::RealStep() {
+    const engine::TimeState& time = engine::Engine::Get().time;
+    // The engine caps its frame delta; the real clock is not capped. When the fader did not see
+    // the previous frame (it was started earlier in this one, or its object was inactive), the
+    // frame's own delta is all there is to go by.
+    double seconds = time.unscaledDeltaTime;
+    if (lastFrame == time.frameCount - 1) {
+        seconds = time.realtimeSinceStartup - lastRealTime;
+    }
+    lastRealTime = time.realtimeSinceStartup;
+    lastFrame = time.frameCount;
+    return static_cast<float>(seconds);
 }
 
 void BlackScreen::SetCatchesInput(bool value) {

@@ -19,7 +19,9 @@ namespace game {
 //   back           | alpha reaches 0              | input off, disabled, onSetClear| idle
 //   any            | a new call                   | callbacks replaced             | to black
 //
-// Frames: the fade steps in Update, in real time, so it runs at time scale 0. After
+// Frames: the fade steps in Update by the real time since the previous frame, so it runs at time
+// scale 0, and a long frame is not cut short by the engine's cap on frame time: the fade keeps to
+// 1/changeSpeed seconds of the clock on the wall. After
 // ForceSetBlackScreen the next frame draws full black and calls onSetBlack. Taps are blocked from
 // the call until the frame in which onSetClear runs; the UI phase of that frame already lets
 // them through. Build one with BuildBlackScreen.
@@ -42,6 +44,8 @@ protected:
     void Update() override;
 
 private:
+    // The real seconds this frame's step covers; remembers where it stood.
+    float RealStep();
     void SetCatchesInput(bool value);
     void ShowAlpha();
 
@@ -52,6 +56,9 @@ private:
     // A call that came before Start: the set-up must not switch its input blocking off.
     bool calledBeforeStart = false;
     bool started = false;
+    // The real clock at the last step (or at the call that started an idle fader), and its frame.
+    double lastRealTime = 0;
+    int64_t lastFrame = -1;
 };
 
 // Puts a fader on top of the UI below `canvasRoot` (a canvas object): a full-screen child called

@@ -97,6 +97,33 @@ TEST_F(BlackScreenTest, FadeRunsOnRealTimeWhileTheGameIsStopped) {
     EXPECT_EQ(calls[1].substr(0, 5), "clear");
 }
 
+// A frame far longer than the engine's cap on frame time (a hitch, a phone waking up) moves the
+// fade by its full real length: one second at speed 2 is black, and the next such frame is clear.
+TEST_F(BlackScreenTest, LongFrameStepsTheFadeByItsWholeRealTime) {
+    ASSERT_GT(1.0, engine::TimeState::kMaximumDeltaTime);
+    fader->SetBlackScreen([this] { Record("black"); }, [this] { Record("clear"); });
+    const std::string first = Frame(1);
+    scene.Frame(1.0);
+    EXPECT_EQ(calls, std::vector<std::string>{"black@" + first});
+    const std::string second = Frame(1);
+    scene.Frame(1.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"black@" + first, "clear@" + second}));
+    EXPECT_FALSE(fader->enabled());
+}
+
+// A long frame in the middle of a fade counts in full too: half way to black, one long frame of
+// 0.5 s (over the cap) takes it to black at once.
+TEST_F(BlackScreenTest, LongFrameMidFadeKeepsTheFadeOnTheWallClock) {
+    fader->SetBlackScreen([this] { Record("black"); }, {});
+    Frame();
+    Frame();
+    ASSERT_FLOAT_EQ(fader->currentAlpha(), 0.5f);
+    const std::string next = Frame(1);
+    scene.Frame(0.5);
+    EXPECT_FLOAT_EQ(fader->currentAlpha(), 1.5f);
+    EXPECT_EQ(calls, std::vector<std::string>{"black@" + next});
+}
+
 // From the call to the frame of onSetClear no tap gets through; in that frame the UI already
 // sees a clear screen.
 TEST_F(BlackScreenTest, BlocksTapsUntilTheFrameThatCallsBackClear) {

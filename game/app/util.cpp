@@ -1,5 +1,7 @@
 #include "game/app/util.h"
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "engine/ui/ui_query.h"
@@ -9,6 +11,15 @@ namespace game {
 namespace {
 // The timed cash stores times against this origin; stored records depend on it staying put.
 constexpr double kEpochShiftSeconds = 8 * 60 * 60;
+
+// A positive amount in `unit`s with one decimal, "1.3K" for 1250: counted in whole tenths of the
+// unit, so an exact midpoint rounds up, as people round, and no float error moves a value across
+// one (1050 is 1.1K, not the 1.0K that 1.05f would give).
+std::string InUnitsOf(int amount, int64_t unit, char suffix) {
+    const int64_t tenth = unit / 10;
+    const int64_t tenths = (static_cast<int64_t>(amount) + tenth / 2) / tenth;
+    return fmt::format("{}.{}{}", tenths / 10, tenths % 10, suffix);
+}
 }  // namespace
 
 engine::Routine Util::ActionWaitUntil(Action action, Condition waiter) {
@@ -56,15 +67,14 @@ engine::RoutineHandle Util::WaitRealTime(engine::Behaviour* mb, Action action, f
 }
 
 std::string Util::ToMoneyFormat(int val) {
-    const auto value = static_cast<float>(val);
     if (val >= 1000000001) {
-        return fmt::format("{:.1f}B", value / 1000000000.0f);
+        return InUnitsOf(val, 1000000000, 'B');
     }
     if (val >= 1000001) {
-        return fmt::format("{:.1f}M", value / 1000000.0f);
+        return InUnitsOf(val, 1000000, 'M');
     }
     if (val >= 1001) {
-        return fmt::format("{:.1f}K", value / 1000.0f);
+        return InUnitsOf(val, 1000, 'K');
     }
     return std::to_string(val);
 }

@@ -28,7 +28,8 @@ public:
     static engine::RoutineHandle WaitRealTime(engine::Behaviour* mb, Action action,
                                               float waitSeconds);
 
-    // Plain integers up to 1000; "1.5K", "1000.0K", "1.0M", "2.1B" above.
+    // Plain integers up to 1000; "1.5K", "1000.0K", "1.0M", "2.1B" above, to the nearest tenth
+    // with a midpoint rounded up (1250 is "1.3K"). Negative amounts stay plain integers.
     static std::string ToMoneyFormat(int val);
     // Seconds from 1970-01-01 08:00:00 UTC on the game's wall clock; stored by the timed cash.
     static double TimeInSeconds();

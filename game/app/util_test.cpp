@@ -25,6 +25,22 @@ TEST(UtilTest, MoneyFormatChangesUnitJustPastEachBound) {
         {1000000001, "1.0B"},
         {2147483647, "2.1B"},  // largest amount
         {-5000, "-5000"},
+        // Midpoints round up, away from zero; just below one rounds down.
+        {1250, "1.3K"},
+        {1050, "1.1K"},
+        {1049, "1.0K"},
+        {1999, "2.0K"},
+        {999950, "1000.0K"},
+        {1250000, "1.3M"},
+        {1249999, "1.2M"},
+        {2450000, "2.5M"},
+        {1250000000, "1.3B"},
+        {1249999999, "1.2B"},
+        {2050000000, "2.1B"},
+        // Negative amounts stay plain, whatever their size.
+        {-1250, "-1250"},
+        {-1250000, "-1250000"},
+        {-2147483647 - 1, "-2147483648"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -1,0 +1,225 @@
+#include "game/gameplay/player_controller.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/render/camera.h"
+#include "game/app/main.h"
+#include "game/app/scene_root_container.h"
+#include "game/gameplay/building_control.h"
+#include "tests/support/engine_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr float kTolerance = 1e-3f;
+constexpr double kFrame = 1.0 / 64;
+constexpr float kDt = 1.0f / 64;
+constexpr float kRigHeight = 0.35f;
+constexpr float kBottomMark = 0.35f;  // world heights of the building's marks
+constexpr float kTopMark = 2.85f;
+// The camera stands level, 6.4 in front of the rig's plane: every pointer point lies in it.
+constexpr float kCameraDistance = 6.4f;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, kTolerance)))
+        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
+}
+
+// The root with its hub, the aim target, a level camera facing the rig at the screen's centre, the
+// rig with the chasing nozzle 1.5 above it and its two jets, and a building marked 0.35..2.85.
+class ChasingNozzleTest : public engine::testing::EngineTest {
+protected:
+    ChasingNozzleTest() {
+        engine.screen.width = 512;
+        engine.screen.height = 1024;
+        auto* root = engine::GameObject::Create("Main")->AddComponent<Main>();
+        root->components = std::make_unique<Main::Components>();
+        root->components->gameEventsController = std::make_unique<GameEventsController>();
+        MakeAnchors();
+        engine::GameObject* camera = engine::GameObject::Create("Camera");
+        camera->transform()->SetPosition({0, kRigHeight + 1.5f, -3.6f - kCameraDistance});
+        camera->AddComponent<engine::Camera>()->fieldOfView = 60;
+        MakeRig();
+        MakeBuilding();
+    }
+
+    void MakeAnchors() {
+        auto* anchors = engine::GameObject::Create("SceneRoot")->AddComponent<SceneRootContainer>();
+        auto& positions = anchors->_objectPositions;
+        positions.buildingsRoot = engine::GameObject::Create("BuildingsRoot")->transform();
+        positions.canvasRoot = engine::GameObject::Create("Canvas")->transform();
+        aim = engine::GameObject::Create("AimTarget")->transform();
+        aim->SetPosition({0, 1.5f, 0});
+        positions.targetTransform = aim;
+    }
+
+    void MakeRig() {
+        rig = engine::GameObject::Create("NozzleRig")->transform();
+        rig->SetPosition({0, kRigHeight, -3.6f});
+        engine::GameObject* nozzleObject = engine::GameObject::Create("Nozzle", rig);
+        nozzle = nozzleObject->transform();
+        nozzle->SetLocalPosition({0, 1.5f, 0});
+        controller = nozzleObject->AddComponent<PlayerController>();
+        controller->xMin = -2;
+        controller->xMax = 2;
+        controller->dispenserFromCameraOffset = kCameraDistance;
+        controller->FoamDispenser = MakeJet("FoamJet");
+        controller->WaterDispenser = MakeJet("WaterJet");
+    }
+
+    engine::Transform* MakeJet(const char* name) {
+        engine::GameObject* jet = engine::GameObject::Create(name, nozzle);
+        jet->SetActive(false);
+        return jet->transform();
+    }
+
+    void MakeBuilding() {
+        building = engine::GameObject::Create("Building");
+        building->transform()->SetPosition({0, kBottomMark, 0});
+        engine::GameObject* body = engine::GameObject::Create("Body", building->transform());
+        auto* control = body->AddComponent<BuildingControl>();
+        control->targetDown = engine::GameObject::Create("Down", body->transform())->transform();
+        control->targetUp = engine::GameObject::Create("Up", body->transform())->transform();
+        control->targetUp->SetLocalPosition({0, kTopMark - kBottomMark, 0});
+    }
+
+    GameEventsController& hub() { return *Main::gameEventsController(); }
+    void Announce() {
+        Frames(1, kFrame);  // the hub subscription waits for the first frame step
+        hub().NewBuildingAppear(building);
+    }
+
+    // The world point the pointer at `at` stands for, in the rig's plane.
+    glm::vec3 PointerPoint(glm::vec2 at) const {
+        return engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, kCameraDistance});
+    }
+
+    void Down(glm::vec2 at) {
+        engine.input.PushPrimaryDown(at);
+        Frames(1, kFrame);
+    }
+    void MoveTo(glm::vec2 at) {
+        engine.input.PushPrimaryMove(at);
+        Frames(1, kFrame);
+    }
+    // A press at `from`, moving fast enough to count, `frames` frames towards and then on `to`.
+    void DragTo(glm::vec2 from, glm::vec2 to, int frames) {
+        Down(from);
+        for (int i = 1; i <= frames; ++i) {
+            // Wobble a few pixels once there, so that every frame is a drag.
+            const float wobble = (i % 2 == 0) ? 6.0f : -6.0f;
+            MoveTo(i == 1 ? to : to + glm::vec2(wobble, 0));
+        }
+        engine.input.PushPrimaryUp(to);
+        Frames(1, kFrame);
+    }
+
+    bool Active(engine::Transform* jet) const { return jet->gameObject()->activeSelf(); }
+
+    engine::Transform* aim = nullptr;
+    engine::Transform* rig = nullptr;
+    engine::Transform* nozzle = nullptr;
+    PlayerController* controller = nullptr;
+    engine::GameObject* building = nullptr;
+};
+
+TEST_F(ChasingNozzleTest, BeforeABuildingADragPinsTheLocalHeightToZero) {
+    Frames(1, kFrame);
+    EXPECT_EQ(controller->yMin, 0);
+    EXPECT_EQ(controller->yMax, 0);
+    DragTo({256, 512}, {400, 900}, 30);
+    EXPECT_NEAR(nozzle->localPosition().y, 0, kTolerance);
+    // Sideways it still chases the pointer, and the aim target is not touched without marks.
+    EXPECT_NEAR(nozzle->localPosition().x, PointerPoint({400, 900}).x, 0.1f);
+    ExpectNear(aim->position(), {0, 1.5f, 0});
+}
+
+TEST_F(ChasingNozzleTest, ABuildingSetsTheHeightBoundsFromItsTopMarkAsALocalBound) {
+    Announce();
+    EXPECT_EQ(controller->yMin, 1);
+    EXPECT_FLOAT_EQ(controller->yMax, kTopMark + 3);
+    // Far above the screen's reach the nozzle stops at local yMax, a rig's height above the
+    // world height the mark gives.
+    controller->dispenserFromCameraOffset = 60;
+    DragTo({256, 512}, {256, 1024}, 200);
+    EXPECT_NEAR(nozzle->localPosition().y, kTopMark + 3, kTolerance);
+    EXPECT_NEAR(nozzle->position().y, kTopMark + 3 + kRigHeight, kTolerance);
+    DragTo({256, 512}, {256, 0}, 200);
+    EXPECT_NEAR(nozzle->localPosition().y, 1, kTolerance);
+    DragTo({256, 512}, {0, 512}, 200);
+    EXPECT_NEAR(nozzle->localPosition().x, -2, kTolerance);
+}
+
+TEST_F(ChasingNozzleTest, EachDragFrameCoversAFixedShareOfTheWayToThePointer) {
+    Announce();
+    Down({256, 512});
+    const glm::vec3 start = nozzle->position();
+    const glm::vec2 at(300, 600);
+    MoveTo(at);
+    const float share = kDt * 2 * 10;  // frame time x playerSpeed x 10
+    ExpectNear(nozzle->position(), glm::mix(start, PointerPoint(at), share));
+    ExpectNear(controller->cursorPosition, PointerPoint(at));
+    // Held still the pointer is no drag: the nozzle stays short of it.
+    const glm::vec3 after = nozzle->position();
+    Frames(3, kFrame);
+    ExpectNear(nozzle->position(), after);
+    EXPECT_EQ(controller->relativeDragVector, glm::vec2(0));
+}
+
+TEST_F(ChasingNozzleTest, WithTheControlsOffTheNozzleStillTurnsButDoesNotMove) {
+    Announce();
+    hub().TurnControls(false);
+    nozzle->SetLocalPosition({1.5f, 2.5f, 0});
+    const glm::vec3 before = nozzle->position();
+    DragTo({256, 512}, {100, 100}, 10);
+    ExpectNear(nozzle->position(), before);
+    EXPECT_EQ(controller->lastMousePosition, glm::vec2(0));
+    // With no push the nozzle looks straight at the aim target, brought to its height.
+    ExpectNear(aim->position(), {0, before.y, 0});
+    ExpectNear(nozzle->forward(), glm::normalize(aim->position() - before));
+}
+
+TEST_F(ChasingNozzleTest, ThePushedPointSetsTheHeadingAndTheTargetTheTilt) {
+    Announce();
+    controller->offsetToZ = 4;
+    nozzle->SetLocalPosition({2, 4.5f, 0});  // above the top mark, off to the right
+    Frames(2, kFrame);
+    const glm::vec3 from = nozzle->position();
+    ExpectNear(aim->position(), {0, kTopMark, 0});
+    const glm::vec3 toTarget = aim->position() - from;
+    const glm::vec3 pushed = toTarget + glm::vec3(0, 0, 4);  // the camera looks along +z
+    const glm::vec3 forward = nozzle->forward();
+    // The heading is the pushed point's, seen from above.
+    const glm::vec2 level = glm::normalize(glm::vec2(forward.x, forward.z));
+    const glm::vec2 expected = glm::normalize(glm::vec2(pushed.x, pushed.z));
+    EXPECT_NEAR(level.x, expected.x, kTolerance);
+    EXPECT_NEAR(level.y, expected.y, kTolerance);
+    // The nose goes down as steeply as the line to the target does.
+    const float pitch = std::asin(-forward.y);
+    const float targetPitch = std::asin(-glm::normalize(toTarget).y);
+    EXPECT_NEAR(pitch, targetPitch, kTolerance);
+}
+
+TEST_F(ChasingNozzleTest, JetsFollowTheBuildingsCleaning) {
+    engine::Transform* foam = controller->FoamDispenser;
+    engine::Transform* water = controller->WaterDispenser;
+    Announce();
+    EXPECT_TRUE(Active(foam));
+    EXPECT_FALSE(Active(water));
+    hub().OnFoamComplete();
+    EXPECT_FALSE(Active(foam));
+    EXPECT_TRUE(Active(water));
+    hub().OnClearComplete();
+    EXPECT_FALSE(Active(foam));
+    EXPECT_FALSE(Active(water));
+    engine::Destroy(nozzle->gameObject());
+    Frames(1, kFrame);
+    EXPECT_EQ(hub().OnNewBuildingAppearEvent.ListenerCount(), 0u);
+    EXPECT_EQ(hub().OnControllsTurnEvent.ListenerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace game

@@ -7,12 +7,14 @@
 #include "content/content.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_query.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
+#include "game/ui/dialogs/entry_point_ui.h"
 
 namespace app {
 
@@ -48,6 +50,9 @@ Autoplay* Autoplay::Create(bool quitWhenIdle) {
 }
 
 void Autoplay::Update() {
+    if (AcceptTerms()) {
+        return;
+    }
     const float now = engine::Time::time();
     game::GameController* controller = Controller();
     auto* model = engine::FindObjectOfType<game::BuildingModel>();
@@ -84,6 +89,23 @@ void Autoplay::Update() {
         engine::Log::Info("autoplay: nothing more to play");
         engine::Application::Quit();
     }
+}
+
+bool Autoplay::AcceptTerms() {
+    auto* entry = engine::FindObjectOfType<game::EntryPointUI>();
+    if (!entry || entry->accepting()) {
+        return false;
+    }
+    // A tap on the accept button as a finger makes it: down in one frame, up in the next.
+    if (const auto at = engine::ui::LocateUi("TermsAcceptButton")) {
+        if (termsPressed_) {
+            engine::Engine::Get().input.PushPrimaryUp(*at);
+        } else {
+            engine::Engine::Get().input.PushPrimaryDown(*at);
+        }
+        termsPressed_ = !termsPressed_;
+    }
+    return true;
 }
 
 void Autoplay::Report(Phase finished) {

@@ -17,7 +17,8 @@ namespace app {
 // sprayed it sweeps the nozzle over it in strokes, up and down at full speed and drifting
 // sideways from one edge of the nozzle's reach to the other, lifting the finger at the screen's
 // edge as a thumb would. It logs how long each phase of each building took. Made with
-// `--autoplay`; it survives scene loads and lives as long as the run.
+// `--autoplay`; it survives scene loads and lives as long as the run. On a first run it accepts
+// the terms of use first.
 class Autoplay : public engine::Behaviour {
 public:
     // With `quitWhenIdle` the run ends a second after the bot has nothing left to do (a server
@@ -35,6 +36,10 @@ protected:
 
 private:
     enum class Phase { None, Foam, Wash, Done };
+    // On a first run the terms of use come first: the bot taps their accept button. True while
+    // the terms screen is up.
+    bool AcceptTerms();
+    bool termsPressed_ = false;
     void Report(Phase finished);
     void Release();
     void Sweep();

@@ -4,6 +4,7 @@
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/stage.h"
+#include "content/ui/dialogs.h"
 #include "content/ui/switchboard.h"
 
 #include "engine/engine.h"
@@ -117,6 +118,8 @@ void BuildGameScene() {
     BuildControls(BuildNozzle(), platform);
     BuildProgressBar(canvasRoot);
     BuildSwitchboard(canvasRoot);
+    // The timed cash and the options stay over play and over the map.
+    BuildHud(canvasRoot);
     engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
     // Last, so that it draws above everything else on the canvas.
     game::BuildBlackScreen(canvasRoot);

@@ -1,10 +1,12 @@
 #include "content/ui/switchboard.h"
 
+#include "content/ui/dialogs.h"
 #include "content/ui/offer_screens.h"
 #include "content/ui/ui_kit.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -27,6 +29,10 @@ void BuildInfoWindow(engine::GameObject& root) {
     rect->Stretch();
     // The shade takes every tap outside the panel.
     ui::AddImage(rect, nullptr, ui::palette::kShade, true);
+    // In the dialogs' layer, above the timed cash and options buttons.
+    auto* layer = root.AddComponent<engine::ui::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kDialogSortingOrder;
     root.AddComponent<engine::ui::Animator>();
     auto* window = root.AddComponent<game::GetTimedCashModalWindow>();
 
@@ -53,6 +59,7 @@ game::UIController* BuildSwitchboard(engine::Transform* canvasRoot) {
     auto* controller = rect->gameObject()->AddComponent<game::UIController>();
     controller->uIResources.offerRootDialogue = OfferSequenceTemplate();
     controller->uIResources.getCashModalWindow = InfoWindowTemplate();
+    controller->uIResources.rateUsWindow = RateUsTemplate();
     return controller;
 }
 

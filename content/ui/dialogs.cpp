@@ -243,7 +243,7 @@ void BuildRateUs(engine::GameObject& root) {
               60);
     const float rowWidth = 5 * kStarSize.x + 4 * kStarGap;
     RectTransform* stars =
-        ui::Pinned("RateStars", panel, {0.5f, 0.5f}, {rowWidth, kStarSize.y}, {0, -50});
+        ui::Pinned("RateStars", panel, {0.5f, 0.5f}, {rowWidth, kStarSize.y}, {0, -75});
     dialog->startsRoot = stars;
     for (int i = 0; i < 5; ++i) {
         RectTransform* star =

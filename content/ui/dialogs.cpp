@@ -237,10 +237,10 @@ void BuildRateUs(engine::GameObject& root) {
 
     RectTransform* panel = nullptr;
     dialog->firstWindow = BuildModalWindow("RateStarsWindow", rect, panel);
-    ui::Label("RateHeader", panel, {0.5f, 1}, {820, 140}, {0, -40}, "ENJOYING SUDSVILLE?", 80,
+    ui::Label("RateHeader", panel, {0.5f, 1}, {820, 190}, {0, -30}, "ENJOYING SUDSVILLE?", 80,
               palette::kGold);
-    ui::Label("RateContent", panel, {0.5f, 1}, {800, 150}, {0, -180}, "TAP A STAR TO RATE THE GAME",
-              60);
+    ui::Label("RateContent", panel, {0.5f, 1}, {800, 140}, {0, -235}, "TAP A STAR TO RATE THE GAME",
+              56);
     const float rowWidth = 5 * kStarSize.x + 4 * kStarGap;
     RectTransform* stars =
         ui::Pinned("RateStars", panel, {0.5f, 0.5f}, {rowWidth, kStarSize.y}, {0, -75});

@@ -85,6 +85,17 @@ TEST_F(FirstRunScenarioTest, TheTermsAreAcceptedOnceAndTheNextRunStartsInTheGame
     EXPECT_FALSE(HasScreen(later[0], "terms"));
 }
 
+TEST_F(FirstRunScenarioTest, TheBotAcceptsTheTermsAndPlays) {
+    std::ofstream(folder / "watch.txt") << "wait 6\nstate\n";
+    const GameRun run = RunGame("--headless --autoplay --seed 5 " + DataDir() + " --script " +
+                                (folder / "watch.txt").string());
+    ASSERT_EQ(run.status, 0);
+    const Json state = Answers(run, "frame").at(0);
+    EXPECT_EQ(state["scene"], 1);
+    EXPECT_EQ(state["termsOfUseAccepted"], true);
+    EXPECT_GT(state["painted"]["r"].get<double>(), 0.25);  // well past what the idle jet paints
+}
+
 TEST_F(DialogsScenarioTest, TimedCashTakenThenARestartContinuesTheCountdown) {
     const GameRun first = Play("wait 1\ntapui TimedCashButton\nframes 2\nstate\nwait 1.1\nui\n");
     ASSERT_EQ(first.status, 0);

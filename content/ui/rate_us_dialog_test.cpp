@@ -140,6 +140,31 @@ TEST_F(RateUsDialogTest, APressNoStarReceivedStoresZeroAndThanks) {
     EXPECT_TRUE(game::GameController::OpensRateUsAfterSale(1, 2, data().gameRated()));
 }
 
+// The game flow asks after the sale of 1_2, once the fade has cleared, while the game is unrated.
+TEST_F(RateUsDialogTest, TheSaleOfTheSecondBuildingOpensItUntilRated) {
+    MakeFader();
+    struct Case {
+        const char* sold;
+        int rated;
+        bool opens;
+    };
+    for (const Case c : {Case{"1_1", 0, false}, Case{"1_2", 0, true}, Case{"1_2", 3, false},
+                         Case{"1_3", 0, false}}) {
+        SCOPED_TRACE(c.sold);
+        data().SetGameRated(c.rated);
+        controller().BuildingSold(c.sold);
+        Seconds(0.3);
+        EXPECT_EQ(engine::FindObjectOfType<game::RateUsRoot>(), nullptr);  // not before clear
+        Seconds(1.5);
+        auto* opened = engine::FindObjectOfType<game::RateUsRoot>();
+        EXPECT_EQ(opened != nullptr, c.opens);
+        if (opened) {
+            engine::Destroy(opened->gameObject());
+            Frame();
+        }
+    }
+}
+
 // The dialog on the screens the game must suit.
 class RateUsLookTest : public RateUsDialogTest, public ::testing::WithParamInterface<glm::ivec2> {
 protected:

@@ -45,7 +45,7 @@ constexpr glm::vec2 kDialogPanelSize{880, 760};
 constexpr glm::vec2 kStarSize{136, 136};
 constexpr float kStarGap = 16;
 constexpr glm::vec2 kDialogButtonSize{520, 160};
-constexpr glm::vec2 kTermsPanelSize{900, 1040};
+constexpr glm::vec2 kTermsPanelSize{900, 960};
 
 constexpr glm::vec4 kUnlitStar{1, 1, 1, 0.28f};
 constexpr glm::vec4 kTrackOff{0.02f, 0.08f, 0.18f, 0.7f};
@@ -295,7 +295,7 @@ void BuildEntryScreen() {
     ui::Label("TermsText", panel, {0.5f, 1}, {800, 360}, {0, -220},
               "BEFORE YOU START WASHING, PLEASE READ AND ACCEPT OUR TERMS OF USE.", 60);
     ui::MadeButton link = ui::AddButton("TermsLink", panel, {0.5f, 0}, {640, 110}, {0, 250},
-                                        "READ THE TERMS OF USE", {0, 0, 0, 0}, 56);
+                                        "TERMS OF USE", {0, 0, 0, 0}, 60);
     link.caption->color = kLink;
     ui::MadeButton accept = ui::AddButton("TermsAcceptButton", panel, {0.5f, 0}, {640, 170},
                                           {0, 60}, "ACCEPT", palette::kGreen, 84);

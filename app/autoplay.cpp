@@ -15,6 +15,7 @@
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
+#include "game/ui/dialogs/entry_point_ui.h"
 #include "packages/ads/ad_network.h"
 
 namespace app {
@@ -77,7 +78,7 @@ bool Autoplay::HandleAdvert() {
 }
 
 void Autoplay::Update() {
-    if (HandleAdvert()) {
+    if (AcceptTerms() || HandleAdvert()) {
         return;
     }
     const float now = engine::Time::time();
@@ -126,6 +127,23 @@ void Autoplay::Update() {
         engine::Log::Info("autoplay: nothing more to play");
         engine::Application::Quit();
     }
+}
+
+bool Autoplay::AcceptTerms() {
+    auto* entry = engine::FindObjectOfType<game::EntryPointUI>();
+    if (!entry || entry->accepting()) {
+        return false;
+    }
+    // A tap on the accept button as a finger makes it: down in one frame, up in the next.
+    if (const auto at = engine::ui::LocateUi("TermsAcceptButton")) {
+        if (termsPressed_) {
+            engine::Engine::Get().input.PushPrimaryUp(*at);
+        } else {
+            engine::Engine::Get().input.PushPrimaryDown(*at);
+        }
+        termsPressed_ = !termsPressed_;
+    }
+    return true;
 }
 
 void Autoplay::Report(Phase finished) {

@@ -17,7 +17,9 @@ namespace app {
 // sprayed it sweeps the nozzle over it in strokes, up and down at full speed and drifting
 // sideways from one edge of the nozzle's reach to the other, lifting the finger at the screen's
 // edge as a thumb would. It logs how long each phase of each building took. Made with
-// `--autoplay`; it survives scene loads and lives as long as the run.
+// `--autoplay`; it survives scene loads and lives as long as the run. On a first run it accepts
+// the terms of use first, and it closes a dialog that comes over the screens (the rating) without
+// an answer.
 //
 // Around the cleaning it plays the screens (autoplay_screens.cpp): on the offers it asks for the
 // next offer until the best of the three shows (on the third it tries the special offer by
@@ -44,6 +46,10 @@ protected:
 
 private:
     enum class Phase { None, Foam, Wash, Done };
+    // On a first run the terms of use come first: the bot taps their accept button. True while
+    // the terms screen is up.
+    bool AcceptTerms();
+    bool termsPressed_ = false;
     void Report(Phase finished);
     void Release();
     // True while an advert covers the game: the bot's finger is off the nozzle then.

@@ -53,6 +53,16 @@ bool Autoplay::PlayScreens() {
     game::BlackScreen* fader =
         root && root->components ? root->components->blackScreen.get() : nullptr;
     const bool fading = fader && fader->enabled();
+    // A dialog over the screens (the rating, the timed cash's note) is closed first, without
+    // a rating: the bot has no opinion.
+    for (const char* close : {"RateThanksButton", "RateCloseButton", "InfoCloseButton"}) {
+        if (engine::ui::LocateUi(close)) {
+            if (!fading && engine::Time::time() >= nextScreenAction_) {
+                TapUi(close);
+            }
+            return true;
+        }
+    }
     if (engine::FindObjectOfType<game::OfferRootDialogue>()) {
         if (!fading && engine::Time::time() >= nextScreenAction_) {
             PlayOffer();

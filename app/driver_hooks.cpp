@@ -7,6 +7,8 @@
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/diagnostics_overlay.h"
 #include "game/app/main.h"
@@ -18,6 +20,10 @@
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/progress_bar_root.h"
 #include "game/state/game_data_state.h"
+#include "game/ui/abstract_modal_window.h"
+#include "game/ui/dialogs/entry_point_ui.h"
+#include "game/ui/dialogs/options_panel.h"
+#include "game/ui/dialogs/rate_us_root.h"
 #include "packages/ads/ad_network.h"
 #include "packages/paint/paintable_surface.h"
 
@@ -80,6 +86,59 @@ void AddDiagnosticsScreens(Json& screens) {
                          {"actions", overlay->actionNames()}}}});
 }
 
+// The terms screen while its panel shows, the options panel, the rating dialog and the timed
+// cash's information windows:
+//   {"terms": {"accepting": false}}
+//   {"options": {"vibrate": 1, "audio": 0}}            the switches' positions
+//   {"rating": {"window": "stars" | "thanks" | null, "lit": 3}}
+//   {"info": {"header": "GREAT!", "content": "YOU HAVE EARNED\n300"}}
+void AddDialogScreens(Json& screens) {
+    for (const auto* entry : engine::Engine::Get().world.FindObjectsOfType<game::EntryPointUI>()) {
+        if (entry->content.get() && entry->content->gameObject()->activeInHierarchy()) {
+            screens.push_back({{"terms", {{"accepting", entry->accepting()}}}});
+        }
+    }
+    for (const auto* panel : engine::Engine::Get().world.FindObjectsOfType<game::OptionsPanel>()) {
+        if (!panel->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        Json options = Json::object();
+        for (const auto* slider :
+             panel->gameObject()->GetComponentsInChildren<engine::ui::Slider>()) {
+            options[slider->gameObject()->name == "VibrationSwitch" ? "vibrate" : "audio"] =
+                slider->value();
+        }
+        screens.push_back({{"options", options}});
+    }
+    for (const auto* dialog : engine::Engine::Get().world.FindObjectsOfType<game::RateUsRoot>()) {
+        Json window;
+        if (dialog->secondWindow.get() && dialog->secondWindow->gameObject()->activeInHierarchy()) {
+            window = "thanks";
+        } else if (dialog->firstWindow.get() &&
+                   dialog->firstWindow->gameObject()->activeInHierarchy()) {
+            window = "stars";
+        }
+        int lit = 0;
+        if (const engine::Transform* stars = dialog->startsRoot.get()) {
+            for (int i = 0; i < stars->childCount(); ++i) {
+                const auto* image =
+                    stars->GetChild(i)->gameObject()->GetComponent<engine::ui::Image>();
+                lit += image && image->color == dialog->highLightedColor ? 1 : 0;
+            }
+        }
+        screens.push_back({{"rating", {{"window", window}, {"lit", lit}}}});
+    }
+    for (const auto* info :
+         engine::Engine::Get().world.FindObjectsOfType<game::GetTimedCashModalWindow>()) {
+        if (info->gameObject()->activeInHierarchy() && info->headerTXT.get() &&
+            info->contentTXT.get()) {
+            screens.push_back(
+                {{"info",
+                  {{"header", info->headerTXT->text()}, {"content", info->contentTXT->text()}}}});
+        }
+    }
+}
+
 // The open screens and dialogs, one object each keyed by its kind, with the values a player reads
 // on it: {"offer": {...}}, {"map": {"district": 1}}, {"advert": {"kind": "rewarded"}}. Each part of
 // the game that shows a screen adds its own Add…Screens function here.
@@ -90,6 +149,7 @@ Json Screens() {
     AddDiagnosticsScreens(screens);
     AddAdvertScreens(screens);
     AddSaleScreens(screens);
+    AddDialogScreens(screens);
     return screens;
 }
 

@@ -1,9 +1,11 @@
 #include "content/entry_scene.h"
 
+#include "content/ui/dialogs.h"
+
 namespace content {
 
 void BuildEntryScene() {
-    engine::GameObject::Create("EntryScreen")->AddComponent<LoadGameSceneOnStart>();
+    BuildEntryScreen();
 }
 
 }  // namespace content

@@ -1,16 +1,9 @@
 #pragma once
 
-#include "engine/engine.h"
-
 namespace content {
 
-// Until the terms screen exists, the entry scene goes straight on to the game scene.
-class LoadGameSceneOnStart : public engine::Behaviour {
-protected:
-    void Start() override { engine::SceneManager::LoadScene(1); }
-};
-
-// Scene 0.
+// Scene 0: the terms of use on a first run, then the game scene; straight on to the game scene
+// once they have been accepted.
 void BuildEntryScene();
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "content/sounds/audio_objects.h"
 #include "content/stage.h"
 #include "content/ui/building_icons.h"
+#include "content/ui/dialogs.h"
 #include "content/ui/switchboard.h"
 
 #include "engine/engine.h"
@@ -181,6 +182,8 @@ void BuildGameScene() {
     BuildFinish(canvasRoot);
     BuildFirstHint(canvasRoot);
     BuildSwitchboard(canvasRoot);
+    // The timed cash and the options stay over play and over the map.
+    BuildHud(canvasRoot);
     engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
     engine::GameObject::Create("BuildingIcons")->AddComponent<BuildingIconPainter>();
     BuildSaveNotice(canvasRoot);

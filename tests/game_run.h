@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,25 @@ class GameBinaryTest : public ::testing::Test {
 protected:
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("sudsville-run-" + std::to_string(getpid()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        if (acceptTerms) {
+            AcceptTerms();
+        }
+    }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::string DataDir() const { return "--data-dir " + folder.string(); }
+
+    // A run that only taps the terms' accept button, as a player did before the test: later
+    // runs start in the game scene. Tests of the first run itself clear `acceptTerms` in their
+    // constructor.
+    void AcceptTerms() const {
+        const std::filesystem::path script = folder / "accept-terms.txt";
+        std::ofstream(script) << "frames 1\ntapui TermsAcceptButton\nquit\n";
+        RunGame("--headless " + DataDir() + " --script " + script.string());
+        std::filesystem::remove(script);
+    }
+    bool acceptTerms = true;
 };
 
 }  // namespace testing_support

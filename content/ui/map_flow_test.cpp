@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "game/state/economics.h"
+#include "game/ui/dialogs/rate_us_root.h"
 #include "tests/support/sale_test_support.h"
 
 namespace game {
@@ -213,11 +214,11 @@ TEST_F(MapFlowTest, DistrictTwelveOffersNoFurtherDistrict) {
     EXPECT_TRUE(map->container.prevButton->gameObject()->activeSelf());
 }
 
-TEST_F(MapFlowTest, TheRatingButtonGoesOnceRatedAndOpensNothingYet) {
+TEST_F(MapFlowTest, TheRatingButtonAsksForTheDialogAndGoesOnceRated) {
     OpenMap();
     ASSERT_TRUE(map->container.showRateUsButton->gameObject()->activeSelf());
     ASSERT_TRUE(TapUi("MapRateButton"));
-    EXPECT_EQ(Logged("The rating dialog is not built yet: nothing opens"), 1);
+    EXPECT_NE(engine::FindObjectOfType<RateUsRoot>(), nullptr);  // the rating dialog opened
     data().SetGameRated(4);
     EXPECT_FALSE(map->container.showRateUsButton->gameObject()->activeSelf());
     data().SetMoney(10);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gameplay/building_model.h"
+#include "game/ui/dialogs/rate_us_root.h"
 #include "tests/support/sale_test_support.h"
 
 namespace game {
@@ -46,14 +47,14 @@ TEST_F(SalePathTest, ClearCompleteOpensTheOffersAndTheSaleFadesToTheMap) {
     Seconds(1);
     EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
     EXPECT_EQ(Logged("Selector"), 1);
-    EXPECT_EQ(Logged("The rating dialog is not built yet: nothing opens"), 0);
+    EXPECT_EQ(engine::FindObjectOfType<RateUsRoot>(), nullptr);
 }
 
 TEST_F(SalePathTest, SellingTheSecondBuildingUnratedAsksForTheRatingDialog) {
     Seconds(0.5);
     hub().BuildingSold("1_2");
     Seconds(2);
-    EXPECT_EQ(Logged("The rating dialog is not built yet: nothing opens"), 1);
+    EXPECT_NE(engine::FindObjectOfType<RateUsRoot>(), nullptr);  // the rating dialog opened
     EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
 }
 

@@ -1,11 +1,13 @@
 #include "content/ui/switchboard.h"
 
+#include "content/ui/dialogs.h"
 #include "content/ui/map_screens.h"
 #include "content/ui/offer_screens.h"
 #include "content/ui/ui_kit.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -28,6 +30,10 @@ void BuildInfoWindow(engine::GameObject& root) {
     rect->Stretch();
     // The shade takes every tap outside the panel.
     ui::AddImage(rect, nullptr, ui::palette::kShade, true);
+    // In the dialogs' layer, above the timed cash and options buttons.
+    auto* layer = root.AddComponent<engine::ui::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kDialogSortingOrder;
     root.AddComponent<engine::ui::Animator>();
     auto* window = root.AddComponent<game::GetTimedCashModalWindow>();
 
@@ -55,6 +61,7 @@ game::UIController* BuildSwitchboard(engine::Transform* canvasRoot) {
     controller->uIResources.offerRootDialogue = OfferSequenceTemplate();
     controller->uIResources.buildingsSelector = MapTemplate();
     controller->uIResources.getCashModalWindow = InfoWindowTemplate();
+    controller->uIResources.rateUsWindow = RateUsTemplate();
     return controller;
 }
 

@@ -41,10 +41,6 @@ AbstractModalWindow* UIController::InfoModalWindowShow(const std::string& header
 }
 
 engine::GameObject* UIController::RateUsWindow() {
-    if (!uIResources.rateUsWindow) {
-        Debug::Log("The rating dialog is not built yet: nothing opens");
-        return nullptr;
-    }
     return Open(uIResources.rateUsWindow, "the rating dialog");
 }
 

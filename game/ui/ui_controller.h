@@ -22,9 +22,8 @@ public:
         // The information window; its root carries a GetTimedCashModalWindow.
         std::shared_ptr<engine::ObjectTemplate> getCashModalWindow;
         std::shared_ptr<engine::ObjectTemplate> rateUsWindow;  // the rating dialog (RateUsRoot)
-        // The rating dialog is not built yet; it joins the check when it is.
         auto Members() const {
-            return std::tie(offerRootDialogue, buildingsSelector, getCashModalWindow);
+            return std::tie(offerRootDialogue, buildingsSelector, getCashModalWindow, rateUsWindow);
         }
     };
 

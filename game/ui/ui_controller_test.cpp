@@ -50,6 +50,7 @@ protected:
         ui.uIResources.buildingsSelector = Plain("Map");
         ui.uIResources.getCashModalWindow = std::make_shared<engine::ObjectTemplate>(
             engine::ui::MakeUiTemplate("Info", BuildWindow<GetTimedCashModalWindow>));
+        ui.uIResources.rateUsWindow = Plain("Rate");
         return ui;
     }
     static engine::ui::Animator& AnimatorOf(const engine::Component* c) {

@@ -1,0 +1,310 @@
+#include "content/ui/dialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/ui/ui_kit.h"
+#include "engine/engine.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/tap_receiver.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_template.h"
+#include "game/app/black_screen.h"
+#include "game/ui/abstract_modal_window.h"
+#include "game/ui/dialogs/entry_point_ui.h"
+#include "game/ui/dialogs/need_cash_button.h"
+#include "game/ui/dialogs/options_panel.h"
+#include "game/ui/dialogs/options_root.h"
+#include "game/ui/dialogs/rate_us_root.h"
+#include "game/ui/dialogs/slider_click_switcher.h"
+
+namespace content {
+
+namespace {
+
+using engine::ui::RectTransform;
+namespace palette = ui::palette;
+
+// Sizes in reference units. The corner buttons keep clear of the money display in the middle of
+// the top and of the progress bar below it.
+constexpr glm::vec2 kCornerMargin{30, -40};
+constexpr glm::vec2 kCashButtonSize{300, 150};
+constexpr glm::vec2 kTimerSize{230, 84};
+constexpr glm::vec2 kOptionsButtonSize{150, 150};
+constexpr glm::vec2 kOptionsPanelSize{800, 640};
+constexpr glm::vec2 kSwitchSize{220, 100};
+constexpr float kSwitchKnob = 84;
+constexpr glm::vec2 kDialogPanelSize{880, 760};
+constexpr glm::vec2 kStarSize{136, 136};
+constexpr float kStarGap = 16;
+constexpr glm::vec2 kDialogButtonSize{520, 160};
+constexpr glm::vec2 kTermsPanelSize{900, 960};
+
+constexpr glm::vec4 kUnlitStar{1, 1, 1, 0.28f};
+constexpr glm::vec4 kTrackOff{0.02f, 0.08f, 0.18f, 0.7f};
+constexpr glm::vec4 kEntryBackground{0.36f, 0.66f, 0.92f, 1};
+constexpr glm::vec4 kLink{0.55f, 0.85f, 1.0f, 1};
+
+// A white icon drawn from a signed distance (negative inside), one texel soft at the edge.
+template <class Distance>
+std::shared_ptr<engine::Sprite> IconSprite(const char* name, Distance distance) {
+    constexpr int kSide = 64;
+    engine::Image image;
+    image.width = image.height = kSide;
+    image.rgba.resize(static_cast<size_t>(kSide) * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+            texel[0] = texel[1] = texel[2] = 255;
+            const float d = distance(x + 0.5f - kSide / 2.0f, y + 0.5f - kSide / 2.0f);
+            texel[3] = static_cast<uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255));
+        }
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->pixelSize = {kSide, kSide};
+    sprite->texture = std::make_shared<engine::Texture>(std::move(image));
+    return sprite;
+}
+
+// A cog: a ring with eight teeth.
+std::shared_ptr<engine::Sprite> GearSprite() {
+    static std::shared_ptr<engine::Sprite> made = IconSprite("Gear", [](float x, float y) {
+        const float r = std::hypot(x, y);
+        const float angle = std::atan2(y, x);
+        const float tooth = std::cos(angle * 8) > 0.3f ? 29.0f : 22.0f;
+        const float outer = r - tooth;
+        const float hole = 9 - r;
+        return std::max(outer, hole);
+    });
+    return made;
+}
+
+// A cross of two rounded bars.
+std::shared_ptr<engine::Sprite> CrossSprite() {
+    static std::shared_ptr<engine::Sprite> made = IconSprite("Cross", [](float x, float y) {
+        auto bar = [](float along, float across) {
+            const float a = std::max(std::abs(along) - 22, 0.0f);
+            return std::hypot(a, across) - 6;
+        };
+        const float u = (x + y) * 0.7071f;
+        const float v = (x - y) * 0.7071f;
+        return std::min(bar(u, v), bar(v, u));
+    });
+    return made;
+}
+
+// A coin: a disc with a ring inside.
+std::shared_ptr<engine::Sprite> CoinSprite() {
+    static std::shared_ptr<engine::Sprite> made = IconSprite("Coin", [](float x, float y) {
+        const float r = std::hypot(x, y);
+        const float disc = r - 30;
+        const float ring = std::abs(r - 20) - 2.5f;
+        return std::max(disc, -ring);
+    });
+    return made;
+}
+
+// ---- timed cash ----
+
+void BuildTimedCash(engine::Transform* canvasRoot) {
+    ui::MadeButton made = ui::AddButton("TimedCashButton", canvasRoot, {0, 1}, kCashButtonSize,
+                                        kCornerMargin, "", palette::kGreen);
+    RectTransform* button = static_cast<RectTransform*>(made.button->transform());
+    RectTransform* coin = ui::Pinned("TimedCashCoin", button, {0, 0.5f}, {88, 88}, {22, 0});
+    ui::AddImage(coin, CoinSprite(), palette::kGold);
+    ui::Label("TimedCashCaption", button, {1, 0.5f}, {180, 120}, {-12, 0}, "+300", 64);
+
+    // The countdown hangs below the button while it waits.
+    RectTransform* timer = ui::Pinned("TimedCashTimer", button, {0.5f, 0}, kTimerSize, {0, -64});
+    ui::AddImage(timer, ui::RoundedSprite(kTimerSize, kTimerSize.y), palette::kPanel);
+    auto* timerText = ui::AddLabel(timer, "5:00", 60);
+
+    auto* cash = made.button->gameObject()->AddComponent<game::NeedCashButton>();
+    cash->timerButtonText = timerText;
+    made.button->onClick.AddListener({cash, &game::NeedCashButton::OnPressButton});
+}
+
+// ---- options ----
+
+struct Switch {
+    engine::ui::Slider* slider = nullptr;
+    game::SliderClickSwitcher* switcher = nullptr;
+};
+
+// A two-position switch: a rounded track reading "ON" at its left and "OFF" at its right, and a
+// white knob that covers the word of the other position.
+Switch BuildSwitch(const std::string& name, engine::Transform* parent, glm::vec2 position) {
+    RectTransform* track = ui::Pinned(name, parent, {1, 0.5f}, kSwitchSize, position);
+    ui::AddImage(track, ui::RoundedSprite(kSwitchSize, kSwitchSize.y), kTrackOff, true);
+    const glm::vec2 half{kSwitchSize.x / 2, kSwitchSize.y};
+    ui::Label(name + "On", track, {0, 0.5f}, half, {0, 0}, "ON", 44, palette::kGreen);
+    ui::Label(name + "Off", track, {1, 0.5f}, half, {0, 0}, "OFF", 44, palette::kGrey);
+    // The knob's centre travels between the track's rounded ends.
+    const float inset = kSwitchSize.y / 2;
+    RectTransform* area = ui::Stretched(name + "KnobArea", track);
+    area->sizeDelta = {-2 * inset, 0};
+    RectTransform* knob = ui::Pinned(name + "Knob", area, {0, 0.5f}, {kSwitchKnob, kSwitchKnob});
+    knob->pivot = {0.5f, 0.5f};
+    ui::AddImage(knob, ui::CircleSprite(), palette::kText);
+
+    Switch made;
+    made.slider = track->gameObject()->AddComponent<engine::ui::Slider>();
+    made.slider->interactable = false;  // taps flip it; it is not dragged
+    made.slider->SetWholeNumbers(true);
+    made.slider->handleRect = knob;
+    made.switcher = track->gameObject()->AddComponent<game::SliderClickSwitcher>();
+    auto* receiver = track->gameObject()->AddComponent<engine::ui::TapReceiver>();
+    receiver->onTap.AddListener({made.switcher, &game::SliderClickSwitcher::OnPointerClick});
+    return made;
+}
+
+game::OptionsPanel* BuildOptionsPanel(engine::Transform* canvasRoot, game::OptionsRoot* root) {
+    RectTransform* panel =
+        ui::Pinned("OptionsPanel", canvasRoot, {0.5f, 0.5f}, kOptionsPanelSize, {0, 40});
+    ui::AddPanel(panel, palette::kPanel, 64);
+    panel->gameObject()->AddComponent<engine::ui::Animator>();
+    ui::Label("OptionsHeader", panel, {0.5f, 1}, {700, 130}, {0, -30}, "OPTIONS", 88,
+              palette::kGold);
+
+    auto row = [&](const char* label, const char* name, float y) {
+        ui::Label(std::string(name) + "Label", panel, {0, 0.5f}, {420, 110}, {60, y}, label, 64)
+            ->alignment = engine::TextAlignment::MiddleLeft;
+        return BuildSwitch(name, panel, {-60, y});
+    };
+    Switch vibration = row("VIBRATION", "VibrationSwitch", 90);
+    Switch audio = row("SOUND", "AudioSwitch", -60);
+    vibration.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnVibroChange});
+    audio.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnAudioChange});
+
+    ui::MadeButton close = ui::AddButton("OptionsCloseButton", panel, {0.5f, 0}, {420, 140},
+                                         {0, 40}, "OK", palette::kGreen, 72);
+    close.button->onClick.AddListener({root, &game::OptionsRoot::OnCloseButtonClick});
+
+    root->container.vibrationSlider = vibration.slider;
+    root->container.audioSlider = audio.slider;
+    auto* optionsPanel = panel->gameObject()->AddComponent<game::OptionsPanel>();
+    panel->gameObject()->SetActive(false);
+    return optionsPanel;
+}
+
+void BuildOptions(engine::Transform* canvasRoot) {
+    const glm::vec2 margin{-kCornerMargin.x, kCornerMargin.y};
+    ui::MadeButton made = ui::AddButton("OptionsButton", canvasRoot, {1, 1}, kOptionsButtonSize,
+                                        margin, "", palette::kBlue);
+    auto* root = made.button->gameObject()->AddComponent<game::OptionsRoot>();
+    RectTransform* button = static_cast<RectTransform*>(made.button->transform());
+    root->container.normalIcon = ui::AddImage(
+        ui::Pinned("OptionsIcon", button, {0.5f, 0.5f}, {104, 104}), GearSprite(), palette::kText);
+    RectTransform* closeIcon = ui::Pinned("OptionsCloseIcon", button, {0.5f, 0.5f}, {92, 92});
+    root->container.activatedIcon = ui::AddImage(closeIcon, CrossSprite(), palette::kText);
+    closeIcon->gameObject()->SetActive(false);
+    made.button->onClick.AddListener({root, &game::OptionsRoot::OnButtonClick});
+    // Made after the button so that it draws above it.
+    root->container.optionsPanel = BuildOptionsPanel(canvasRoot, root);
+}
+
+// ---- rating dialog ----
+
+game::SimpleModalWindow* BuildModalWindow(const std::string& name, engine::Transform* parent,
+                                          RectTransform*& panel) {
+    RectTransform* rect = ui::Stretched(name, parent);
+    ui::AddImage(rect, nullptr, palette::kShade, true);
+    rect->gameObject()->AddComponent<engine::ui::Animator>();
+    auto* window = rect->gameObject()->AddComponent<game::SimpleModalWindow>();
+    panel = ui::Pinned(name + "Panel", rect, {0.5f, 0.5f}, kDialogPanelSize);
+    ui::AddPanel(panel, palette::kPanel, 64);
+    return window;
+}
+
+void BuildRateUs(engine::GameObject& root) {
+    root.name = "RateUsDialog";
+    auto* rect = static_cast<RectTransform*>(root.transform());
+    rect->Stretch();
+    auto* layer = root.AddComponent<engine::ui::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kDialogSortingOrder;
+    auto* dialog = root.AddComponent<game::RateUsRoot>();
+    dialog->normalColor = kUnlitStar;
+    dialog->highLightedColor = palette::kGold;
+
+    RectTransform* panel = nullptr;
+    dialog->firstWindow = BuildModalWindow("RateStarsWindow", rect, panel);
+    ui::Label("RateHeader", panel, {0.5f, 1}, {820, 190}, {0, -30}, "ENJOYING SUDSVILLE?", 80,
+              palette::kGold);
+    ui::Label("RateContent", panel, {0.5f, 1}, {800, 140}, {0, -235}, "TAP A STAR TO RATE THE GAME",
+              56);
+    const float rowWidth = 5 * kStarSize.x + 4 * kStarGap;
+    RectTransform* stars =
+        ui::Pinned("RateStars", panel, {0.5f, 0.5f}, {rowWidth, kStarSize.y}, {0, -75});
+    dialog->startsRoot = stars;
+    for (int i = 0; i < 5; ++i) {
+        RectTransform* star =
+            ui::Pinned("RateStar" + std::to_string(i + 1), stars, {0, 0.5f}, kStarSize,
+                       {static_cast<float>(i) * (kStarSize.x + kStarGap), 0});
+        ui::AddImage(star, ui::StarSprite(), kUnlitStar, true);
+        star->gameObject()->AddComponent<engine::ui::TapReceiver>()->onTap.AddListener(
+            {dialog, &game::RateUsRoot::OnStarPressed});
+    }
+    ui::MadeButton close = ui::AddButton("RateCloseButton", panel, {0.5f, 0}, kDialogButtonSize,
+                                         {0, 50}, "NOT NOW", palette::kGrey, 72);
+    close.button->onClick.AddListener({dialog, &game::RateUsRoot::OnClosePressed});
+
+    dialog->secondWindow = BuildModalWindow("RateThanksWindow", rect, panel);
+    ui::Label("RateThanksHeader", panel, {0.5f, 1}, {820, 140}, {0, -60}, "THANK YOU!", 96,
+              palette::kGold);
+    ui::Label("RateThanksContent", panel, {0.5f, 0.5f}, {780, 260}, {0, 40},
+              "YOUR RATING HELPS US MAKE THE GAME BETTER", 60);
+    ui::MadeButton thanks = ui::AddButton("RateThanksButton", panel, {0.5f, 0}, kDialogButtonSize,
+                                          {0, 50}, "OK", palette::kGreen, 80);
+    thanks.button->onClick.AddListener({dialog, &game::RateUsRoot::OnThankButtonPressed});
+    dialog->secondWindow->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+std::shared_ptr<engine::ObjectTemplate> RateUsTemplate() {
+    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
+        engine::ui::MakeUiTemplate("RateUsDialog", BuildRateUs));
+    return made;
+}
+
+void BuildHud(engine::Transform* canvasRoot) {
+    BuildTimedCash(canvasRoot);
+    BuildOptions(canvasRoot);
+}
+
+void BuildEntryScreen() {
+    engine::GameObject* canvasObject = engine::GameObject::CreateWith<RectTransform>("EntryCanvas");
+    canvasObject->AddComponent<engine::ui::Canvas>();
+    auto* canvas = static_cast<RectTransform*>(canvasObject->transform());
+    RectTransform* background = ui::Stretched("EntryBackground", canvas);
+    ui::AddImage(background, nullptr, kEntryBackground);
+
+    RectTransform* panel = ui::Pinned("TermsPanel", canvas, {0.5f, 0.5f}, kTermsPanelSize);
+    auto* panelImage = ui::AddPanel(panel, palette::kPanel, 64);
+    ui::Label("TermsTitle", panel, {0.5f, 1}, {840, 150}, {0, -50}, "WELCOME TO SUDSVILLE", 80,
+              palette::kGold);
+    ui::Label("TermsText", panel, {0.5f, 1}, {800, 360}, {0, -220},
+              "BEFORE YOU START WASHING, PLEASE READ AND ACCEPT OUR TERMS OF USE.", 60);
+    ui::MadeButton link = ui::AddButton("TermsLink", panel, {0.5f, 0}, {640, 110}, {0, 250},
+                                        "TERMS OF USE", {0, 0, 0, 0}, 60);
+    link.caption->color = kLink;
+    ui::MadeButton accept = ui::AddButton("TermsAcceptButton", panel, {0.5f, 0}, {640, 170},
+                                          {0, 60}, "ACCEPT", palette::kGreen, 84);
+
+    auto* entry = engine::GameObject::Create("EntryScreen")->AddComponent<game::EntryPointUI>();
+    entry->content = panelImage;
+    link.button->onClick.AddListener({entry, &game::EntryPointUI::OnTermsClick});
+    accept.button->onClick.AddListener({entry, &game::EntryPointUI::OnAcceptButton});
+    game::BuildBlackScreen(canvas);
+}
+
+}  // namespace content

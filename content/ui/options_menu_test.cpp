@@ -1,0 +1,216 @@
+// The options menu as the game scene has it: the button in the corner, the panel and its two
+// switches, over a live hub and record.
+#include <gtest/gtest.h>
+
+#include "content/ui/dialogs.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_query.h"
+#include "game/gameplay/game_controller.h"
+#include "game/ui/dialogs/options_panel.h"
+#include "game/ui/dialogs/options_root.h"
+#include "tests/support/ui_flow_test_support.h"
+
+namespace content {
+namespace {
+
+class OptionsMenuTest : public game::testing::UiFlowTest {
+protected:
+    explicit OptionsMenuTest(glm::ivec2 screen = {1080, 1920}) : UiFlowTest(screen) {
+        // The controller hears the hub as in the game.
+        controller().SubscribeEvents();
+        BuildHud(canvasRoot);
+        options = engine::FindObjectOfType<game::OptionsRoot>();
+        panel = options->container.optionsPanel.get();
+        Frame();
+    }
+
+    bool Controls() { return controller().IsControlsActive(); }
+    bool PanelActive() const { return panel->gameObject()->activeSelf(); }
+    game::OptionsRoot* options = nullptr;
+    game::OptionsPanel* panel = nullptr;
+};
+
+TEST_F(OptionsMenuTest, OpeningTurnsTheControlsOffAndClosingBringsThemBackHalfASecondLater) {
+    hub().TurnControls(true);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    EXPECT_TRUE(options->showMenuStatus);
+    EXPECT_TRUE(PanelActive());
+    EXPECT_FALSE(Controls());
+    EXPECT_EQ(panel->animator()->currentState(), "Appear");
+    EXPECT_FALSE(options->container.normalIcon->gameObject()->activeSelf());
+    EXPECT_TRUE(options->container.activatedIcon->gameObject()->activeSelf());
+    Seconds(0.5);
+
+    ASSERT_TRUE(TapUi("OptionsCloseButton"));
+    EXPECT_FALSE(options->showMenuStatus);
+    EXPECT_EQ(panel->animator()->currentState(), "Hide");
+    EXPECT_TRUE(options->container.normalIcon->gameObject()->activeSelf());
+    Seconds(0.4);
+    EXPECT_FALSE(Controls());
+    Seconds(0.15);
+    EXPECT_TRUE(Controls());
+    EXPECT_TRUE(PanelActive());
+    Seconds(1.0);
+    EXPECT_FALSE(PanelActive());
+}
+
+TEST_F(OptionsMenuTest, ControlsThatWereOffWhenItOpenedStayOff) {
+    hub().TurnControls(false);  // a cleaned building waits for its sale
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    ASSERT_TRUE(TapUi("OptionsButton"));  // the button closes an open menu too
+    Seconds(2);
+    EXPECT_FALSE(Controls());
+}
+
+// Opened again before the controls came back: the second opening must not take the panel's own
+// "off" for the player's state.
+TEST_F(OptionsMenuTest, ReopenedBeforeTheControlsCameBackTheyStillComeBack) {
+    hub().TurnControls(true);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.2);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    EXPECT_FALSE(Controls());
+    Seconds(1);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.6);
+    EXPECT_TRUE(Controls());
+}
+
+// The game switched the controls while the panel was up (or hiding): its switch is what the
+// panel gives back.
+TEST_F(OptionsMenuTest, TheGamesOwnSwitchWhileItIsShownIsWhatComesBack) {
+    struct Case {
+        bool before;
+        bool raised;
+        double closedAfter;  // the raise comes while shown, or in the half second after closing
+    };
+    for (const Case c : {Case{false, true, 0.3}, Case{true, false, 0.3}, Case{false, true, -0.2},
+                         Case{true, false, -0.2}}) {
+        SCOPED_TRACE(testing::Message() << c.before << " " << c.raised << " " << c.closedAfter);
+        hub().TurnControls(c.before);
+        ASSERT_TRUE(TapUi("OptionsButton"));
+        Seconds(0.3);
+        if (c.closedAfter < 0) {
+            ASSERT_TRUE(TapUi("OptionsCloseButton"));
+            Seconds(-c.closedAfter);
+        }
+        if (c.raised) {
+            hub().OnFoamComplete();  // the foam stage ended under the panel: controls on
+        } else {
+            hub().TurnControls(false);  // the building came clean: the sale opens
+        }
+        if (c.closedAfter > 0) {
+            Seconds(c.closedAfter);
+            ASSERT_TRUE(TapUi("OptionsCloseButton"));
+        }
+        Seconds(2);
+        EXPECT_EQ(Controls(), c.raised);
+    }
+}
+
+TEST_F(OptionsMenuTest, TheCloseButtonWhileItHidesRunsTheHideAgain) {
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.4);
+    ASSERT_TRUE(TapUi("OptionsCloseButton"));
+    Seconds(0.1);
+    options->OnCloseButtonClick();
+    EXPECT_FALSE(options->showMenuStatus);
+    EXPECT_EQ(panel->animator()->currentState(), "Hide");
+    Seconds(2);
+    EXPECT_FALSE(PanelActive());
+}
+
+TEST_F(OptionsMenuTest, SwitchesShowTheStoredSettingsAndEachTapStoresAtOnce) {
+    data().SetGameSettings(true, false);
+    options->container.audioSlider->SetValue(1);  // whatever they showed before
+    options->container.vibrationSlider->SetValue(0);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    EXPECT_EQ(options->container.vibrationSlider->value(), 1.0f);
+    EXPECT_EQ(options->container.audioSlider->value(), 0.0f);
+    Seconds(0.5);
+
+    logged.clear();
+    ASSERT_TRUE(TapUi("AudioSwitch"));  // at its minimum: to its maximum
+    EXPECT_EQ(options->container.audioSlider->value(), 1.0f);
+    EXPECT_TRUE(data().gameSettings->audio);
+    ASSERT_TRUE(TapUi("VibrationSwitch"));  // anywhere else: to its minimum
+    EXPECT_EQ(options->container.vibrationSlider->value(), 0.0f);
+    EXPECT_FALSE(data().gameSettings->vibrate);
+    EXPECT_EQ(Logged("True  -  True"), 1);
+    EXPECT_EQ(Logged("False  -  True"), 1);
+    Restart();
+    const auto stored = game::GameData::LoadGameData();
+    EXPECT_FALSE(stored->gameSettings->vibrate);
+    EXPECT_TRUE(stored->gameSettings->audio);
+
+    // Closed and opened again, the switches read the settings anew.
+    ASSERT_TRUE(TapUi("OptionsCloseButton"));
+    Seconds(2);
+    data().SetGameSettings(true, true);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    EXPECT_EQ(options->container.vibrationSlider->value(), 1.0f);
+}
+
+TEST_F(OptionsMenuTest, ReopenedWhileHidingASwitchStillFlipsOnTheFirstTap) {
+    data().SetGameSettings(true, true);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    ASSERT_TRUE(TapUi("AudioSwitch"));  // off
+    ASSERT_TRUE(TapUi("OptionsCloseButton"));
+    Seconds(0.2);
+    data().SetGameSettings(true, true);  // switched on elsewhere meanwhile
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    ASSERT_TRUE(TapUi("AudioSwitch"));
+    EXPECT_FALSE(data().gameSettings->audio);
+}
+
+TEST_F(OptionsMenuTest, AMissingReferenceIsReportedOnceWithTheButtonsName) {
+    engine::GameObject* object =
+        engine::GameObject::CreateWith<engine::ui::RectTransform>("BareOptions", canvasRoot);
+    object->AddComponent<game::OptionsRoot>();
+    Frames(3);
+    EXPECT_EQ(Logged("Not all comps installed in  BareOptions"), 1);
+    EXPECT_EQ(Logged("Not all comps installed in  OptionsButton"), 0);
+}
+
+// The corner buttons and the panel on the screens the game must suit, clear of the advert
+// banner's strip at the bottom.
+class HudLookTest : public OptionsMenuTest, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    HudLookTest() : OptionsMenuTest(GetParam()) {}
+};
+
+TEST_P(HudLookTest, ButtonsAndPanelFitAndStayReachable) {
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    const glm::vec2 screen(GetParam());
+    const float scale = std::sqrt(screen.x / 1080 * screen.y / 1920);
+    std::vector<std::string> reachable = {"TimedCashButton", "OptionsButton", "VibrationSwitch",
+                                          "AudioSwitch", "OptionsCloseButton"};
+    for (const engine::ui::UiElementInfo& info : engine::ui::DescribeUi()) {
+        // The advert banner is the one that belongs in the bottom strip.
+        if (info.name == "Canvas" || info.name.empty() || info.name.rfind("Advert", 0) == 0) {
+            continue;
+        }
+        EXPECT_GE(info.min.x, 0) << info.name;
+        EXPECT_GE(info.min.y, 50 * scale) << info.name;  // the banner's strip
+        EXPECT_LE(info.max.x, screen.x) << info.name;
+        EXPECT_LE(info.max.y, screen.y) << info.name;
+        if (std::erase(reachable, info.name)) {
+            EXPECT_TRUE(info.reachable) << info.name;
+            EXPECT_GE(info.max.y - info.min.y, 0.05f * std::min(screen.x, screen.y)) << info.name;
+        }
+    }
+    EXPECT_TRUE(reachable.empty()) << reachable.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLookTest,
+                         ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(390, 844),
+                                           glm::ivec2(1536, 2048), glm::ivec2(1280, 720)));
+
+}  // namespace
+}  // namespace content

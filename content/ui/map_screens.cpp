@@ -96,8 +96,8 @@ void BuildMap(engine::GameObject& root) {
     game::BuildingsSelector::Container& c = map->container;
     map->selectorPanelTemplate = SelectorPanelTemplate();
 
-    // The money, at the top right.
-    RectTransform* money = ui::Pinned("MapMoney", rect, {1, 1}, {400, 116}, {-30, -40});
+    // The money, at the top right below the options button.
+    RectTransform* money = ui::Pinned("MapMoney", rect, {1, 1}, {400, 116}, {-30, -210});
     ui::AddPanel(money, palette::kPanel, 58);
     money->gameObject()->AddComponent<engine::ui::Animator>();
     RectTransform* coin = ui::Pinned("MapMoneyCoin", money, {0, 0.5f}, {84, 84}, {18, 0});
@@ -107,8 +107,8 @@ void BuildMap(engine::GameObject& root) {
     c.moneyRoot = money;
     c.moneyText = ui::Label("MapMoneyText", money, {1, 0.5f}, {290, 100}, {-12, 0}, "0", 76);
 
-    // The rating button, at the top left.
-    ui::MadeButton rate = ui::AddButton("MapRateButton", rect, {0, 1}, {230, 116}, {30, -40},
+    // The rating button, at the top left below the timed cash and its countdown.
+    ui::MadeButton rate = ui::AddButton("MapRateButton", rect, {0, 1}, {230, 116}, {30, -300},
                                         "RATE", palette::kOrange, 60);
     rate.button->onClick.AddListener({map, &game::BuildingsSelector::OnShowRateUsButtonPressed});
     c.showRateUsButton = rate.button;

@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/engine.h"
 #include "game/audio/audio_setting.h"
+#include "game/audio/single_audio_instance.h"
 
 namespace game {
 
@@ -13,19 +14,9 @@ GameData* MusicManager::gameData() {
 }
 
 void MusicManager::Awake() {
-    if (instance) {
-        engine::Destroy(gameObject());
+    if (!TakeSingleAudioInstance(this, instance, audioSource, "MusicManager")) {
         return;
     }
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-    audioSource = GetComponent<engine::AudioSource>();
-    if (!audioSource) {
-        engine::Log::Error("MusicManager on " + gameObject()->name + " has no audio source");
-        return;
-    }
-    audioSource->playOnAwake = false;
-    audioSource->Stop();
     if (playOnAwake) {
         StartFirstPlay();
     }

@@ -1,25 +1,14 @@
 #include "game/audio/sfx_manager.h"
 
 #include "engine/engine.h"
+#include "game/audio/single_audio_instance.h"
 
 namespace game {
 
 engine::Ref<SFXManager> SFXManager::instance;
 
 void SFXManager::Awake() {
-    if (instance) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-    audioSource = GetComponent<engine::AudioSource>();
-    if (!audioSource) {
-        engine::Log::Error("SFXManager on " + gameObject()->name + " has no audio source");
-        return;
-    }
-    audioSource->playOnAwake = false;
-    audioSource->Stop();
+    TakeSingleAudioInstance(this, instance, audioSource, "SFXManager");
 }
 
 }  // namespace game

@@ -2,25 +2,16 @@
 
 #include "engine/engine.h"
 #include "game/audio/audio_setting.h"
+#include "game/audio/single_audio_instance.h"
 
 namespace game {
 
 engine::Ref<UISFXManager> UISFXManager::instance;
 
 void UISFXManager::Awake() {
-    if (instance) {
-        engine::Destroy(gameObject());
+    if (!TakeSingleAudioInstance(this, instance, audioSource, "UISFXManager")) {
         return;
     }
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-    audioSource = GetComponent<engine::AudioSource>();
-    if (!audioSource) {
-        engine::Log::Error("UISFXManager on " + gameObject()->name + " has no audio source");
-        return;
-    }
-    audioSource->playOnAwake = false;
-    audioSource->Stop();
 }
 
 void UISFXManager::ClickSound() {

@@ -19,41 +19,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing_support::RunGame;
 
-// The default window is 540 x 960 pixels; a drag moves the nozzle about as far on the screen as
-// the pointer moves, up to one screen width a second. The sweep starts at the nozzle's lower left;
-// each pass goes up and back down in short, fast strokes, as a thumb would, drifting sideways by
-// about a jet's width, from one end of the nozzle's reach to the other and back. Each pass ends
-// with `state`.
-std::string Sweep(int passes) {
-    std::ostringstream script;
-    for (int i = 0; i < 3; ++i) {
-        script << "drag 500 400 40 400 0.45\n";  // to the left end
-    }
-    for (int i = 0; i < 6; ++i) {
-        script << "drag 270 650 270 150 0.45\n";  // to the bottom
-    }
-    // 32 pixels a stroke, about a jet's width at the nozzle; kStep only counts the strokes
-    // between the turns at the ends of the reach.
-    constexpr int kDrift = 32;
-    constexpr float kStep = 2.0f * kDrift / 540;
-    float nozzleX = -2;
-    int direction = 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int stroke = 0; stroke < 6; ++stroke) {
-            if (std::abs(nozzleX + kStep * static_cast<float>(direction)) > 2.0f) {
-                direction = -direction;
-            }
-            nozzleX += kStep * static_cast<float>(direction);
-            const bool up = stroke < 3;
-            const int x = 270 - direction * kDrift / 2;
-            script << fmt::format("drag {} {} {} {} 0.45\n", x, up ? 150 : 650,
-                                  x + direction * kDrift, up ? 650 : 150);
-        }
-        script << "state\n";
-    }
-    return script.str();
-}
-
 struct Snapshot {
     std::string state;
     bool controls = false;
@@ -64,8 +29,9 @@ struct Snapshot {
 class CleaningScenarioTest : public testing_support::GameBinaryTest {};
 
 TEST_F(CleaningScenarioTest, AFreshPlayerFoamsAndWashesTheFirstBuilding) {
-    std::ofstream(folder / "play.txt") << "wait 1.5\nstate\nlog\n"
-                                       << Sweep(24) << "wait 1\nlog\nstate\n";
+    std::ofstream(folder / "play.txt")
+        << "wait 1.5\nstate\nlog\n"
+        << testing_support::Sweep(24, true) << "wait 1\nlog\nstate\n";
     const testing_support::GameRun run =
         RunGame("--headless --seed 7 " + DataDir() + " --script " + (folder / "play.txt").string());
     ASSERT_EQ(run.status, 0);

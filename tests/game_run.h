@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -43,6 +46,43 @@ inline GameRun RunGame(const std::string& arguments, bool withLog = false) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The default window is 540 x 960 pixels; a drag moves the nozzle about as far on the screen as
+// the pointer moves, up to one screen width a second. The sweep starts at the nozzle's lower left;
+// each pass goes up and back down in short, fast strokes, as a thumb would, drifting sideways by
+// about a jet's width, from one end of the nozzle's reach to the other and back. With
+// `statePerPass` each pass ends with `state`.
+inline std::string Sweep(int passes, bool statePerPass) {
+    std::ostringstream script;
+    for (int i = 0; i < 3; ++i) {
+        script << "drag 500 400 40 400 0.45\n";  // to the left end
+    }
+    for (int i = 0; i < 6; ++i) {
+        script << "drag 270 650 270 150 0.45\n";  // to the bottom
+    }
+    // 32 pixels a stroke, about a jet's width at the nozzle; kStep only counts the strokes
+    // between the turns at the ends of the reach.
+    constexpr int kDrift = 32;
+    constexpr float kStep = 2.0f * kDrift / 540;
+    float nozzleX = -2;
+    int direction = 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int stroke = 0; stroke < 6; ++stroke) {
+            if (std::abs(nozzleX + kStep * static_cast<float>(direction)) > 2.0f) {
+                direction = -direction;
+            }
+            nozzleX += kStep * static_cast<float>(direction);
+            const bool up = stroke < 3;
+            const int x = 270 - direction * kDrift / 2;
+            script << fmt::format("drag {} {} {} {} 0.45\n", x, up ? 150 : 650,
+                                  x + direction * kDrift, up ? 650 : 150);
+        }
+        if (statePerPass) {
+            script << "state\n";
+        }
+    }
+    return script.str();
 }
 
 class GameBinaryTest : public ::testing::Test {

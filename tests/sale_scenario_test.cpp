@@ -18,36 +18,6 @@ using Json = nlohmann::json;
 using ::testing::HasSubstr;
 using testing_support::RunGame;
 
-// The sweep a player makes over the first building in the default 540 x 960 window: to the
-// nozzle's lower left, then passes up and down in short strokes drifting sideways (as the
-// cleaning scenario does it).
-std::string Sweep(int passes) {
-    std::ostringstream script;
-    for (int i = 0; i < 3; ++i) {
-        script << "drag 500 400 40 400 0.45\n";
-    }
-    for (int i = 0; i < 6; ++i) {
-        script << "drag 270 650 270 150 0.45\n";
-    }
-    constexpr int kDrift = 32;
-    constexpr float kStep = 2.0f * kDrift / 540;
-    float nozzleX = -2;
-    int direction = 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int stroke = 0; stroke < 6; ++stroke) {
-            if (std::abs(nozzleX + kStep * static_cast<float>(direction)) > 2.0f) {
-                direction = -direction;
-            }
-            nozzleX += kStep * static_cast<float>(direction);
-            const bool up = stroke < 3;
-            const int x = 270 - direction * kDrift / 2;
-            script << fmt::format("drag {} {} {} {} 0.45\n", x, up ? 150 : 650,
-                                  x + direction * kDrift, up ? 650 : 150);
-        }
-    }
-    return script.str();
-}
-
 // The first screen of `kind` in a state line, or null.
 Json ScreenOf(const Json& state, const std::string& kind) {
     for (const Json& screen : state["screens"]) {
@@ -87,7 +57,7 @@ protected:
 };
 
 TEST_F(SaleScenarioTest, TheFirstBuildingIsSoldByNoThanksAndTheMapStartsTheSecond) {
-    const auto run = Play(Sweep(24) +
+    const auto run = Play(testing_support::Sweep(24, false) +
                           "wait 2\nstate\n"
                           "tapui OfferAcceptButton\nwait 2.2\nstate\n"
                           "tapui OfferNoThanksButton\nwait 2\nstate\n"

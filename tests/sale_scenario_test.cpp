@@ -15,7 +15,6 @@
 namespace {
 
 using Json = nlohmann::json;
-using ::testing::HasSubstr;
 using testing_support::RunGame;
 
 // The sweep a player makes over the first building in the default 540 x 960 window: to the

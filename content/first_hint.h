@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 
 namespace engine::ui {
-class Image;
 class RectTransform;
 class Text;
 }  // namespace engine::ui

@@ -15,7 +15,6 @@
 namespace {
 
 using Json = nlohmann::json;
-using ::testing::HasSubstr;
 using testing_support::RunGame;
 
 // The first screen of `kind` in a state line, or null.

@@ -95,10 +95,10 @@ Painter::Shape Box(glm::vec2 c, glm::vec2 half, float radius = 0) {
 Painter::Shape Ring(glm::vec2 c, float r, float width) {
     return [=](glm::vec2 p) { return std::abs(glm::length(p - c) - r) - width / 2; };
 }
-Painter::Shape Intersect(Painter::Shape a, Painter::Shape b) {
+Painter::Shape Intersect(const Painter::Shape& a, const Painter::Shape& b) {
     return [=](glm::vec2 p) { return std::max(a(p), b(p)); };
 }
-Painter::Shape Subtract(Painter::Shape a, Painter::Shape b) {
+Painter::Shape Subtract(const Painter::Shape& a, const Painter::Shape& b) {
     return [=](glm::vec2 p) { return std::max(a(p), -b(p)); };
 }
 Painter::Shape Below(float y) {
@@ -146,7 +146,7 @@ struct Face {
 
 Face FaceOf(int n) {
     const int i = n - 1;
-    Face face;
+    Face face{};
     face.skin = kSkins[static_cast<size_t>((i * 5) % 6)];
     face.hair = kHairs[static_cast<size_t>((i * 7 + 1) % 6)];
     face.background = kBackgrounds[static_cast<size_t>(i % 7)];

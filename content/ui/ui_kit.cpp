@@ -83,7 +83,7 @@ std::shared_ptr<engine::Sprite> GradientSprite(glm::vec4 top, glm::vec4 bottom) 
     engine::Image image;
     image.width = 2;
     image.height = kHeight;
-    image.rgba.resize(static_cast<size_t>(2 * kHeight * 4));
+    image.rgba.resize(size_t{2} * kHeight * 4);
     for (int y = 0; y < kHeight; ++y) {
         const glm::vec4 c = glm::mix(top, bottom, (y + 0.5f) / kHeight);  // row 0 at the top
         for (int x = 0; x < 2; ++x) {

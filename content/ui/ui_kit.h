@@ -8,7 +8,7 @@
 
 namespace engine {
 class GameObject;
-class Sprite;
+struct Sprite;
 class Transform;
 }  // namespace engine
 

@@ -3,6 +3,7 @@
 // The game scene's frame for tests of the screens: a root with its record, hub, fader, advert
 // facade and UI switchboard on a canvas of a phone's reference size, plus taps by element name.
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -51,8 +52,11 @@ protected:
             engine::GameObject::Create("Adverts")->AddComponent<AdManager>();
         Frames(3);  // the advert network starts and loads its first adverts
     }
+
+public:
     ~UiFlowTest() override { WatchNextRewarded(false); }
 
+protected:
     // A switchboard with the given templates (none by default) under the canvas.
     UIController& MakeSwitchboard() {
         engine::GameObject* object =
@@ -81,7 +85,7 @@ protected:
         return true;
     }
     void Frame(double seconds = 1.0 / 60) { engine.Step(seconds); }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
     int Logged(const std::string& message) const {
         int n = 0;
         for (const engine::LogEntry& e : logged) {

@@ -59,6 +59,7 @@ int RateUsRoot::StarIndexOf(const engine::GameObject* pressed) const {
     return 0;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value to match the onTap event
 void RateUsRoot::OnStarPressed(engine::ui::PointerEventData data) {
     if (busy) {
         return;

@@ -17,6 +17,7 @@ void SliderClickSwitcher::OnEnable() {
     }
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value to match the onTap event
 void SliderClickSwitcher::OnPointerClick(engine::ui::PointerEventData /*data*/) {
     engine::ui::Slider* s = slider();
     if (!s) {

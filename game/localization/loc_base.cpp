@@ -49,7 +49,9 @@ void LocBase::LanguageChanged() {
 }
 
 void LocLabel::OnEnable() {
-    if (engine::ui::Text* label = textComponent()) {
+    // Until a lookup has succeeded the label keeps the text it was made with.
+    engine::ui::Text* label = textComponent();
+    if (label && !translation.empty()) {
         label->SetText(translation + additionalText);
     }
 }
@@ -84,7 +86,9 @@ void MeshTextLocalization::LanguageChanged() {
 }
 
 void MeshTextLocalization::OnEnable() {
-    if (engine::ui::Text* label = textComponent()) {
+    // Until a lookup has succeeded the label keeps the text it was made with.
+    engine::ui::Text* label = textComponent();
+    if (label && !translation.empty()) {
         label->SetText(translation + additionalText);
     }
 }

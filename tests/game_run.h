@@ -24,7 +24,9 @@ struct GameRun {
 // come in among them.
 inline GameRun RunGame(const std::string& arguments, bool withLog = false) {
     const std::string command =
-        std::string(SUDSVILLE_BINARY) + " " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
+        // In English whatever the machine's locale, so that the texts are the ones tests expect.
+        "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 " + std::string(SUDSVILLE_BINARY) +
+        " " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

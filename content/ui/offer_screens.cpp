@@ -34,6 +34,8 @@ constexpr glm::vec2 kPanelSize{900, 1040};
 constexpr glm::vec2 kWideButton{760, 150};
 constexpr float kUpperRowY = 200;  // from the panel's bottom
 constexpr float kLowerRowY = 30;
+// Between the special offer's stars, 390 units either side of the ribbon's middle.
+constexpr float kSpecialTitleWidth = 660;
 
 // How a quality looks: the ribbon's colour and the stars.
 struct QualityLook {
@@ -97,7 +99,9 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
 
     RectTransform* ribbon = ui::Pinned("OfferRibbon", panel, {0.5f, 1}, {900, 140});
     ui::AddPanel(ribbon, look.ribbon, 64);
-    c.OfferNumberTXT = ui::AddLabel(ui::Pinned("OfferNumber", ribbon, {0.5f, 0.5f}, {860, 120}),
+    // The special offer's title stands between its two stars.
+    const glm::vec2 titleSize{quality == 4 ? kSpecialTitleWidth : 860.0f, 120};
+    c.OfferNumberTXT = ui::AddLabel(ui::Pinned("OfferNumber", ribbon, {0.5f, 0.5f}, titleSize),
                                     quality == 4 ? "SPECIAL OFFER" : "OFFER 1/3", 84);
     if (quality == 4) {
         for (int side : {-1, 1}) {

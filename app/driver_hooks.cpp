@@ -290,7 +290,7 @@ std::optional<Json> RunLanguage(const DriverArgs& args) {
         // Logged by the load; no language to switch to.
     }
     languages = game::Localization::Languages();
-    std::string wanted = args[0];
+    const std::string& wanted = args[0];
     for (const std::string& language : languages) {
         std::string upper = language;
         std::string asked = wanted;

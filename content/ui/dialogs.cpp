@@ -39,10 +39,11 @@ constexpr glm::vec2 kCornerMargin{30, -40};
 constexpr glm::vec2 kCashButtonSize{300, 150};
 constexpr glm::vec2 kTimerSize{230, 84};
 constexpr glm::vec2 kOptionsButtonSize{150, 150};
-constexpr glm::vec2 kOptionsPanelSize{800, 800};
+// Clear of the cleaning's bar in a landscape window (1080 units tall).
+constexpr glm::vec2 kOptionsPanelSize{800, 720};
 // The rows of the options panel, from its middle.
-constexpr float kVibrationRowY = 160;
-constexpr float kAudioRowY = 30;
+constexpr float kVibrationRowY = 130;
+constexpr float kAudioRowY = 15;
 constexpr float kLanguageRowY = -100;
 constexpr glm::vec2 kLanguageButtonSize{280, 100};
 constexpr glm::vec2 kSwitchSize{220, 100};
@@ -186,10 +187,10 @@ void BuildLanguageButton(RectTransform* panel) {
 
 game::OptionsPanel* BuildOptionsPanel(engine::Transform* canvasRoot, game::OptionsRoot* root) {
     RectTransform* panel =
-        ui::Pinned("OptionsPanel", canvasRoot, {0.5f, 0.5f}, kOptionsPanelSize, {0, 40});
+        ui::Pinned("OptionsPanel", canvasRoot, {0.5f, 0.5f}, kOptionsPanelSize, {0, 10});
     ui::AddPanel(panel, palette::kPanel, 64);
     panel->gameObject()->AddComponent<engine::ui::Animator>();
-    ui::Keyed(ui::Label("OptionsHeader", panel, {0.5f, 1}, {700, 130}, {0, -30}, "OPTIONS", 88,
+    ui::Keyed(ui::Label("OptionsHeader", panel, {0.5f, 1}, {700, 120}, {0, -20}, "OPTIONS", 88,
                         palette::kGold),
               "Options");
 
@@ -210,8 +211,8 @@ game::OptionsPanel* BuildOptionsPanel(engine::Transform* canvasRoot, game::Optio
     vibration.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnVibroChange});
     audio.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnAudioChange});
 
-    ui::MadeButton close = ui::AddButton("OptionsCloseButton", panel, {0.5f, 0}, {420, 140},
-                                         {0, 40}, "OK", palette::kGreen, 72);
+    ui::MadeButton close = ui::AddButton("OptionsCloseButton", panel, {0.5f, 0}, {420, 130},
+                                         {0, 30}, "OK", palette::kGreen, 72);
     ui::Keyed(close.caption, "Ok");
     close.button->onClick.AddListener({root, &game::OptionsRoot::OnCloseButtonClick});
 

@@ -58,7 +58,8 @@ std::string LanguageChoice::PreferredLanguage(const std::vector<std::string>& lo
             continue;
         }
         if (!region.empty()) {
-            if (const std::string* found = Find(available, language + "-" + region)) {
+            const std::string both = language + "-";
+            if (const std::string* found = Find(available, both + region)) {
                 return *found;
             }
         }

@@ -133,7 +133,10 @@ void ReadLocalizationXml(const std::string& xml, const std::string& assetName,
             const std::string language = LocalName(*entry);
             const std::string entryKey = Lowercased(language + keyName);
             if (content.count(entryKey)) {
-                Debug::LogError("KEY:[" + entryKey + "]in localization present " + assetName);
+                std::string message = "KEY:[" + entryKey;
+                message += "]in localization present ";
+                message += assetName;
+                Debug::LogError(message);
                 continue;
             }
             content.emplace(entryKey, InnerText(*entry));
@@ -186,7 +189,7 @@ std::string Localization::Value(const std::string& _key, const std::string& lang
 
 std::string Localization::ReplaceValue(const std::string& _key, const std::string& _replaceText,
                                        const std::string& _lang) {
-    const std::string text = Value(_key, _lang);
+    std::string text = Value(_key, _lang);
     // Each brace is a piece of its own between the pieces around it, empty pieces included.
     static const std::regex kBraces("([{])|([}])");
     std::vector<std::string> pieces;

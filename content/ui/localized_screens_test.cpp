@@ -79,10 +79,13 @@ TEST_F(LocalizedKeysTest, EveryKeyOfEveryScreenIsInAllSixLanguages) {
     EXPECT_EQ(game::Localization::Languages(), kLanguages);
     for (const std::string& key : keys) {
         const std::string english = game::Localization::Value(key, "EN");
+        std::string missing = "[EN" + key;
+        missing += "] No Text defined";
         for (const std::string& language : kLanguages) {
-            SCOPED_TRACE(key + " in " + language);
+            SCOPED_TRACE(language);
+            SCOPED_TRACE(key);
             const std::string text = game::Localization::Value(key, language);
-            EXPECT_NE(text, "[EN" + key + "] No Text defined");
+            EXPECT_NE(text, missing);
             EXPECT_EQ(Placeholders(text), Placeholders(english));
         }
     }

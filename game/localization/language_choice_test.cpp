@@ -72,7 +72,10 @@ protected:
                 "<RU>ПРИВЕТ</RU></Key></K></L>"}));
         setenv("LANGUAGE", "de", 1);
     }
-    ~StoredLanguageTest() override { unsetenv("LANGUAGE"); }
+    void TearDown() override {
+        unsetenv("LANGUAGE");
+        EngineTest::TearDown();
+    }
 };
 
 TEST_F(StoredLanguageTest, TheStoredChoiceBeatsTheSystemsAndAChoiceIsStored) {

@@ -283,28 +283,23 @@ void AddSettingsCommand(std::vector<DriverCommand>& commands) {
 // `language CODE`: every label switches to the table's language CODE (any case), as the options
 // panel's choice does, without storing it.
 std::optional<Json> RunLanguage(const DriverArgs& args) {
-    std::vector<std::string> languages;
     try {
         game::Localization::Init(false);
     } catch (const std::runtime_error&) {
         // Logged by the load; no language to switch to.
     }
-    languages = game::Localization::Languages();
-    const std::string& wanted = args[0];
+    const auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    };
+    const std::vector<std::string> languages = game::Localization::Languages();
+    std::string known;
     for (const std::string& language : languages) {
-        std::string upper = language;
-        std::string asked = wanted;
-        std::transform(upper.begin(), upper.end(), upper.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        std::transform(asked.begin(), asked.end(), asked.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (upper == asked) {
+        if (upper(language) == upper(args[0])) {
             game::Localization::ChangeLanguage(language);
             return std::nullopt;
         }
-    }
-    std::string known;
-    for (const std::string& language : languages) {
         known += (known.empty() ? "" : ", ") + language;
     }
     throw DriverError{"language takes one of the table's languages: " +

@@ -1,5 +1,9 @@
 #include "app/driver_hooks.h"
 
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
 #include "app/sale_screens_state.h"
 #include "engine/analytics/analytics_service.h"
 #include "engine/core/internal/frame_phases.h"
@@ -19,6 +23,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/progress_bar_root.h"
+#include "game/localization/localization.h"
 #include "game/state/game_data_state.h"
 #include "game/ui/abstract_modal_window.h"
 #include "game/ui/dialogs/entry_point_ui.h"
@@ -275,6 +280,32 @@ void AddSettingsCommand(std::vector<DriverCommand>& commands) {
 
 }  // namespace
 
+// `language CODE`: every label switches to the table's language CODE (any case), as the options
+// panel's choice does, without storing it.
+std::optional<Json> RunLanguage(const DriverArgs& args) {
+    try {
+        game::Localization::Init(false);
+    } catch (const std::runtime_error&) {
+        // Logged by the load; no language to switch to.
+    }
+    const auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    };
+    const std::vector<std::string> languages = game::Localization::Languages();
+    std::string known;
+    for (const std::string& language : languages) {
+        if (upper(language) == upper(args[0])) {
+            game::Localization::ChangeLanguage(language);
+            return std::nullopt;
+        }
+        known += (known.empty() ? "" : ", ") + language;
+    }
+    throw DriverError{"language takes one of the table's languages: " +
+                      (known.empty() ? std::string("none loaded") : known)};
+}
+
 std::vector<DriverCommand> GameDriverCommands() {
     std::vector<DriverCommand> commands;
     AddSettingsCommand(commands);
@@ -287,6 +318,9 @@ std::vector<DriverCommand> GameDriverCommands() {
     commands.push_back({"analytics", "accept|refuse R", DriverCommand::kRestOfLine,
                         "the engine's analytics service takes events, or refuses them with R",
                         RunAnalytics});
+    commands.push_back({"language", "CODE", 1,
+                        "switch every label to language CODE (EN, DE, FR, ES, PT-BR, RU)",
+                        RunLanguage});
     return commands;
 }
 
@@ -299,6 +333,7 @@ DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platfo
         }
         AddCleaningState(state);
         state["screens"] = Screens();
+        state["language"] = game::Localization::Language();
     };
     hooks.ui = DescribeUi;
     hooks.events = [] {

@@ -19,6 +19,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/version.h"
+#include "game/localization/language_choice.h"
 #include "packages/ads/ad_network.h"
 
 namespace {
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     }
 
     content::RegisterContent(engine);
+    game::LanguageChoice::ApplyAtStart();
     content::ControlOptions controls;
     controls.nozzle = options.chaseControls ? content::ControlOptions::Nozzle::Chase
                                             : content::ControlOptions::Nozzle::Drag;

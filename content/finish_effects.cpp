@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/app/main.h"
 #include "game/gameplay/building_control.h"
+#include "game/localization/localization.h"
 
 namespace content {
 
@@ -203,7 +204,8 @@ void FinishEffects::OnClearComplete() {
     }
     if (praise_) {
         const auto& praises = Praises();
-        praise_->SetText(praises[static_cast<size_t>(praiseIndex_++) % praises.size()]);
+        const size_t pick = static_cast<size_t>(praiseIndex_++) % praises.size();
+        praise_->SetText(game::Localization::Format("Praise" + std::to_string(pick + 1), {}));
         praise_->gameObject()->SetActive(true);
         ShowPraise(0);
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/app/main.h"
 #include "game/gameplay/game_controller.h"
+#include "game/localization/localization.h"
 
 namespace content {
 
@@ -161,8 +162,13 @@ void FirstHint::Show(Phase phase) {
     if (root_) {
         root_->SetActive(phase != Phase::None);
     }
-    if (label_ && phase != Phase::None) {
-        label_->SetText(phase == Phase::Foam ? kFoamText : kRinseText);
+    ShowText();
+}
+
+void FirstHint::ShowText() {
+    if (label_ && phase_ != Phase::None) {
+        label_->SetText(
+            game::Localization::Format(phase_ == Phase::Foam ? "HintFoam" : "HintRinse", {}));
     }
 }
 
@@ -170,6 +176,8 @@ void FirstHint::Update() {
     if (phase_ == Phase::None) {
         return;
     }
+    // In the language shown now, should the player have switched it meanwhile.
+    ShowText();
     // The player's first real drag of the phase ends the lesson.
     game::Main* main = game::Main::instance();
     game::GameController* controller =

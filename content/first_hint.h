@@ -44,6 +44,7 @@ private:
     void OnFoamComplete();
     void OnClearComplete();
     void Show(Phase phase);
+    void ShowText();
 
     Phase phase_ = Phase::None;
     bool taught_ = false;  // this building teaches (the first of a fresh game)

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/app/unsaved_progress_notice.h"
+#include "game/localization/loc_base.h"
 
 namespace content {
 
@@ -36,6 +37,8 @@ game::UnsavedProgressNotice* BuildSaveNotice(RectTransform* canvasRoot) {
     static_cast<RectTransform*>(line->transform())->Stretch();
     auto* text = line->AddComponent<engine::ui::Text>();
     text->SetText("Progress not saved yet - retrying");
+    text->shrinkToFit = true;
+    line->AddComponent<game::LocLabel>("SaveNotice");
     text->fontSize = 36;
     text->color = kTextColor;
 

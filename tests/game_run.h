@@ -25,9 +25,13 @@ struct GameRun {
 
 // The answers on standard output, line by line; with `withLog` the log lines on standard error
 // come in among them.
-inline GameRun RunGame(const std::string& arguments, bool withLog = false) {
-    const std::string command =
-        std::string(SUDSVILLE_BINARY) + " " + arguments + (withLog ? " 2>&1" : " 2>/dev/null");
+// The game runs with the locale `lang` alone (English by default, whatever the machine's), so
+// that the texts are the ones tests expect.
+inline GameRun RunGame(const std::string& arguments, bool withLog = false,
+                       const std::string& lang = "C.UTF-8") {
+    const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + lang + " " +
+                                std::string(SUDSVILLE_BINARY) + " " + arguments +
+                                (withLog ? " 2>&1" : " 2>/dev/null");
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_template.h"
 #include "game/app/black_screen.h"
+#include "game/localization/language_choice.h"
 #include "game/ui/abstract_modal_window.h"
 #include "game/ui/dialogs/entry_point_ui.h"
 #include "game/ui/dialogs/need_cash_button.h"
@@ -38,7 +39,13 @@ constexpr glm::vec2 kCornerMargin{30, -40};
 constexpr glm::vec2 kCashButtonSize{300, 150};
 constexpr glm::vec2 kTimerSize{230, 84};
 constexpr glm::vec2 kOptionsButtonSize{150, 150};
-constexpr glm::vec2 kOptionsPanelSize{800, 640};
+// Clear of the cleaning's bar in a landscape window (1080 units tall).
+constexpr glm::vec2 kOptionsPanelSize{800, 720};
+// The rows of the options panel, from its middle.
+constexpr float kVibrationRowY = 130;
+constexpr float kAudioRowY = 15;
+constexpr float kLanguageRowY = -100;
+constexpr glm::vec2 kLanguageButtonSize{280, 100};
 constexpr glm::vec2 kSwitchSize{220, 100};
 constexpr float kSwitchKnob = 84;
 constexpr glm::vec2 kDialogPanelSize{880, 760};
@@ -145,8 +152,10 @@ Switch BuildSwitch(const std::string& name, engine::Transform* parent, glm::vec2
     RectTransform* track = ui::Pinned(name, parent, {1, 0.5f}, kSwitchSize, position);
     ui::AddImage(track, ui::RoundedSprite(kSwitchSize, kSwitchSize.y), kTrackOff, true);
     const glm::vec2 half{kSwitchSize.x / 2, kSwitchSize.y};
-    ui::Label(name + "On", track, {0, 0.5f}, half, {0, 0}, "ON", 44, palette::kGreen);
-    ui::Label(name + "Off", track, {1, 0.5f}, half, {0, 0}, "OFF", 44, palette::kGrey);
+    ui::Keyed(ui::Label(name + "On", track, {0, 0.5f}, half, {0, 0}, "ON", 44, palette::kGreen),
+              "On");
+    ui::Keyed(ui::Label(name + "Off", track, {1, 0.5f}, half, {0, 0}, "OFF", 44, palette::kGrey),
+              "Off");
     // The knob's centre travels between the track's rounded ends.
     const float inset = kSwitchSize.y / 2;
     RectTransform* area = ui::Stretched(name + "KnobArea", track);
@@ -166,26 +175,45 @@ Switch BuildSwitch(const std::string& name, engine::Transform* parent, glm::vec2
     return made;
 }
 
+// The language choice: a button reading the language shown, in that language; each tap moves to
+// the next language of the table.
+void BuildLanguageButton(RectTransform* panel) {
+    ui::MadeButton made = ui::AddButton("LanguageButton", panel, {1, 0.5f}, kLanguageButtonSize,
+                                        {-60, kLanguageRowY}, "ENGLISH", palette::kBlue, 48);
+    ui::Keyed(made.caption, "LanguageName");
+    auto* choice = made.button->gameObject()->AddComponent<game::LanguageButton>();
+    made.button->onClick.AddListener({choice, &game::LanguageButton::OnClick});
+}
+
 game::OptionsPanel* BuildOptionsPanel(engine::Transform* canvasRoot, game::OptionsRoot* root) {
     RectTransform* panel =
-        ui::Pinned("OptionsPanel", canvasRoot, {0.5f, 0.5f}, kOptionsPanelSize, {0, 40});
+        ui::Pinned("OptionsPanel", canvasRoot, {0.5f, 0.5f}, kOptionsPanelSize, {0, 10});
     ui::AddPanel(panel, palette::kPanel, 64);
     panel->gameObject()->AddComponent<engine::ui::Animator>();
-    ui::Label("OptionsHeader", panel, {0.5f, 1}, {700, 130}, {0, -30}, "OPTIONS", 88,
-              palette::kGold);
+    ui::Keyed(ui::Label("OptionsHeader", panel, {0.5f, 1}, {700, 120}, {0, -20}, "OPTIONS", 88,
+                        palette::kGold),
+              "Options");
 
-    auto row = [&](const char* label, const char* name, float y) {
-        ui::Label(std::string(name) + "Label", panel, {0, 0.5f}, {420, 110}, {60, y}, label, 64)
+    auto rowLabel = [&](const char* label, const char* key, const char* name, float y) {
+        ui::Keyed(ui::Label(std::string(name) + "Label", panel, {0, 0.5f}, {380, 110}, {60, y},
+                            label, 64),
+                  key)
             ->alignment = engine::TextAlignment::MiddleLeft;
+    };
+    auto row = [&](const char* label, const char* key, const char* name, float y) {
+        rowLabel(label, key, name, y);
         return BuildSwitch(name, panel, {-60, y});
     };
-    Switch vibration = row("VIBRATION", "VibrationSwitch", 90);
-    Switch audio = row("SOUND", "AudioSwitch", -60);
+    Switch vibration = row("VIBRATION", "Vibration", "VibrationSwitch", kVibrationRowY);
+    Switch audio = row("SOUND", "Sound", "AudioSwitch", kAudioRowY);
+    rowLabel("LANGUAGE", "Language", "LanguageButton", kLanguageRowY);
+    BuildLanguageButton(panel);
     vibration.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnVibroChange});
     audio.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnAudioChange});
 
-    ui::MadeButton close = ui::AddButton("OptionsCloseButton", panel, {0.5f, 0}, {420, 140},
-                                         {0, 40}, "OK", palette::kGreen, 72);
+    ui::MadeButton close = ui::AddButton("OptionsCloseButton", panel, {0.5f, 0}, {420, 130},
+                                         {0, 30}, "OK", palette::kGreen, 72);
+    ui::Keyed(close.caption, "Ok");
     close.button->onClick.AddListener({root, &game::OptionsRoot::OnCloseButtonClick});
 
     root->container.vibrationSlider = vibration.slider;
@@ -237,10 +265,12 @@ void BuildRateUs(engine::GameObject& root) {
 
     RectTransform* panel = nullptr;
     dialog->firstWindow = BuildModalWindow("RateStarsWindow", rect, panel);
-    ui::Label("RateHeader", panel, {0.5f, 1}, {820, 190}, {0, -30}, "ENJOYING SUDSVILLE?", 80,
-              palette::kGold);
-    ui::Label("RateContent", panel, {0.5f, 1}, {800, 140}, {0, -235}, "TAP A STAR TO RATE THE GAME",
-              56);
+    ui::Keyed(ui::Label("RateHeader", panel, {0.5f, 1}, {820, 190}, {0, -30}, "ENJOYING SUDSVILLE?",
+                        80, palette::kGold),
+              "RateHeader");
+    ui::Keyed(ui::Label("RateContent", panel, {0.5f, 1}, {800, 140}, {0, -235},
+                        "TAP A STAR TO RATE THE GAME", 56),
+              "RateContent");
     const float rowWidth = 5 * kStarSize.x + 4 * kStarGap;
     RectTransform* stars =
         ui::Pinned("RateStars", panel, {0.5f, 0.5f}, {rowWidth, kStarSize.y}, {0, -75});
@@ -255,15 +285,19 @@ void BuildRateUs(engine::GameObject& root) {
     }
     ui::MadeButton close = ui::AddButton("RateCloseButton", panel, {0.5f, 0}, kDialogButtonSize,
                                          {0, 50}, "NOT NOW", palette::kGrey, 72);
+    ui::Keyed(close.caption, "NotNow");
     close.button->onClick.AddListener({dialog, &game::RateUsRoot::OnClosePressed});
 
     dialog->secondWindow = BuildModalWindow("RateThanksWindow", rect, panel);
-    ui::Label("RateThanksHeader", panel, {0.5f, 1}, {820, 140}, {0, -60}, "THANK YOU!", 96,
-              palette::kGold);
-    ui::Label("RateThanksContent", panel, {0.5f, 0.5f}, {780, 260}, {0, 40},
-              "YOUR RATING HELPS US MAKE THE GAME BETTER", 60);
+    ui::Keyed(ui::Label("RateThanksHeader", panel, {0.5f, 1}, {820, 140}, {0, -60}, "THANK YOU!",
+                        96, palette::kGold),
+              "ThankYou");
+    ui::Keyed(ui::Label("RateThanksContent", panel, {0.5f, 0.5f}, {780, 260}, {0, 40},
+                        "YOUR RATING HELPS US MAKE THE GAME BETTER", 60),
+              "RateThanks");
     ui::MadeButton thanks = ui::AddButton("RateThanksButton", panel, {0.5f, 0}, kDialogButtonSize,
                                           {0, 50}, "OK", palette::kGreen, 80);
+    ui::Keyed(thanks.caption, "Ok");
     thanks.button->onClick.AddListener({dialog, &game::RateUsRoot::OnThankButtonPressed});
     dialog->secondWindow->gameObject()->SetActive(false);
 }
@@ -290,15 +324,19 @@ void BuildEntryScreen() {
 
     RectTransform* panel = ui::Pinned("TermsPanel", canvas, {0.5f, 0.5f}, kTermsPanelSize);
     auto* panelImage = ui::AddPanel(panel, palette::kPanel, 64);
-    ui::Label("TermsTitle", panel, {0.5f, 1}, {840, 150}, {0, -50}, "WELCOME TO SUDSVILLE", 80,
-              palette::kGold);
-    ui::Label("TermsText", panel, {0.5f, 1}, {800, 360}, {0, -220},
-              "BEFORE YOU START WASHING, PLEASE READ AND ACCEPT OUR TERMS OF USE.", 60);
+    ui::Keyed(ui::Label("TermsTitle", panel, {0.5f, 1}, {840, 150}, {0, -50},
+                        "WELCOME TO SUDSVILLE", 80, palette::kGold),
+              "Welcome");
+    ui::Keyed(ui::Label("TermsText", panel, {0.5f, 1}, {800, 360}, {0, -220},
+                        "BEFORE YOU START WASHING, PLEASE READ AND ACCEPT OUR TERMS OF USE.", 60),
+              "TermsText");
     ui::MadeButton link = ui::AddButton("TermsLink", panel, {0.5f, 0}, {640, 110}, {0, 250},
                                         "TERMS OF USE", {0, 0, 0, 0}, 60);
     link.caption->color = kLink;
+    ui::Keyed(link.caption, "TermsOfUse");
     ui::MadeButton accept = ui::AddButton("TermsAcceptButton", panel, {0.5f, 0}, {640, 170},
                                           {0, 60}, "ACCEPT", palette::kGreen, 84);
+    ui::Keyed(accept.caption, "Accept");
 
     auto* entry = engine::GameObject::Create("EntryScreen")->AddComponent<game::EntryPointUI>();
     entry->content = panelImage;

@@ -53,7 +53,7 @@ void BuildEntry(engine::GameObject& root) {
 
     RectTransform* sold = ui::Pinned("MapBuildingSold", rect, {0.5f, 1}, {190, 64}, {0, -80});
     c.soldPanel = ui::AddImage(sold, ui::RoundedSprite({190, 64}, 32), palette::kRed);
-    ui::AddLabel(ui::Stretched("MapBuildingSoldLabel", sold), "SOLD", 48);
+    ui::Keyed(ui::AddLabel(ui::Stretched("MapBuildingSoldLabel", sold), "SOLD", 48), "Sold");
 
     const glm::vec2 strip{262, 82};
     RectTransform* profit = ui::Pinned("MapBuildingProfit", rect, {0.5f, 0}, strip, {0, 12});
@@ -110,6 +110,7 @@ void BuildMap(engine::GameObject& root) {
     // The rating button, at the top left below the timed cash and its countdown.
     ui::MadeButton rate = ui::AddButton("MapRateButton", rect, {0, 1}, {230, 116}, {30, -300},
                                         "RATE", palette::kOrange, 60);
+    ui::Keyed(rate.caption, "Rate");
     rate.button->onClick.AddListener({map, &game::BuildingsSelector::OnShowRateUsButtonPressed});
     c.showRateUsButton = rate.button;
 
@@ -142,8 +143,9 @@ void BuildMap(engine::GameObject& root) {
     c.normalColor = palette::kGreen;
     c.adColor = palette::kPurple;
     RectTransform* openRect = static_cast<RectTransform*>(open.button->gameObject()->transform());
-    ui::Label("MapOpenDistrictCaption", openRect, {0.5f, 1}, {360, 64}, {40, -14}, "OPEN DISTRICT",
-              46);
+    ui::Keyed(ui::Label("MapOpenDistrictCaption", openRect, {0.5f, 1}, {360, 64}, {40, -14},
+                        "OPEN DISTRICT", 46),
+              "OpenDistrict");
     c.nextDistrictPrice = ui::Label("MapOpenDistrictPrice", openRect, {0.5f, 0}, {360, 70},
                                     {40, 12}, "0", 64, palette::kGold);
     RectTransform* ad = ui::Pinned("MapOpenDistrictAdIcon", openRect, {0, 0.5f}, {88, 66}, {28, 0});

@@ -34,6 +34,8 @@ constexpr glm::vec2 kPanelSize{900, 1040};
 constexpr glm::vec2 kWideButton{760, 150};
 constexpr float kUpperRowY = 200;  // from the panel's bottom
 constexpr float kLowerRowY = 30;
+// Between the special offer's stars, 390 units either side of the ribbon's middle.
+constexpr float kSpecialTitleWidth = 660;
 
 // How a quality looks: the ribbon's colour and the stars.
 struct QualityLook {
@@ -97,7 +99,9 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
 
     RectTransform* ribbon = ui::Pinned("OfferRibbon", panel, {0.5f, 1}, {900, 140});
     ui::AddPanel(ribbon, look.ribbon, 64);
-    c.OfferNumberTXT = ui::AddLabel(ui::Pinned("OfferNumber", ribbon, {0.5f, 0.5f}, {860, 120}),
+    // The special offer's title stands between its two stars.
+    const glm::vec2 titleSize{quality == 4 ? kSpecialTitleWidth : 860.0f, 120};
+    c.OfferNumberTXT = ui::AddLabel(ui::Pinned("OfferNumber", ribbon, {0.5f, 0.5f}, titleSize),
                                     quality == 4 ? "SPECIAL OFFER" : "OFFER 1/3", 84);
     if (quality == 4) {
         for (int side : {-1, 1}) {
@@ -118,8 +122,9 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     ui::AddPanel(portraitFrame, palette::kText, 56);
     RectTransform* portrait = ui::Pinned("OfferPortrait", portraitFrame, {0.5f, 0.5f}, {256, 256});
     c.icon = ui::AddImage(portrait, SilhouetteSprite(), palette::kText);
-    ui::Label("OfferMoneyCaption", panel, {0, 1}, {500, 60}, {360, -240}, "YOUR MONEY", 48,
-              palette::kGold);
+    ui::Keyed(ui::Label("OfferMoneyCaption", panel, {0, 1}, {500, 60}, {360, -240}, "YOUR MONEY",
+                        48, palette::kGold),
+              "YourMoney");
     c.moneyHaveTXT = ui::Label("OfferMoney", panel, {0, 1}, {500, 110}, {360, -300}, "0", 96);
     c.boughtTXT =
         ui::Label("OfferBought", panel, {0, 1}, {500, 70}, {360, -420}, "(BOUGHT: 0) ", 50);
@@ -128,44 +133,51 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     RectTransform* preSell =
         ui::Pinned("OfferPreSellInfo", panel, {0.5f, 1}, {860, 170}, {0, -520});
     c.preSellInfo = preSell;
-    ui::Label("OfferAmountCaption", preSell, {0.5f, 1}, {860, 60}, {0, 0}, "THE BUYER OFFERS", 52,
-              palette::kGold);
+    ui::Keyed(ui::Label("OfferAmountCaption", preSell, {0.5f, 1}, {860, 60}, {0, 0},
+                        "THE BUYER OFFERS", 52, palette::kGold),
+              "BuyerOffers");
     c.offerMoneyCountTXT =
         ui::Label("OfferAmount", preSell, {0.5f, 0}, {860, 120}, {0, 0}, "0", 128);
 
     RectTransform* summary = ui::Pinned("OfferBoughtInfo", panel, {0.5f, 1}, {860, 170}, {0, -520});
     c.boughtInfo = summary;
     c.tradeResultTXT = ui::Label("OfferTradeResult", summary, {0.5f, 1}, {860, 64}, {0, 0}, "", 56);
-    ui::Label("OfferProfitCaption", summary, {0, 0}, {300, 100}, {60, 0}, "PROFIT", 64,
-              palette::kGold);
+    ui::Keyed(ui::Label("OfferProfitCaption", summary, {0, 0}, {300, 100}, {60, 0}, "PROFIT", 64,
+                        palette::kGold),
+              "Profit");
     c.profitTXT = ui::Label("OfferProfit", summary, {1, 0}, {480, 110}, {-60, 0}, "0", 110);
     summary->gameObject()->SetActive(false);
 
     // Buttons: the lower rows of the panel, under the thumb.
     ui::MadeButton accept = ui::AddButton("OfferAcceptButton", panel, {0.5f, 0}, kWideButton,
                                           {0, kUpperRowY}, "SELL", palette::kGreen, 80);
+    ui::Keyed(accept.caption, "Sell");
     accept.button->onClick.AddListener({window, &game::BuyWindow::OnAccept});
     c.acceptButton = accept.button;
 
     ui::MadeButton next = ui::AddButton("OfferNextButton", panel, {0.5f, 0}, kWideButton,
                                         {0, kLowerRowY}, "NEXT OFFER", palette::kBlue, 68);
+    ui::Keyed(next.caption, "NextOffer");
     next.button->onClick.AddListener({window, &game::BuyWindow::OnNextOffer});
     c.nextButton = next.button;
 
     ui::MadeButton special = ui::AddButton("OfferSpecialButton", panel, {0.5f, 0}, kWideButton,
                                            {0, kLowerRowY}, "SPECIAL OFFER", palette::kPurple, 68);
+    ui::Keyed(special.caption, "SpecialOffer");
     AddAdvertMark(special, kWideButton);
     special.button->onClick.AddListener({window, &game::BuyWindow::OnSpecial});
     c.specialButton = special.button;
 
     ui::MadeButton doubled = ui::AddButton("OfferDoubleButton", panel, {0.5f, 0}, kWideButton,
                                            {0, kUpperRowY}, "SELL FOR X2", palette::kPurple, 72);
+    ui::Keyed(doubled.caption, "SellForX2");
     AddAdvertMark(doubled, kWideButton);
     doubled.button->onClick.AddListener({window, &game::BuyWindow::OnDoubleReward});
     c.doubleRewardButton = doubled.button;
 
     ui::MadeButton noThanks = ui::AddButton("OfferNoThanksButton", panel, {0.5f, 0}, {560, 130},
                                             {0, kLowerRowY + 10}, "NO, THANKS", palette::kGrey, 60);
+    ui::Keyed(noThanks.caption, "NoThanks");
     noThanks.button->onClick.AddListener({window, &game::BuyWindow::OnNoThanks});
     c.noThanksButton = noThanks.button;
 

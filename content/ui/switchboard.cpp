@@ -44,6 +44,7 @@ void BuildInfoWindow(engine::GameObject& root) {
     window->contentTXT = ui::Label("InfoContent", panel, {0.5f, 0.5f}, {780, 260}, {0, 30}, "", 64);
     ui::MadeButton close = ui::AddButton("InfoCloseButton", panel, {0.5f, 0}, kInfoButtonSize,
                                          {0, 50}, "OK", ui::palette::kGreen, 80);
+    ui::Keyed(close.caption, "Ok");
     close.button->onClick.AddListener({window, &game::GetTimedCashModalWindow::CloseButtonPressed});
 }
 

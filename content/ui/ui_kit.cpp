@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/localization/loc_base.h"
 
 namespace content::ui {
 
@@ -178,6 +179,14 @@ engine::ui::Text* AddLabel(RectTransform* rect, const std::string& text, float f
     label->fontSize = fontSize;
     label->color = color;
     label->outlineColor = palette::kOutline;
+    label->shrinkToFit = true;
+    return label;
+}
+
+engine::ui::Text* Keyed(engine::ui::Text* label, const std::string& key) {
+    if (label) {
+        label->gameObject()->AddComponent<game::LocLabel>(key);
+    }
     return label;
 }
 

@@ -62,12 +62,16 @@ engine::ui::Image* AddImage(engine::ui::RectTransform* rect, std::shared_ptr<eng
 // A rounded panel image on `rect`, sized for its rectangle.
 engine::ui::Image* AddPanel(engine::ui::RectTransform* rect, glm::vec4 color, float radius = 48);
 
-// A bold white label with a dark outline filling `rect`.
+// A bold white label with a dark outline filling `rect`; a text too long for it is drawn smaller.
 engine::ui::Text* AddLabel(engine::ui::RectTransform* rect, const std::string& text, float fontSize,
                            glm::vec4 color = palette::kText);
 engine::ui::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
                         glm::vec2 size, glm::vec2 position, const std::string& text, float fontSize,
                         glm::vec4 color = palette::kText);
+
+// Shows the localised text of `key` on `label` from now on, in every language (the label's own
+// text stays if the table cannot be read). Returns `label`.
+engine::ui::Text* Keyed(engine::ui::Text* label, const std::string& key);
 
 // A rounded button called `name` with a caption; its body image is the button's own graphic.
 struct MadeButton {

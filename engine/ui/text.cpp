@@ -1,6 +1,45 @@
 #include "engine/ui/text.h"
 
+#include "engine/engine.h"
+#include "engine/render/font.h"
+
 namespace engine::ui {
+
+namespace {
+
+// Shrinks by this factor a step until the text fits.
+constexpr float kShrinkStep = 0.94f;
+// Half a pixel of slack: a layout exactly as wide as its box fits.
+constexpr float kSlack = 0.5f;
+
+bool Fits(const Font& font, const std::string& text, float size, glm::vec2 box,
+          TextAlignment alignment, bool wrap) {
+    const TextLayout layout = font.Layout(text, size, glm::vec2(0), box, alignment, wrap);
+    return layout.size.x <= box.x + kSlack && layout.size.y <= box.y + kSlack;
+}
+
+}  // namespace
+
+float Text::FittedFontSize(float size, glm::vec2 box) const {
+    if (!shrinkToFit || size <= 0 || !Engine::Exists()) {
+        return size;
+    }
+    const std::string shown = text();
+    if (lastFit_.text == shown && lastFit_.size == size && lastFit_.box == box) {
+        return lastFit_.fitted;
+    }
+    float fitted = size;
+    if (const std::shared_ptr<Font> font = Engine::Get().Service<FontLibrary>().Bold()) {
+        const bool wrap = horizontalOverflow == HorizontalOverflow::Wrap;
+        const float smallest = size * minShrink;
+        while (fitted * kShrinkStep >= smallest &&
+               !Fits(*font, shown, fitted, box, alignment, wrap)) {
+            fitted *= kShrinkStep;
+        }
+    }
+    lastFit_ = {shown, size, box, fitted};
+    return fitted;
+}
 
 bool Text::MakeDrawItem(const Placement& placement, UiDrawItem& item) const {
     item.kind = UiDrawItem::Kind::Text;
@@ -8,7 +47,7 @@ bool Text::MakeDrawItem(const Placement& placement, UiDrawItem& item) const {
     item.max = placement.max;
     item.color = color * tint() * placement.groupColor;
     item.text = text();
-    item.fontSize = fontSize * placement.scale;
+    item.fontSize = FittedFontSize(fontSize * placement.scale, placement.max - placement.min);
     item.alignment = alignment;
     item.wrap = horizontalOverflow == HorizontalOverflow::Wrap;
     item.truncate = verticalOverflow == VerticalOverflow::Truncate;

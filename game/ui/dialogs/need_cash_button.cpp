@@ -14,6 +14,7 @@
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
 #include "game/gameplay/game_controller.h"
+#include "game/localization/localization.h"
 #include "game/state/constants.h"
 #include "game/state/game_data.h"
 #include "game/ui/ui_controller.h"
@@ -94,8 +95,9 @@ void NeedCashButton::OnPressButton() {
     data->SetLastShowedOffer(Util::TimeInSeconds());
     data->ChangeMoney(Constants::needCashAmmount);
     if (UIController* ui = Main::instance()->components->uiContoller.get()) {
-        ui->InfoModalWindowShow("GREAT!",
-                                "YOU HAVE EARNED\n" + std::to_string(Constants::needCashAmmount));
+        ui->InfoModalWindowShow(
+            Localization::Format("Great", {}),
+            Localization::Format("YouHaveEarned", {}) + std::to_string(Constants::needCashAmmount));
     }
 }
 

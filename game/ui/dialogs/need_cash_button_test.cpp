@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/asset_registry.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -39,6 +40,12 @@ protected:
     NeedCashButtonTest() {
         MakeSwitchboard().uIResources.getCashModalWindow =
             std::make_shared<engine::ObjectTemplate>(engine::ui::MakeUiTemplate("Info", BuildInfo));
+        // The window's texts come from the table.
+        engine.assets.Register(
+            "Localization",
+            std::make_shared<engine::TextAsset>(engine::TextAsset{
+                "<?xml version=\"1.0\"?><L><K><Key name=\"Great\"><EN>GREAT!</EN></Key>"
+                "<Key name=\"YouHaveEarned\"><EN>YOU HAVE EARNED&#10;</EN></Key></K></L>"}));
     }
 
     // The button as the game scene has it, made "now" (as if the game started).

@@ -10,6 +10,7 @@
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
 #include "game/gameplay/game_controller.h"
+#include "game/localization/localization.h"
 #include "game/services/ad_manager.h"
 #include "game/state/economics.h"
 #include "game/state/game_data.h"
@@ -49,6 +50,8 @@ void BuildingsSelector::Start() {
         dataChanged_ =
             hub->OnGameDataChangedEvent.Subscribe({this, &BuildingsSelector::CheckButtons});
     }
+    languageChanged_ =
+        Localization::OnLanguageChange().Subscribe({this, &BuildingsSelector::CheckButtons});
     InstantiateSelectorPanel();
 }
 
@@ -77,7 +80,8 @@ void BuildingsSelector::CheckButtons() {
         container.moneyText->SetText(Util::ToMoneyFormat(data->money()));
     }
     if (container.districtNumTXT.get()) {
-        container.districtNumTXT->SetText("DISTRICT " + std::to_string(district));
+        container.districtNumTXT->SetText(
+            Localization::Format("District", {std::to_string(district)}));
     }
     Show(container.prevButton, district > 1);
     Show(container.nextButton,

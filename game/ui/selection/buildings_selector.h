@@ -69,6 +69,7 @@ private:
     void StartBuilding(int level, int building, bool setMoneyToPrice);
 
     engine::Subscription dataChanged_;
+    engine::Subscription languageChanged_;
     bool starting_ = false;
 };
 

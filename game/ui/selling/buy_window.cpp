@@ -12,6 +12,7 @@
 #include "game/app/resource_unordered_item.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
+#include "game/localization/localization.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/selling/offer_root_dialogue.h"
 
@@ -80,15 +81,27 @@ void BuyWindow::FillData(int _money, int _bought, int _offer, int profitType,
         Show(container.nextButton, true);
         Show(container.specialButton, false);
     }
-    SetText(container.OfferNumberTXT, counter >= 4 ? std::string("SPECIAL OFFER")
-                                                   : "OFFER " + std::to_string(counter) + "/3");
+    counter_ = counter;
+    ShowTexts();
+}
+
+void BuyWindow::ShowTexts() {
+    SetText(container.OfferNumberTXT,
+            counter_ >= 4 ? Localization::Format("SpecialOffer", {})
+                          : Localization::Format("OfferNumber", {std::to_string(counter_)}));
     SetText(container.moneyHaveTXT, Util::ToMoneyFormat(money));
-    SetText(container.boughtTXT, "(BOUGHT: " + Util::ToMoneyFormat(bought) + ") ");
+    SetText(container.boughtTXT, Localization::Format("Bought", {Util::ToMoneyFormat(bought)}));
     SetText(container.offerMoneyCountTXT, Util::ToMoneyFormat(offer));
+    if (accepted_) {
+        SetText(container.tradeResultTXT,
+                Localization::Format("TradeResult",
+                                     {Util::ToMoneyFormat(offer), Util::ToMoneyFormat(bought)}));
+    }
 }
 
 void BuyWindow::Start() {
     AbstractDialogueWindow::Start();
+    languageChanged_ = Localization::OnLanguageChange().Subscribe({this, &BuyWindow::ShowTexts});
     SetupIcon();
     isActive = true;
 }
@@ -138,8 +151,7 @@ void BuyWindow::OnAccept() {
     Show(container.specialButton, false);
     Util::WaitTime(
         this, [this] { Show(container.doubleRewardButton, true); }, kDoubleRewardDelay);
-    SetText(container.tradeResultTXT,
-            "SELL: " + Util::ToMoneyFormat(offer) + " BUY " + Util::ToMoneyFormat(bought));
+    ShowTexts();
     SetText(container.profitTXT, Util::ToMoneyFormat(offer - bought));
     Util::WaitTime(
         this, [this] { Show(container.noThanksButton, true); }, kNoThanksDelay);

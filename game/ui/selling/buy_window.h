@@ -100,8 +100,13 @@ private:
     // The advert's failure re-arms the window unless it is already closing.
     void Rearm();
 
+    // The texts put together from the table, again on a language change.
+    void ShowTexts();
+
     int quality_ = 0;
+    int counter_ = 1;
     bool accepted_ = false;
+    engine::Subscription languageChanged_;
 };
 
 }  // namespace game

@@ -1,0 +1,76 @@
+#include "engine/ui/text.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/font.h"
+#include "engine/render/ui_draw_list.h"
+#include "tests/support/ui_test_scene.h"
+
+namespace engine::ui {
+namespace {
+
+using testing::UiTestScene;
+
+// The text's size as the renderer lays out the draw item.
+glm::vec2 LaidOut(UiTestScene& scene, const UiDrawItem& item) {
+    return scene.engine.Service<FontLibrary>()
+        .Bold()
+        ->Layout(item.text, item.fontSize, item.min, item.max, item.alignment, item.wrap)
+        .size;
+}
+
+TEST(TextFitTest, ALongTextShrinksToItsBoxAndAShortOneKeepsItsSize) {
+    struct Case {
+        const char* text;
+        bool wrap;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"OK", false, false},
+        {"NUTZUNGSBEDINGUNGEN", false, true},  // one long word, one line
+        {"NUTZUNGSBEDINGUNGEN", true, true},   // a word wider than the box stays whole
+        {"ПРЕЖДЕ ЧЕМ НАЧАТЬ МЫТЬ, ПРОЧИТАЙТЕ УСЛОВИЯ", true, true},  // wraps, then shrinks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        UiTestScene one;
+        ASSERT_NE(one.engine.Service<FontLibrary>().Bold(), nullptr);
+        Text* label =
+            one.Box("Label", nullptr, {0.5f, 0.5f}, {600, 120})->gameObject()->AddComponent<Text>();
+        label->SetText(c.text);
+        label->fontSize = 80;
+        label->shrinkToFit = true;
+        label->horizontalOverflow =
+            c.wrap ? Text::HorizontalOverflow::Wrap : Text::HorizontalOverflow::Overflow;
+        one.Frame();
+        const UiDrawItem& item = one.engine.Service<UiDrawList>().items.at(0);
+        const glm::vec2 box = item.max - item.min;
+        const glm::vec2 size = LaidOut(one, item);
+        EXPECT_LE(size.x, box.x + 0.5f);
+        EXPECT_LE(size.y, box.y + 0.5f);
+        EXPECT_EQ(item.fontSize < 80.0f, c.shrinks);
+        // Without the flag the same text keeps its size.
+        label->shrinkToFit = false;
+        one.Frame();
+        EXPECT_FLOAT_EQ(one.engine.Service<UiDrawList>().items.at(0).fontSize, 80.0f);
+    }
+}
+
+TEST(TextFitTest, ShrinkingStopsAtItsSmallestShare) {
+    UiTestScene scene;
+    Text* label =
+        scene.Box("Label", nullptr, {0.5f, 0.5f}, {100, 40})->gameObject()->AddComponent<Text>();
+    label->SetText("A VERY LONG TEXT THAT CANNOT FIT IN SUCH A SMALL BOX");
+    label->fontSize = 80;
+    label->shrinkToFit = true;
+    label->minShrink = 0.5f;
+    scene.Frame();
+    const float size = scene.engine.Service<UiDrawList>().items.at(0).fontSize;
+    EXPECT_GE(size, 40.0f);
+    EXPECT_LT(size, 43.0f);
+}
+
+}  // namespace
+}  // namespace engine::ui

@@ -175,7 +175,7 @@ TEST_F(NeedCashButtonTest, AClockSetBackShowsMoreThanFiveMinutesAndKeepsItWaitin
     Seconds(1.05);
     EXPECT_FALSE(Pressable());
     ExpectCountdownByTheClock();  // 7:29 or 7:30 on an idle machine
-    MoveClock(150 + 297);  // three seconds short, for the real ones a busy machine lets pass
+    MoveClock(150 + 297);         // three seconds short, for the real ones a busy machine lets pass
     Seconds(1);
     EXPECT_FALSE(Pressable());
     MoveClock(4);

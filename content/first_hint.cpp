@@ -8,6 +8,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/render/sprite.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -108,6 +109,11 @@ void FirstHint::Start() {
     }
     GameObject* root = GameObject::CreateWith<RectTransform>("FirstHint", canvasRoot.get());
     static_cast<RectTransform*>(root->transform())->Stretch();
+    // Made after the rest of the canvas, it would draw over it: a layer of its own below the
+    // canvas keeps every panel, button and the fader above the hint.
+    auto* layer = root->AddComponent<engine::ui::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = -1;
     root_ = root;
 
     GameObject* hand = GameObject::CreateWith<RectTransform>("HintHand", root->transform());

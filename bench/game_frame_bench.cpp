@@ -3,6 +3,8 @@
 // milliseconds per frame; the `without` cases leave one part out each, so the difference to the
 // whole frame is what that part costs. Run under xvfb-run with a screen of at least 1080 x 1920;
 // `LP_NUM_THREADS=2 taskset -c 0,1` gives a two-core phone's picture under llvmpipe.
+// SUDSVILLE_RENDER_SCALE draws the 3D scene at that scale of the window (0.5 to 1; 0 adapts to
+// the frame time, as the game does; unset: 1).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -82,6 +84,9 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
         return;
     }
+    if (const char* scale = std::getenv("SUDSVILLE_RENDER_SCALE")) {
+        engine::Renderer::Get().SetResolutionScale(std::strtof(scale, nullptr));
+    }
     auto frame = [&] {
         platform->PollEvents(engine);
         engine.Step(1.0 / 60);
@@ -118,6 +123,7 @@ void BM_GameFrame(benchmark::State& state) {
     const engine::FrameStats stats = engine::Renderer::Get().lastFrameStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["ms_per_frame"] = seconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["scale"] = engine::Renderer::Get().resolutionScale();
 }
 
 void Cases(benchmark::internal::Benchmark* b) {

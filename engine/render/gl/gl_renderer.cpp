@@ -255,6 +255,7 @@ struct GlRenderer::Impl {
     std::shared_ptr<Texture> white = MakeWhiteTexture();
     std::shared_ptr<Texture> dot = MakeDotTexture();
     std::unique_ptr<RenderTexture> capture;
+    std::unique_ptr<RenderTexture> scaled;  // the 3D scene at less than the screen's size
     FrameStats stats;
     FrameStats lastStats;
     int framesSinceSweep = 0;
@@ -814,7 +815,27 @@ void GlRenderer::Impl::DrawUi(const FrameDescription& frame, const Target& targe
 }
 
 void GlRenderer::Impl::RenderScreen(const FrameDescription& frame, const Target& target) {
-    if (frame.screen) {
+    const auto scaledSize = [&](int size) {
+        return std::max(1,
+                        static_cast<int>(std::lround(static_cast<float>(size) * frame.sceneScale)));
+    };
+    const int width = scaledSize(target.width);
+    const int height = scaledSize(target.height);
+    if (frame.screen && (width < target.width || height < target.height)) {
+        // Fewer pixels to shade, stretched to the screen; the UI stays sharp on top.
+        if (!scaled || scaled->width() != width || scaled->height() != height) {
+            scaled = std::make_unique<RenderTexture>(width, height);
+        }
+        GpuTexture& gpu = TargetFor(*scaled);
+        RenderView(frame, *frame.screen, Target{gpu.framebuffer, width, height, false});
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        const int top = target.flip ? 0 : target.height;
+        glBlitFramebuffer(0, 0, width, height, 0, target.height - top, target.width, top,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        ++stats.drawCalls;
+    } else if (frame.screen) {
         RenderView(frame, *frame.screen, target);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -897,6 +918,10 @@ std::optional<Image> GlRenderer::Capture(const FrameDescription& frame, std::str
         image.rgba[i] = 255;
     }
     return image;
+}
+
+void GlRenderer::FinishDrawing() {
+    glFinish();
 }
 
 FrameStats GlRenderer::lastFrameStats() const {

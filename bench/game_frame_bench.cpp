@@ -19,6 +19,7 @@
 #include "engine/render/particle_draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_draw_list.h"
+#include "game/gameplay/building_factory.h"
 #include "game/gameplay/building_model.h"
 
 namespace {
@@ -126,6 +127,62 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["scale"] = engine::Renderer::Get().resolutionScale();
 }
 
+// The frame in which a building appears (made from its template, its mask, sounds and effects
+// set up, then drawn), one building of the first two districts after another, at 540 x 960.
+void BM_BuildingAppears(benchmark::State& state) {
+    engine::EngineOptions options;
+    options.logToStderr = false;
+    engine::Engine engine(options);
+    engine::WindowOptions window;
+    window.width = 540;
+    window.height = 960;
+    window.vsync = false;
+    window.audio = false;
+    std::string error;
+    auto platform = engine::SdlPlatform::Create(engine, window, error);
+    if (!platform) {
+        state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
+        return;
+    }
+    auto frame = [&] {
+        platform->PollEvents(engine);
+        engine.Step(1.0 / 60);
+        platform->Present(engine);
+    };
+    content::RegisterContent(engine);
+    engine.scenes.LoadNow(1);
+    for (int i = 0; i < 180 && !engine::FindObjectOfType<game::BuildingModel>(); ++i) {
+        frame();
+    }
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    const game::BuildingModel* first = engine::FindObjectOfType<game::BuildingModel>();
+    if (!first) {
+        state.SkipWithError("no building appeared");
+        return;
+    }
+    engine::Transform* root = first->transform()->parent();
+    engine::GameObject* shown = first->gameObject();
+    int next = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        const double start = platform->Now();
+        engine::GameObject* built =
+            game::BuildingFactory(1 + next / 6 % 2, 1 + next % 6, root).Build();
+        frame();
+        const double took = platform->Now() - start;
+        worst = std::max(worst, took);
+        state.SetIterationTime(took);
+        ++next;
+        engine.world.Destroy(shown);
+        shown = built;
+        frame();
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+}
+BENCHMARK(BM_BuildingAppears)->Iterations(24)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void Cases(benchmark::internal::Benchmark* b) {
     for (const auto& size : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         b->Args({size.first, size.second, kNone});
@@ -133,6 +190,8 @@ void Cases(benchmark::internal::Benchmark* b) {
     for (int without : {kGround, kPlatform, kBuilding, kRig, kParticles, kUi, kAll}) {
         b->Args({540, 960, without});
     }
+    b->Args({1080, 1920, kUi});
+    b->Args({1080, 1920, kAll});
 }
 BENCHMARK(BM_GameFrame)
     ->Apply(Cases)

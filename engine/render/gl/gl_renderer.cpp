@@ -277,7 +277,8 @@ struct GlRenderer::Impl {
                     const Target& target);
     static ViewUniforms MakeView(const FrameDescription& frame, const ViewDescription& view,
                                  const Target& target);
-    void DrawBackground(const ViewDescription& view, bool flip);
+    void DrawBackground(const ViewDescription& view);
+    void DrawSky(const ViewDescription& view, bool flip);
     void DrawMesh(const MeshDraw& draw, Program*& current, const ViewUniforms& uniforms);
     void DrawWorldTexts(const FrameDescription& frame, const ViewDescription& view,
                         const ViewUniforms& uniforms);
@@ -590,13 +591,19 @@ ViewUniforms GlRenderer::Impl::MakeView(const FrameDescription& frame, const Vie
     return v;
 }
 
-void GlRenderer::Impl::DrawBackground(const ViewDescription& view, bool flip) {
+void GlRenderer::Impl::DrawBackground(const ViewDescription& view) {
     const glm::vec4 bottom = view.backgroundColor;
-    const glm::vec4 top = view.backgroundTopColor;
     glClearColor(bottom.r, bottom.g, bottom.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The sky's gradient, at the far plane behind what is drawn: called after the opaque objects, so
+// the pixels they cover (the ground, the stage) are not shaded twice.
+void GlRenderer::Impl::DrawSky(const ViewDescription& view, bool flip) {
+    const glm::vec4 bottom = view.backgroundColor;
+    const glm::vec4 top = view.backgroundTopColor;
     if (top == bottom || sky.failed) {
         return;
     }
@@ -605,13 +612,17 @@ void GlRenderer::Impl::DrawBackground(const ViewDescription& view, bool flip) {
     const float data[] = {-1,       low,      bottom.r, bottom.g, bottom.b, 1,     1,     low,
                           bottom.r, bottom.g, bottom.b, 1,        1,        -low,  top.r, top.g,
                           top.b,    1,        -1,       -low,     top.r,    top.g, top.b, 1};
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky.id);
     glBindVertexArray(skyBuffer.vao);
     glBindBuffer(GL_ARRAY_BUFFER, skyBuffer.vbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
     stats.triangles += 2;
 }
@@ -756,7 +767,7 @@ void GlRenderer::Impl::RenderView(const FrameDescription& frame, const ViewDescr
     glFrontFace(target.flip ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
     if (view.clearBackground) {
-        DrawBackground(view, target.flip);
+        DrawBackground(view);
     } else {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -767,6 +778,10 @@ void GlRenderer::Impl::RenderView(const FrameDescription& frame, const ViewDescr
     Program* current = nullptr;
     for (const MeshDraw& draw : view.opaque) {
         DrawMesh(draw, current, uniforms);
+    }
+    if (view.clearBackground) {
+        DrawSky(view, target.flip);
+        current = nullptr;
     }
     for (const MeshDraw& draw : view.blended) {
         DrawMesh(draw, current, uniforms);

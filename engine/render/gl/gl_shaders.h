@@ -9,7 +9,8 @@ in vec4 a_color;
 out vec4 v_color;
 void main() {
     v_color = a_color;
-    gl_Position = vec4(a_position, 0.0, 1.0);
+    // At the far plane: drawn after the opaque objects, it shades only the pixels they left.
+    gl_Position = vec4(a_position, 1.0, 1.0);
 }
 )";
 
@@ -51,9 +52,13 @@ uniform sampler2D u_sprite;
 uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
-    vec4 sprite = texture(u_sprite, v_uv);
-    vec4 glyph = texture(u_font, v_uv);
-    vec4 t = v_mode < 0.5 ? sprite : (v_mode < 1.5 ? glyph : vec4(1.0));
+    // One picture sampled, not both: a quad has one mode, so the branch costs nothing.
+    vec4 t = vec4(1.0);
+    if (v_mode < 0.5) {
+        t = texture(u_sprite, v_uv);
+    } else if (v_mode < 1.5) {
+        t = texture(u_font, v_uv);
+    }
     fragColor = v_color * t;
 }
 )";

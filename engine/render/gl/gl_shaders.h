@@ -52,13 +52,9 @@ uniform sampler2D u_sprite;
 uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
-    // One picture sampled, not both: a quad has one mode, so the branch costs nothing.
-    vec4 t = vec4(1.0);
-    if (v_mode < 0.5) {
-        t = texture(u_sprite, v_uv);
-    } else if (v_mode < 1.5) {
-        t = texture(u_font, v_uv);
-    }
+    vec4 sprite = texture(u_sprite, v_uv);
+    vec4 glyph = texture(u_font, v_uv);
+    vec4 t = v_mode < 0.5 ? sprite : (v_mode < 1.5 ? glyph : vec4(1.0));
     fragColor = v_color * t;
 }
 )";

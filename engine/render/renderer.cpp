@@ -42,10 +42,13 @@ void Renderer::RenderFrame() {
     }
     DescribeFrame(*engine_, frame_);
     frame_.sceneScale = resolution_.scale();
-    if (!resolution_.adaptive() || !drawsPixels()) {
+    // Waiting for the drawing to finish stops the CPU and the GPU working side by side, so only
+    // one frame in four is measured.
+    if (!resolution_.adaptive() || !drawsPixels() || ++framesSinceMeasured_ < 4) {
         Draw(frame_);
         return;
     }
+    framesSinceMeasured_ = 0;
     const auto start = std::chrono::steady_clock::now();
     Draw(frame_);
     FinishDrawing();

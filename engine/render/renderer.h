@@ -72,6 +72,7 @@ protected:
 
 private:
     ResolutionScale resolution_;
+    int framesSinceMeasured_ = 0;
     Engine* engine_ = nullptr;  // the engine this renderer draws; set when it is installed
     FrameDescription frame_;    // rebuilt for every drawing
 };

@@ -119,7 +119,10 @@ void PaintableSurface::Paint(const Stamp& stamp) {
             }
             const size_t texel = row + static_cast<size_t>(x);
             const int old = rgba[texel * 4 + static_cast<size_t>(stamp.channel)];
-            Set(texel, stamp.channel, old + static_cast<int>(peak * (1.0f - d2) + 0.5f));
+            // Never negative: adding a half and truncating rounds it.
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+            const int amount = static_cast<int>(peak * (1.0f - d2) + 0.5f);
+            Set(texel, stamp.channel, old + amount);
         }
     }
     mask_->MarkChanged(y0, y1);

@@ -23,6 +23,20 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     height = static_cast<int>(h);
     return true;
 }
+bool ParseRenderScale(const std::string& text, float& scale) {
+    if (text == "auto") {
+        scale = 0;
+        return true;
+    }
+    const char* end = text.data() + text.size();
+    float value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= 0.5f && value <= 1.0f)) {
+        return false;
+    }
+    scale = value;
+    return true;
+}
 }  // namespace
 
 const char* Usage() {
@@ -39,6 +53,8 @@ const char* Usage() {
            "  --fullscreen     fill the screen\n"
            "  --controls drag|chase  drag the nozzle (default) or let it chase the pointer\n"
            "  --rotate         hold left or right of the centre to turn the building\n"
+           "  --render-scale S draw the 3D scene at S (0.5 to 1) of the window's size, or auto\n"
+           "                   (the default: lower when frames take too long, higher when not)\n"
            "  --ads MODE       adverts: watch, watch-hidden-first, skip, nofill, faildisplay\n"
            "  --ads-latency S  real seconds an advert takes to load (default 1)\n"
            "  --ads-instant    adverts end at once instead of after their countdowns\n";
@@ -110,6 +126,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             o.chaseControls = v == "chase";
         } else if (arg == "--rotate") {
             o.rotate = true;
+        } else if (arg == "--render-scale") {
+            if (!value(v) || !ParseRenderScale(v, o.renderScale)) {
+                return fail("--render-scale needs auto or a number from 0.5 to 1");
+            }
         } else {
             return fail("unknown argument " + arg);
         }

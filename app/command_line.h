@@ -22,6 +22,8 @@ struct CommandLine {
     // holding left or right of the centre turns the platform (--rotate).
     bool chaseControls = false;
     bool rotate = false;
+    // The 3D scene's share of the window's size, 0.5 to 1; 0: it adapts to the frame time.
+    float renderScale = 0;
     // Advert network settings over SUDSVILLE_ADS, SUDSVILLE_ADS_LATENCY, SUDSVILLE_ADS_INSTANT
     // ("mode", "latency", "instant" with their values), checked when they are applied.
     std::vector<std::pair<std::string, std::string>> adSettings;

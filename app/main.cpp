@@ -18,6 +18,7 @@
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/renderer.h"
 #include "engine/version.h"
 #include "game/localization/language_choice.h"
 #include "packages/ads/ad_network.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     } else {
         platform = std::make_unique<engine::HeadlessPlatform>(engine);
     }
+    engine::Renderer::Get().SetResolutionScale(options.renderScale);
 
     for (const auto& [name, value] : options.adSettings) {
         if (std::optional<std::string> problem =

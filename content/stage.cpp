@@ -24,7 +24,10 @@ void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,
     part->transform()->SetLocalPosition(position);
     auto* renderer = part->AddComponent<MeshRenderer>();
     renderer->mesh = std::make_shared<engine::Mesh>(std::move(mesh));
-    renderer->SetSharedMaterial(material ? material : std::make_shared<engine::Material>());
+    // Flat colours lit once per corner: the same look as the standard shader at a fraction of
+    // its cost per pixel, and the ground and the platform are most of the screen's pixels.
+    renderer->SetSharedMaterial(
+        material ? material : std::make_shared<engine::Material>(engine::Shader::VertexLit()));
 }
 
 void BuildCameraAndLight() {

@@ -81,6 +81,9 @@ struct FrameDescription {
     std::vector<ViewDescription> offscreen;
     // The main camera's view of the screen; none: the screen is cleared to black.
     std::optional<ViewDescription> screen;
+    // The share of the screen's width and height that view is drawn at before it is stretched
+    // to the screen (0.5 to 1); the UI is drawn at the screen's own size.
+    float sceneScale = 1;
     // Drawn over the screen, back to front; null when the UI draws nothing.
     const UiDrawList* ui = nullptr;
     // The font of every world text and UI text; loaded only when there is text to write.

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <cassert>
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -40,7 +41,19 @@ void Renderer::RenderFrame() {
         return;
     }
     DescribeFrame(*engine_, frame_);
+    frame_.sceneScale = resolution_.scale();
+    // Waiting for the drawing to finish stops the CPU and the GPU working side by side, so only
+    // one frame in four is measured.
+    if (!resolution_.adaptive() || !drawsPixels() || ++framesSinceMeasured_ < 4) {
+        Draw(frame_);
+        return;
+    }
+    framesSinceMeasured_ = 0;
+    const auto start = std::chrono::steady_clock::now();
     Draw(frame_);
+    FinishDrawing();
+    resolution_.Update(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {
@@ -56,6 +69,7 @@ std::optional<Image> Renderer::CaptureFrame(std::string& error) {
         return Capture(FrameDescription{}, error);
     }
     DescribeFrame(*engine_, frame_);
+    frame_.sceneScale = resolution_.scale();
     // Only the screen is read: the targets keep what the last frame drew into them.
     frame_.offscreen.clear();
     return Capture(frame_, error);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/frame.h"
+#include "engine/render/resolution_scale.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -53,6 +54,12 @@ public:
     // Writes the current frame as a PNG file; the error text when that failed.
     std::optional<std::string> SaveScreenshot(const std::string& path);
 
+    // The 3D scene's share of the window's size (resolution_scale.h). `scale` 0.5 to 1 fixes
+    // it (at 1 by default), 0 lets it adapt to how long frames take to draw.
+    void SetResolutionScale(float scale) { resolution_.Fix(scale); }
+    float resolutionScale() const { return resolution_.scale(); }
+    ResolutionScale& resolution() { return resolution_; }
+
 protected:
     // A back end's part: draw `frame` (offscreen views into their targets, then the screen).
     virtual void Draw(const FrameDescription& frame) = 0;
@@ -60,8 +67,12 @@ protected:
     virtual bool DrawOffscreen(const FrameDescription& frame) = 0;
     // Draws the screen part of `frame` somewhere it can be read back, and reads it.
     virtual std::optional<Image> Capture(const FrameDescription& frame, std::string& error) = 0;
+    // Waits until what Draw asked for is drawn, so that its time can be measured.
+    virtual void FinishDrawing() {}
 
 private:
+    ResolutionScale resolution_;
+    int framesSinceMeasured_ = 0;
     Engine* engine_ = nullptr;  // the engine this renderer draws; set when it is installed
     FrameDescription frame_;    // rebuilt for every drawing
 };

@@ -57,7 +57,45 @@ void main() {
 }
 )";
 
+// The light of kLitFragment, worked out at the corners and blended across.
+constexpr const char* kVertexLitVertex = R"(#version 300 es
+in vec3 a_position;
+in vec3 a_normal;
+in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform mat3 u_normalMatrix;
+uniform vec4 _Color;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+out vec4 v_color;
+void main() {
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    vec4 base = a_color * _Color;
+    v_color = vec4(base.rgb * (u_ambient + u_lightColor * diffuse), base.a);
+    gl_Position = u_projection * u_view * u_model * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kVertexLitFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color;
+}
+)";
+
 }  // namespace
+
+std::shared_ptr<Shader> Shader::VertexLit() {
+    static const auto shader =
+        std::make_shared<Shader>(Shader{"VertexLit", kVertexLitVertex, kVertexLitFragment});
+    return shader;
+}
 
 std::shared_ptr<Shader> Shader::Lit() {
     static const auto shader =

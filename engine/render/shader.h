@@ -23,6 +23,10 @@ struct Shader {
     // Vertex colour × _Color × _MainTex, lit by the directional light with a soft wrap and the
     // ambient light.
     static std::shared_ptr<Shader> Lit();
+    // Vertex colour × _Color lit as Lit() lights it, but once per vertex and with no texture: as
+    // cheap a pixel as there is, for large flat or gently curved surfaces that look the same
+    // either way (the ground, the platform). Not for double-sided materials.
+    static std::shared_ptr<Shader> VertexLit();
     // Vertex colour × _Color × _MainTex, no lighting (sky, glow, flat decals).
     static std::shared_ptr<Shader> Unlit();
 };

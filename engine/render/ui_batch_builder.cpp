@@ -34,7 +34,9 @@ void UseTexture(UiGeometry& g, const std::shared_ptr<Texture>& texture) {
 
 void AddImage(UiGeometry& g, const UiDrawItem& item) {
     const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0) {
+    // A see-through image (a fader at rest, a hidden panel) changes no pixel: not drawn at all,
+    // which on a full-screen one saves a blended pass over every pixel.
+    if (fill <= 0 || item.color.a <= 0) {
         return;
     }
     glm::vec2 max = item.max;

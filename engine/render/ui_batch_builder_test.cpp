@@ -83,5 +83,19 @@ TEST(UiBatchBuilderTest, FillAmountCutsTheImageFromTheRight) {
     }
 }
 
+// A fader at rest or a panel faded out covers the screen with nothing: no quad, so no blended
+// pass over every pixel; the least visible alpha is still drawn.
+TEST(UiBatchBuilderTest, SeeThroughImagesAreNotDrawn) {
+    for (const float alpha : {0.0f, 0.01f}) {
+        UiDrawList list;
+        list.items.push_back(ImageItem(SpriteOn(SomeTexture(), {0, 0, 1, 1})));
+        list.items.back().color = {0, 0, 0, alpha};
+        list.items.push_back(ImageItem(nullptr));
+        list.items.back().color = {1, 1, 1, alpha};
+        const UiGeometry g = BuildUiGeometry(list, nullptr);
+        EXPECT_EQ(g.vertices.size(), alpha > 0 ? 8u : 0u) << alpha;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -101,18 +101,28 @@ void PaintableSurface::Paint(const Stamp& stamp) {
     }
     const auto& rgba = mask_->image().rgba;
     const float peak = 255.0f * std::clamp(stamp.strength, 0.0f, 1.0f);
+    // The soft edge, 1 - (distance / r)^2, needs only the squared distance: no square root, and
+    // the amount is never negative, so adding a half and truncating rounds it.
+    const float inverseR2 = 1.0f / (r * r);
     for (int y = y0; y <= y1; ++y) {
+        const float dy = static_cast<float>(y) + 0.5f - cy;
+        const float dy2 = dy * dy * inverseR2;
+        if (dy2 >= 1.0f) {
+            continue;
+        }
+        const size_t row = static_cast<size_t>(y) * width;
         for (int x = x0; x <= x1; ++x) {
-            const float d =
-                std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) /
-                r;
-            if (d >= 1.0f) {
+            const float dx = static_cast<float>(x) + 0.5f - cx;
+            const float d2 = dx * dx * inverseR2 + dy2;
+            if (d2 >= 1.0f) {
                 continue;
             }
-            const float falloff = 1.0f - d * d;  // soft edge
-            const size_t texel = static_cast<size_t>(y) * width + x;
+            const size_t texel = row + static_cast<size_t>(x);
             const int old = rgba[texel * 4 + static_cast<size_t>(stamp.channel)];
-            Set(texel, stamp.channel, old + static_cast<int>(std::lround(peak * falloff)));
+            // Never negative: adding a half and truncating rounds it.
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+            const int amount = static_cast<int>(peak * (1.0f - d2) + 0.5f);
+            Set(texel, stamp.channel, old + amount);
         }
     }
     mask_->MarkChanged(y0, y1);

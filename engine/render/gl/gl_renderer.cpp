@@ -255,6 +255,7 @@ struct GlRenderer::Impl {
     std::shared_ptr<Texture> white = MakeWhiteTexture();
     std::shared_ptr<Texture> dot = MakeDotTexture();
     std::unique_ptr<RenderTexture> capture;
+    std::unique_ptr<RenderTexture> scaled;  // the 3D scene at less than the screen's size
     FrameStats stats;
     FrameStats lastStats;
     int framesSinceSweep = 0;
@@ -276,7 +277,8 @@ struct GlRenderer::Impl {
                     const Target& target);
     static ViewUniforms MakeView(const FrameDescription& frame, const ViewDescription& view,
                                  const Target& target);
-    void DrawBackground(const ViewDescription& view, bool flip);
+    void DrawBackground(const ViewDescription& view);
+    void DrawSky(const ViewDescription& view, bool flip);
     void DrawMesh(const MeshDraw& draw, Program*& current, const ViewUniforms& uniforms);
     void DrawWorldTexts(const FrameDescription& frame, const ViewDescription& view,
                         const ViewUniforms& uniforms);
@@ -589,13 +591,19 @@ ViewUniforms GlRenderer::Impl::MakeView(const FrameDescription& frame, const Vie
     return v;
 }
 
-void GlRenderer::Impl::DrawBackground(const ViewDescription& view, bool flip) {
+void GlRenderer::Impl::DrawBackground(const ViewDescription& view) {
     const glm::vec4 bottom = view.backgroundColor;
-    const glm::vec4 top = view.backgroundTopColor;
     glClearColor(bottom.r, bottom.g, bottom.b, 1);
     glClearDepthf(1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The sky's gradient, at the far plane behind what is drawn: called after the opaque objects, so
+// the pixels they cover (the ground, the stage) are not shaded twice.
+void GlRenderer::Impl::DrawSky(const ViewDescription& view, bool flip) {
+    const glm::vec4 bottom = view.backgroundColor;
+    const glm::vec4 top = view.backgroundTopColor;
     if (top == bottom || sky.failed) {
         return;
     }
@@ -604,13 +612,17 @@ void GlRenderer::Impl::DrawBackground(const ViewDescription& view, bool flip) {
     const float data[] = {-1,       low,      bottom.r, bottom.g, bottom.b, 1,     1,     low,
                           bottom.r, bottom.g, bottom.b, 1,        1,        -low,  top.r, top.g,
                           top.b,    1,        -1,       -low,     top.r,    top.g, top.b, 1};
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky.id);
     glBindVertexArray(skyBuffer.vao);
     glBindBuffer(GL_ARRAY_BUFFER, skyBuffer.vbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDepthMask(GL_TRUE);
     ++stats.drawCalls;
     stats.triangles += 2;
 }
@@ -755,7 +767,7 @@ void GlRenderer::Impl::RenderView(const FrameDescription& frame, const ViewDescr
     glFrontFace(target.flip ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
     if (view.clearBackground) {
-        DrawBackground(view, target.flip);
+        DrawBackground(view);
     } else {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -766,6 +778,10 @@ void GlRenderer::Impl::RenderView(const FrameDescription& frame, const ViewDescr
     Program* current = nullptr;
     for (const MeshDraw& draw : view.opaque) {
         DrawMesh(draw, current, uniforms);
+    }
+    if (view.clearBackground) {
+        DrawSky(view, target.flip);
+        current = nullptr;
     }
     for (const MeshDraw& draw : view.blended) {
         DrawMesh(draw, current, uniforms);
@@ -814,7 +830,27 @@ void GlRenderer::Impl::DrawUi(const FrameDescription& frame, const Target& targe
 }
 
 void GlRenderer::Impl::RenderScreen(const FrameDescription& frame, const Target& target) {
-    if (frame.screen) {
+    const auto scaledSize = [&](int size) {
+        return std::max(1,
+                        static_cast<int>(std::lround(static_cast<float>(size) * frame.sceneScale)));
+    };
+    const int width = scaledSize(target.width);
+    const int height = scaledSize(target.height);
+    if (frame.screen && (width < target.width || height < target.height)) {
+        // Fewer pixels to shade, stretched to the screen; the UI stays sharp on top.
+        if (!scaled || scaled->width() != width || scaled->height() != height) {
+            scaled = std::make_unique<RenderTexture>(width, height);
+        }
+        GpuTexture& gpu = TargetFor(*scaled);
+        RenderView(frame, *frame.screen, Target{gpu.framebuffer, width, height, false});
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        const int top = target.flip ? 0 : target.height;
+        glBlitFramebuffer(0, 0, width, height, 0, target.height - top, target.width, top,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        ++stats.drawCalls;
+    } else if (frame.screen) {
         RenderView(frame, *frame.screen, target);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -897,6 +933,10 @@ std::optional<Image> GlRenderer::Capture(const FrameDescription& frame, std::str
         image.rgba[i] = 255;
     }
     return image;
+}
+
+void GlRenderer::FinishDrawing() {
+    glFinish();
 }
 
 FrameStats GlRenderer::lastFrameStats() const {

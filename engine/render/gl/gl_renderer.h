@@ -33,6 +33,7 @@ protected:
     void Draw(const FrameDescription& frame) override;
     bool DrawOffscreen(const FrameDescription& frame) override;
     std::optional<Image> Capture(const FrameDescription& frame, std::string& error) override;
+    void FinishDrawing() override;
 
 private:
     struct Impl;

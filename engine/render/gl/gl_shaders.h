@@ -9,7 +9,8 @@ in vec4 a_color;
 out vec4 v_color;
 void main() {
     v_color = a_color;
-    gl_Position = vec4(a_position, 0.0, 1.0);
+    // At the far plane: drawn after the opaque objects, it shades only the pixels they left.
+    gl_Position = vec4(a_position, 1.0, 1.0);
 }
 )";
 

@@ -27,6 +27,15 @@ Module['preRun'].push(function() {
       if (Module['onPersisted']) Module['onPersisted'](error || null);
     });
   };
+  // The store's write (temporary file, sync, rename, backup) runs to its end before the
+  // browser gets control back: the copy to IndexedDB starts right after it.
+  let queued = false;
+  const soon = function() {
+    if (queued) return;
+    queued = true;
+    Module['sudsvillePersisting'] = true;
+    setTimeout(function() { queued = false; persist(); }, 0);
+  };
   Module['sudsvillePersist'] = persist;
   const inData = function(path) {
     return typeof path === 'string' && (path === folder || path.indexOf(folder + '/') === 0);
@@ -36,13 +45,13 @@ Module['preRun'].push(function() {
   const rename = FS.rename;
   FS.rename = function(from, to) {
     const result = rename.apply(FS, arguments);
-    if (inData(to) || inData(from)) persist();
+    if (inData(to) || inData(from)) soon();
     return result;
   };
   const unlink = FS.unlink;
   FS.unlink = function(path) {
     const result = unlink.apply(FS, arguments);
-    if (inData(path)) persist();
+    if (inData(path)) soon();
     return result;
   };
   const close = FS.close;
@@ -50,7 +59,7 @@ Module['preRun'].push(function() {
     const path = stream && stream.path;
     const written = stream && (stream.flags & 3) !== 0;  // opened for writing
     const result = close.apply(FS, arguments);
-    if (written && inData(path)) persist();
+    if (written && inData(path)) soon();
     return result;
   };
   const store = function() { persist(); };

@@ -50,7 +50,7 @@ export async function serve(folder = site) {
 // A fresh browser profile, so every test starts as a first visit.
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sudsville-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  const args = [...(process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : []), '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,

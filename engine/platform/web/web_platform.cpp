@@ -15,27 +15,31 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
 
+// The page's side of the back end, in JavaScript (clang-format would break its operators).
+// clang-format off
+
 // Web Audio starts suspended until the player touches the page: the first touch, click or key
 // resumes every OpenAL context emscripten made.
 EM_JS(void, sudsville_unlock_audio_on_first_gesture, (), {
     const unlock = function() {
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL !== 'undefined' && AL.contexts) {
             for (const id in AL.contexts) {
                 const context = AL.contexts[id];
-                if (context&& context.audioCtx&& context.audioCtx.state != = 'running') {
+                if (context && context.audioCtx && context.audioCtx.state !== 'running') {
                     context.audioCtx.resume();
                 }
             }
         }
     };
-    [ 'touchend', 'mousedown', 'keydown' ].forEach(function(name) {
-        window.addEventListener(name, unlock, {capture : true, passive : true});
+    ['touchend', 'mousedown', 'keydown'].forEach(function(name) {
+        window.addEventListener(name, unlock, {capture: true, passive: true});
     });
 });
 
 // A new browsing context that cannot reach back into the game's page.
-EM_JS(void, sudsville_open_link, (const char* url),
-      { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
+EM_JS(void, sudsville_open_link, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+});
 
 EM_JS(void, sudsville_canvas_css_size, (double* width, double* height), {
     const canvas = document.getElementById('canvas');
@@ -45,14 +49,14 @@ EM_JS(void, sudsville_canvas_css_size, (double* width, double* height), {
 });
 
 EM_JS(void, sudsville_first_frame_shown, (), {
-    if (Module.onFirstFrame)
-        Module.onFirstFrame();
+    if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
 EM_JS(void, sudsville_show_start_error, (const char* message), {
-    if (Module.onGameError)
-        Module.onGameError(UTF8ToString(message));
+    if (Module.onGameError) Module.onGameError(UTF8ToString(message));
 });
+
+// clang-format on
 
 namespace {
 

@@ -2,13 +2,15 @@
 
 #include <emscripten/emscripten.h>
 
+// clang-format off
 EM_JS(void, sudsville_vibrate, (const int* steps, int count), {
-    if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') {
+    if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') {
         return;
     }
     const list = Array.from(HEAP32.subarray(steps >> 2, (steps >> 2) + count));
     navigator.vibrate(list.length > 0 ? list : 0);
 });
+// clang-format on
 
 namespace engine {
 

@@ -7,6 +7,9 @@ function(sudsville_warnings target)
     if(SUDSVILLE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    if(EMSCRIPTEN)
+        target_compile_options(${target} PRIVATE ${SUDSVILLE_WEB_WARNING_EXCEPTIONS})
+    endif()
 endfunction()
 
 # sudsville_layer(NAME <name> DIR <folder> [EXCLUDE <regex>] [DEPS <targets>...]
@@ -36,7 +39,7 @@ function(sudsville_layer)
         target_link_libraries(${lib} INTERFACE ${L_DEPS})
     endif()
 
-    if(tests)
+    if(tests AND NOT EMSCRIPTEN)
         set(test_exe ${L_NAME}_tests)
         add_executable(${test_exe} ${tests})
         target_link_libraries(${test_exe} PRIVATE ${lib} ${L_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

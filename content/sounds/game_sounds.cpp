@@ -206,6 +206,13 @@ namespace {
 
 using Tracks = std::vector<std::shared_ptr<engine::AudioClip>>;
 
+// The browser build has no threads: the music is made on the spot when it is first asked for.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kWorker = std::launch::deferred;
+#else
+constexpr std::launch kWorker = std::launch::async;
+#endif
+
 std::shared_future<Tracks>& MusicFuture() {
     static std::shared_future<Tracks> future;
     return future;
@@ -216,7 +223,7 @@ Tracks RenderAllMusic() {
     std::vector<std::future<Mono>> parts;
     parts.reserve(kMusicTracks);
     for (int i = 0; i < kMusicTracks; ++i) {
-        parts.push_back(std::async(std::launch::async, RenderMusicTrack, i));
+        parts.push_back(std::async(kWorker, RenderMusicTrack, i));
     }
     Tracks tracks;
     for (int i = 0; i < kMusicTracks; ++i) {
@@ -230,13 +237,16 @@ Tracks RenderAllMusic() {
 
 void StartMusic() {
     if (!MusicFuture().valid()) {
-        MusicFuture() = std::async(std::launch::async, RenderAllMusic).share();
+        MusicFuture() = std::async(kWorker, RenderAllMusic).share();
     }
 }
 
 bool MusicReady() {
-    return MusicFuture().valid() &&
-           MusicFuture().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!MusicFuture().valid()) {
+        return false;
+    }
+    const std::future_status status = MusicFuture().wait_for(std::chrono::seconds(0));
+    return status == std::future_status::ready || status == std::future_status::deferred;
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks() {

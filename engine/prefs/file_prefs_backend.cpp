@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/prefs/crc32.h"
 #include "engine/prefs/prefs_log.h"
 
 namespace engine {
@@ -35,8 +35,8 @@ std::string Reason(int error) {
 }
 
 std::string Crc32Text(const std::string& text) {
-    // zlib's CRC-32 is the one SDL_crc32 computed, so stored files keep their checksums.
-    const uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    // zlib's CRC-32, the one SDL_crc32 computed, so stored files keep their checksums.
+    const uint32_t crc = Crc32(text);
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(crc));
     return hex;

@@ -121,6 +121,8 @@ void OpenAlBackend::ReleaseIdleLargeBuffers() {
     if (released) {
         malloc_trim(0);
     }
+#else
+    (void)released;
 #endif
 }
 

@@ -1,0 +1,60 @@
+// The game in a phone's browser: the engine on the web back end, the progress in the browser's
+// persistent storage (mounted at /data by the page's script), frames on requestAnimationFrame.
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/driver_hooks.h"
+#include "app/script_driver.h"
+#include "content/content.h"
+#include "engine/engine.h"
+#include "engine/platform/web/web_platform.h"
+
+namespace {
+
+constexpr double kDriverFrame = 1.0 / 60;
+
+}  // namespace
+
+int main() {
+    // Everything lives on the heap: the browser's frame loop outlives main().
+    engine::EngineOptions options;
+    options.dataDir = "/data";
+    options.seed = std::random_device{}();
+    auto* engine = new engine::Engine(options);
+
+    std::string error;
+    std::unique_ptr<engine::WebPlatform> created = engine::WebPlatform::Create(*engine, error);
+    if (!created) {
+        engine::Log::Error("sudsville: " + error);
+        engine::WebPlatform::ShowStartError(error);
+        return 1;
+    }
+    engine::WebPlatform* platform = created.release();
+
+    content::RegisterContent(*engine);
+    engine->scenes.LoadNow(0);
+
+    // The browser tests drive the page with the desktop's script driver, one line at a time.
+    auto* out = new std::ostringstream;
+    auto stepFrame = [engine, platform] {
+        platform->PollEvents(*engine);
+        engine->Step(kDriverFrame);
+        platform->Present(*engine);
+    };
+    auto* driver = new app::ScriptDriver(*engine, *out, kDriverFrame, stepFrame,
+                                         app::MakeDriverHooks(*engine, *platform));
+    engine::WebPlatform::ServeDriver(
+        [driver, out, lineNumber = 0](const std::string& line) mutable {
+            out->str("");
+            driver->RunLine(line, ++lineNumber);
+            return out->str();
+        });
+
+    platform->RunFrames([engine, platform](double delta) {
+        platform->PollEvents(*engine);
+        engine->Step(delta);
+        platform->Present(*engine);
+    });
+}

@@ -1,0 +1,70 @@
+// Runs before the game's main(): the progress folder /data on the browser's persistent storage
+// (IndexedDB through emscripten's IDBFS), read in before the game starts, and written back as
+// soon as the game has replaced a file in it.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
+  const folder = '/data';
+  FS.mkdir(folder);
+  FS.mount(IDBFS, {}, folder);
+  addRunDependency('sudsville-data');
+  FS.syncfs(true, function(error) {
+    if (error) console.warn('sudsville: the saved progress could not be read: ' + error);
+    removeRunDependency('sudsville-data');
+  });
+
+  // One write to IndexedDB at a time; a change during one makes one more afterwards.
+  let writing = false;
+  let again = false;
+  const persist = function() {
+    if (writing) { again = true; return; }
+    writing = true;
+    Module['sudsvillePersisting'] = true;
+    FS.syncfs(false, function(error) {
+      writing = false;
+      if (error) console.warn('sudsville: the progress could not be stored: ' + error);
+      if (again) { again = false; persist(); return; }
+      Module['sudsvillePersisting'] = false;
+      if (Module['onPersisted']) Module['onPersisted'](error || null);
+    });
+  };
+  // The store's write (temporary file, sync, rename, backup) runs to its end before the
+  // browser gets control back: the copy to IndexedDB starts right after it.
+  let queued = false;
+  const soon = function() {
+    if (queued) return;
+    queued = true;
+    Module['sudsvillePersisting'] = true;
+    setTimeout(function() { queued = false; persist(); }, 0);
+  };
+  Module['sudsvillePersist'] = persist;
+  const inData = function(path) {
+    return typeof path === 'string' && (path === folder || path.indexOf(folder + '/') === 0);
+  };
+  // The store writes a temporary file, syncs it and renames it over the record: each rename or
+  // removal in /data is a finished change to keep.
+  const rename = FS.rename;
+  FS.rename = function(from, to) {
+    const result = rename.apply(FS, arguments);
+    if (inData(to) || inData(from)) soon();
+    return result;
+  };
+  const unlink = FS.unlink;
+  FS.unlink = function(path) {
+    const result = unlink.apply(FS, arguments);
+    if (inData(path)) soon();
+    return result;
+  };
+  const close = FS.close;
+  FS.close = function(stream) {
+    const path = stream && stream.path;
+    const written = stream && (stream.flags & 3) !== 0;  // opened for writing
+    const result = close.apply(FS, arguments);
+    if (written && inData(path)) soon();
+    return result;
+  };
+  const store = function() { persist(); };
+  window.addEventListener('pagehide', store);
+  document.addEventListener('visibilitychange', function() {
+    if (document.visibilityState === 'hidden') store();
+  });
+});

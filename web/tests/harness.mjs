@@ -1,0 +1,186 @@
+// Drives the web build in Debian's chromium through playwright-core: a phone-sized page
+// (390 x 844 CSS pixels at device pixel ratio 3, touch only), real touch events through the
+// DevTools protocol, and the page's driver hook (window.sudsville.driver) for `state`, `ui`,
+// `tapui` and `events`, so the tests read as the desktop scenario tests do.
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const site = process.env.SUDSVILLE_WEB_SITE || path.resolve(here, '../../build/web/site');
+export const viewport = { width: 390, height: 844 };
+export const ratio = 3;
+
+// Chromium from $CHROMIUM, else the first on PATH.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to its path)');
+}
+
+// The page's folder served on a free loopback port by python's http.server.
+export async function serve(folder = site) {
+  if (!fs.existsSync(path.join(folder, 'sudsville.wasm'))) {
+    throw new Error(`no web build in ${folder} (cmake --preset web && cmake --build --preset web)`);
+  }
+  const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1'],
+                       { cwd: folder, stdio: ['ignore', 'pipe', 'pipe'] });
+  const port = await new Promise((resolve, reject) => {
+    let seen = '';
+    const look = (chunk) => {
+      seen += chunk.toString();
+      const m = /port (\d+)/.exec(seen);
+      if (m) resolve(Number(m[1]));
+    };
+    server.stdout.on('data', look);
+    server.stderr.on('data', look);
+    server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${seen}`)));
+    setTimeout(() => reject(new Error('http.server did not start')), 10000);
+  });
+  return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
+}
+
+// A fresh browser profile, so every test starts as a first visit.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sudsville-chromium-'));
+  const args = [...(process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : []), '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args,
+    viewport, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
+  });
+  const close = async () => {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+// Opens the game on `page`, collecting console errors; resolves at the first frame drawn.
+export async function open(page, url, { query = 'driver' } = {}) {
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  const started = Date.now();
+  await page.goto(`${url}index.html?${query}`);
+  await page.waitForFunction(() => window.sudsvilleFirstFrame !== undefined, null,
+                             { timeout: 60000 });
+  const firstFrame = await page.evaluate(() => window.sudsvilleFirstFrame);
+  return { errors, firstFrame, wall: Date.now() - started };
+}
+
+// One driver line; its answers (one JSON object each).
+export async function driver(page, line) {
+  return page.evaluate((l) => window.sudsville.driver(l), line);
+}
+
+export async function state(page) {
+  const [answer] = await driver(page, 'state');
+  return answer;
+}
+
+export function screenOf(snapshot, kind) {
+  for (const screen of snapshot.screens || []) {
+    if (kind in screen) return screen[kind];
+  }
+  return null;
+}
+
+// The CSS point at the centre of the active UI element `name` (the driver's screen pixels have
+// their origin bottom-left, the page's top-left), or null.
+export async function locate(page, name) {
+  const [{ ui }] = await driver(page, 'ui');
+  const element = ui.find((e) => e.name === name && e.shown && e.interactable);
+  if (!element) return null;
+  const height = viewport.height * ratio;
+  return { x: (element.rect.x + element.rect.w / 2) / ratio,
+           y: (height - (element.rect.y + element.rect.h / 2)) / ratio };
+}
+
+export class Finger {
+  constructor(session) { this.session = session; }
+
+  static async on(page) { return new Finger(await page.context().newCDPSession(page)); }
+
+  async touch(type, points) {
+    await this.session.send('Input.dispatchTouchEvent',
+                            { type, touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id })) });
+  }
+
+  async tap(at) {
+    await this.touch('touchStart', [at]);
+    await sleep(50);
+    await this.touch('touchEnd', []);
+    await sleep(50);
+  }
+
+  // A straight drag from `from` to `to` over `seconds`, one move an animation frame.
+  async drag(from, to, seconds) {
+    await this.touch('touchStart', [from]);
+    const steps = Math.max(1, Math.round(seconds * 60));
+    for (let i = 1; i <= steps; ++i) {
+      const t = i / steps;
+      await this.touch('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
+      await sleep(1000 / 60);
+    }
+    await this.touch('touchEnd', []);
+  }
+}
+
+// Taps the UI element `name` with a finger where it is shown; fails when it is not there.
+export async function tapUi(page, finger, name) {
+  const at = await locate(page, name);
+  if (!at) throw new Error(`no active UI element ${name}`);
+  await finger.tap(at);
+}
+
+export function sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
+
+// Waits until `test(state)` holds, polling the driver; the last state either way.
+export async function waitForState(page, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last = await state(page);
+  while (!test(last) && Date.now() < end) {
+    await sleep(100);
+    last = await state(page);
+  }
+  return last;
+}
+
+// The sweep a thumb makes over the first building, scaled to the phone's screen: to the lower
+// left of the nozzle's reach, then passes up and down in short strokes drifting sideways, until
+// `done(state)` or `passes` run out. Returns the last state.
+export async function sweep(page, finger, done, passes = 30) {
+  const w = viewport.width, h = viewport.height;
+  const stroke = 0.45;
+  for (let i = 0; i < 3; ++i) {
+    await finger.drag({ x: w * 0.93, y: h * 0.58 }, { x: w * 0.07, y: h * 0.58 }, stroke);
+  }
+  for (let i = 0; i < 6; ++i) {
+    await finger.drag({ x: w / 2, y: h * 0.32 }, { x: w / 2, y: h * 0.84 }, stroke);
+  }
+  const drift = w * 32 / 540;
+  const step = 2 * 32 / 540;
+  let nozzleX = -2;
+  let direction = 1;
+  let last = await state(page);
+  for (let pass = 0; pass < passes && !done(last); ++pass) {
+    for (let s = 0; s < 6; ++s) {
+      if (Math.abs(nozzleX + step * direction) > 2) direction = -direction;
+      nozzleX += step * direction;
+      const up = s < 3;
+      const x = w / 2 - direction * drift / 2;
+      await finger.drag({ x, y: up ? h * 0.84 : h * 0.32 },
+                        { x: x + direction * drift, y: up ? h * 0.32 : h * 0.84 }, stroke);
+    }
+    last = await state(page);
+  }
+  return last;
+}

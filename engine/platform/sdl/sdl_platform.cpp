@@ -250,45 +250,17 @@ void SdlPlatform::Handle(Engine& engine, const SDL_Event& event) {
     }
 }
 
-// The first finger down drives the primary pointer (mouse button 0 and touch 0) until it lifts;
-// further fingers are touches 1, 2, … of their own.
+// SDL's fingers, in the drawable's pixels, through the router every back end shares.
 void SdlPlatform::HandleFinger(Engine& engine, const SDL_Event& event) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
     const glm::vec2 at(event.tfinger.x * static_cast<float>(dw),
                        (1.0f - event.tfinger.y) * static_cast<float>(dh));
     const int64_t finger = event.tfinger.fingerId;
-    InputState& input = engine.input;
     if (event.type == SDL_FINGERDOWN) {
-        if (primaryFinger_ < 0) {
-            primaryFinger_ = finger;
-            input.PushPrimaryDown(at);
-            return;
-        }
-        int id = 1;
-        while (std::any_of(fingers_.begin(), fingers_.end(),
-                           [id](const auto& entry) { return entry.second == id; })) {
-            ++id;
-        }
-        fingers_[finger] = id;
-        input.PushTouch(id, TouchPhase::Began, at);
-        return;
-    }
-    const bool up = event.type == SDL_FINGERUP;
-    if (finger == primaryFinger_) {
-        up ? input.PushPrimaryUp(at) : input.PushPrimaryMove(at);
-        if (up) {
-            primaryFinger_ = -1;
-        }
-        return;
-    }
-    auto it = fingers_.find(finger);
-    if (it == fingers_.end()) {
-        return;
-    }
-    input.PushTouch(it->second, up ? TouchPhase::Ended : TouchPhase::Moved, at);
-    if (up) {
-        fingers_.erase(it);
+        fingers_.Down(finger, at, engine.input);
+    } else {
+        fingers_.MoveOrUp(finger, at, event.type == SDL_FINGERUP, engine.input);
     }
 }
 

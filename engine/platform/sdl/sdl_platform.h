@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/platform/finger_router.h"
 #include "engine/platform/platform.h"
 
 struct SDL_Window;
@@ -62,8 +62,7 @@ private:
     bool vsync_ = false;
     bool videoStarted_ = false;
     double lastPresent_ = 0;
-    int64_t primaryFinger_ = -1;      // the SDL finger driving the primary pointer; -1 for none
-    std::map<int64_t, int> fingers_;  // SDL finger id -> the engine's touch id
+    FingerRouter fingers_;
 };
 
 }  // namespace engine

@@ -242,8 +242,7 @@ void WebPlatform::ToPixels(double x, double y, float& px, float& py) const {
     py = static_cast<float>(pixelHeight_ - y * sy);
 }
 
-// The first finger down drives the primary pointer (mouse button 0 and touch 0) until it lifts;
-// further fingers are touches 1, 2, … of their own.
+// The browser's changed touches, in the canvas's pixels, through the router every back end shares.
 void WebPlatform::OnTouch(int eventType, const void* raw) {
     const auto* event = static_cast<const EmscriptenTouchEvent*>(raw);
     InputState& input = engine_.input;
@@ -257,36 +256,11 @@ void WebPlatform::OnTouch(int eventType, const void* raw) {
                  at.y);
         const long finger = touch.identifier;
         if (eventType == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (primaryFinger_ < 0) {
-                primaryFinger_ = finger;
-                input.PushPrimaryDown(at);
-                continue;
-            }
-            int id = 1;
-            while (std::any_of(fingers_.begin(), fingers_.end(),
-                               [id](const auto& entry) { return entry.second == id; })) {
-                ++id;
-            }
-            fingers_[finger] = id;
-            input.PushTouch(id, TouchPhase::Began, at);
-            continue;
-        }
-        const bool up =
-            eventType == EMSCRIPTEN_EVENT_TOUCHEND || eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-        if (finger == primaryFinger_) {
-            up ? input.PushPrimaryUp(at) : input.PushPrimaryMove(at);
-            if (up) {
-                primaryFinger_ = -1;
-            }
-            continue;
-        }
-        auto it = fingers_.find(finger);
-        if (it == fingers_.end()) {
-            continue;
-        }
-        input.PushTouch(it->second, up ? TouchPhase::Ended : TouchPhase::Moved, at);
-        if (up) {
-            fingers_.erase(it);
+            fingers_.Down(finger, at, input);
+        } else {
+            const bool up =
+                eventType == EMSCRIPTEN_EVENT_TOUCHEND || eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+            fingers_.MoveOrUp(finger, at, up, input);
         }
     }
 }

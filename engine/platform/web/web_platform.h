@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/platform/finger_router.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -55,8 +55,7 @@ private:
     int context_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
     int pixelWidth_ = 1, pixelHeight_ = 1;
-    long primaryFinger_ = -1;      // the browser touch driving the primary pointer; -1 for none
-    std::map<long, int> fingers_;  // browser touch identifier -> the engine's touch id
+    FingerRouter fingers_;
     bool mouseDown_ = false;
     std::function<void(double)> frame_;
     double lastFrame_ = 0;

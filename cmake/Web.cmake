@@ -10,7 +10,8 @@ set(web_header_sources
     /usr/include/fmt
     /usr/include/spdlog
     /usr/include/tweeny
-    /usr/include/stb)
+    /usr/include/stb
+    /usr/include/rapidxml)
 foreach(source IN LISTS web_header_sources)
     if(NOT EXISTS ${source})
         message(FATAL_ERROR "the web build needs the headers in ${source} (scripts/install-deps)")

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/read_number.h"
+
 #include <charconv>
 
 namespace app {
@@ -28,13 +30,11 @@ bool ParseRenderScale(const std::string& text, float& scale) {
         scale = 0;
         return true;
     }
-    const char* end = text.data() + text.size();
-    float value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !(value >= 0.5f && value <= 1.0f)) {
+    double value = 0;
+    if (!ReadNumber(text, value) || !(value >= 0.5 && value <= 1.0)) {
         return false;
     }
-    scale = value;
+    scale = static_cast<float>(value);
     return true;
 }
 }  // namespace

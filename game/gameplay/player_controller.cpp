@@ -7,8 +7,6 @@
 
 #include "engine/render/camera.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
-#include "game/app/scene_root_container.h"
 #include "game/gameplay/building_control.h"
 
 namespace game {
@@ -21,92 +19,17 @@ constexpr float kOldDragReach = 15;
 constexpr float kGlideRate = 10;
 }  // namespace
 
-engine::Transform* PlayerController::target() const {
-    SceneRootContainer* anchors = SceneRootContainer::Instance();
-    return anchors ? anchors->objectPositions().targetTransform.get() : nullptr;
-}
-
-void PlayerController::Awake() {
-    if (!Main::instance()) {
-        return;
-    }
-    // The root outlives scene loads and may outlive this nozzle: check it is still there.
-    const engine::Ref<PlayerController> self(this);
-    Main::WaitUntil(
-        [self] {
-            if (self) {
-                self->SubscribeEvents();
-            }
-        },
-        [] { return Main::gameEventsController() != nullptr; });
-}
-
-void PlayerController::SubscribeEvents() {
-    GameEventsController* hub = Main::gameEventsController();
-    subscriptions_.push_back(
-        hub->OnFoamCompleteEvent.Subscribe({this, &PlayerController::FoamComplete}));
-    subscriptions_.push_back(
-        hub->OnClearCompleteEvent.Subscribe({this, &PlayerController::ClearComplete}));
-    subscriptions_.push_back(
-        hub->OnNewBuildingAppearEvent.Subscribe({this, &PlayerController::NewBuilding}));
-    subscriptions_.push_back(
-        hub->OnControllsTurnEvent.Subscribe({this, &PlayerController::OnControllsTurn}));
-}
-
 void PlayerController::RegisterNewBuilding(engine::GameObject* building) {
-    targetClamp = building ? building->GetComponentInChildren<BuildingControl>() : nullptr;
+    NozzleController::RegisterNewBuilding(building);
     yMin = 1;
     if (targetClamp && targetClamp->targetUp) {
         yMax = targetClamp->targetUp->position().y + maxHeightDelta;
     }
 }
 
-void PlayerController::NewBuilding(engine::GameObject* building) {
-    SetActive(FoamDispenser, true);
-    SetActive(WaterDispenser, false);
-    RegisterNewBuilding(building);
-}
-
-void PlayerController::FoamComplete() {
-    SetActive(FoamDispenser, false);
-    SetActive(WaterDispenser, true);
-}
-
-void PlayerController::ClearComplete() {
-    SetActive(WaterDispenser, false);
-}
-
-void PlayerController::SetActive(engine::Transform* jet, bool value) {
-    if (jet) {
-        jet->gameObject()->SetActive(value);
-    }
-}
-
-glm::vec2 PlayerController::NormalisedPointer() {
-    const glm::vec3 pointer = engine::Input::mousePosition();
-    return {pointer.x / static_cast<float>(engine::Screen::width()),
-            pointer.y / static_cast<float>(engine::Screen::height())};
-}
-
 void PlayerController::Update() {
     LookAtTarget();
-    if (engine::Input::GetMouseButtonDown(0) && controlsAvailable) {
-        lastMousePosition = NormalisedPointer();
-    }
-    if (engine::Input::GetMouseButton(0) && controlsAvailable && IsDrag()) {
-        SetSprayPosition();
-    }
-}
-
-bool PlayerController::IsDrag() {
-    const glm::vec2 current = NormalisedPointer();
-    relativeDragVector = (current - lastMousePosition) / engine::Time::deltaTime();
-    lastMousePosition = current;
-    if (glm::length(relativeDragVector) > mouseMoveThreshold) {
-        return true;
-    }
-    relativeDragVector = glm::vec2(0);
-    return false;
+    FollowDrag();
 }
 
 void PlayerController::SetSprayPosition() {

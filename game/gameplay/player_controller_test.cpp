@@ -5,20 +5,16 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/render/camera.h"
-#include "game/app/main.h"
-#include "game/app/scene_root_container.h"
-#include "game/gameplay/building_control.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/nozzle_test_support.h"
 
 namespace game {
 namespace {
 
 constexpr float kTolerance = 1e-3f;
-constexpr double kFrame = 1.0 / 64;
-constexpr float kDt = 1.0f / 64;
+constexpr double kFrame = testing::kNozzleFrame;
+constexpr float kDt = testing::kNozzleDt;
 constexpr float kRigHeight = 0.35f;
-constexpr float kBottomMark = 0.35f;  // world heights of the building's marks
-constexpr float kTopMark = 2.85f;
+using testing::kTopMark;
 // The camera stands level, 6.4 in front of the rig's plane: every pointer point lies in it.
 constexpr float kCameraDistance = 6.4f;
 
@@ -28,41 +24,15 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
         << expected.y << ", " << expected.z << ")";
 }
 
-// The root with its hub, the aim target, a level camera facing the rig at the screen's centre, the
-// rig with the chasing nozzle 1.5 above it and its two jets, and a building marked 0.35..2.85.
-class ChasingNozzleTest : public engine::testing::EngineTest {
+// The nozzle's stage with a level camera facing the rig at the screen's centre and the chasing
+// nozzle with its two jets.
+class ChasingNozzleTest : public testing::NozzleTest {
 protected:
-    ChasingNozzleTest() {
-        engine.screen.width = 512;
-        engine.screen.height = 1024;
-        auto* root = engine::GameObject::Create("Main")->AddComponent<Main>();
-        root->components = std::make_unique<Main::Components>();
-        root->components->gameEventsController = std::make_unique<GameEventsController>();
-        MakeAnchors();
+    ChasingNozzleTest() : NozzleTest(kRigHeight) {
         engine::GameObject* camera = engine::GameObject::Create("Camera");
         camera->transform()->SetPosition({0, kRigHeight + 1.5f, -3.6f - kCameraDistance});
         camera->AddComponent<engine::Camera>()->fieldOfView = 60;
-        MakeRig();
-        MakeBuilding();
-    }
-
-    void MakeAnchors() {
-        auto* anchors = engine::GameObject::Create("SceneRoot")->AddComponent<SceneRootContainer>();
-        auto& positions = anchors->_objectPositions;
-        positions.buildingsRoot = engine::GameObject::Create("BuildingsRoot")->transform();
-        positions.canvasRoot = engine::GameObject::Create("Canvas")->transform();
-        aim = engine::GameObject::Create("AimTarget")->transform();
-        aim->SetPosition({0, 1.5f, 0});
-        positions.targetTransform = aim;
-    }
-
-    void MakeRig() {
-        rig = engine::GameObject::Create("NozzleRig")->transform();
-        rig->SetPosition({0, kRigHeight, -3.6f});
-        engine::GameObject* nozzleObject = engine::GameObject::Create("Nozzle", rig);
-        nozzle = nozzleObject->transform();
-        nozzle->SetLocalPosition({0, 1.5f, 0});
-        controller = nozzleObject->AddComponent<PlayerController>();
+        controller = nozzle->gameObject()->AddComponent<PlayerController>();
         controller->xMin = -2;
         controller->xMax = 2;
         controller->dispenserFromCameraOffset = kCameraDistance;
@@ -70,41 +40,11 @@ protected:
         controller->WaterDispenser = MakeJet("WaterJet");
     }
 
-    engine::Transform* MakeJet(const char* name) {
-        engine::GameObject* jet = engine::GameObject::Create(name, nozzle);
-        jet->SetActive(false);
-        return jet->transform();
-    }
-
-    void MakeBuilding() {
-        building = engine::GameObject::Create("Building");
-        building->transform()->SetPosition({0, kBottomMark, 0});
-        engine::GameObject* body = engine::GameObject::Create("Body", building->transform());
-        auto* control = body->AddComponent<BuildingControl>();
-        control->targetDown = engine::GameObject::Create("Down", body->transform())->transform();
-        control->targetUp = engine::GameObject::Create("Up", body->transform())->transform();
-        control->targetUp->SetLocalPosition({0, kTopMark - kBottomMark, 0});
-    }
-
-    GameEventsController& hub() { return *Main::gameEventsController(); }
-    void Announce() {
-        Frames(1, kFrame);  // the hub subscription waits for the first frame step
-        hub().NewBuildingAppear(building);
-    }
-
     // The world point the pointer at `at` stands for, in the rig's plane.
     glm::vec3 PointerPoint(glm::vec2 at) const {
         return engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, kCameraDistance});
     }
 
-    void Down(glm::vec2 at) {
-        engine.input.PushPrimaryDown(at);
-        Frames(1, kFrame);
-    }
-    void MoveTo(glm::vec2 at) {
-        engine.input.PushPrimaryMove(at);
-        Frames(1, kFrame);
-    }
     // A press at `from`, moving fast enough to count, `frames` frames towards and then on `to`.
     void DragTo(glm::vec2 from, glm::vec2 to, int frames) {
         Down(from);
@@ -113,17 +53,10 @@ protected:
             const float wobble = (i % 2 == 0) ? 6.0f : -6.0f;
             MoveTo(i == 1 ? to : to + glm::vec2(wobble, 0));
         }
-        engine.input.PushPrimaryUp(to);
-        Frames(1, kFrame);
+        Up(to);
     }
 
-    bool Active(engine::Transform* jet) const { return jet->gameObject()->activeSelf(); }
-
-    engine::Transform* aim = nullptr;
-    engine::Transform* rig = nullptr;
-    engine::Transform* nozzle = nullptr;
     PlayerController* controller = nullptr;
-    engine::GameObject* building = nullptr;
 };
 
 TEST_F(ChasingNozzleTest, BeforeABuildingADragPinsTheLocalHeightToZero) {

@@ -4,97 +4,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/app/main.h"
-#include "game/app/scene_root_container.h"
 #include "game/gameplay/building_control.h"
 
 namespace game {
-
-engine::Transform* PlayerControllerV2::target() const {
-    SceneRootContainer* anchors = SceneRootContainer::Instance();
-    return anchors ? anchors->objectPositions().targetTransform.get() : nullptr;
-}
-
-void PlayerControllerV2::Awake() {
-    if (!Main::instance()) {
-        return;
-    }
-    // The root outlives scene loads and may outlive this nozzle: check it is still there.
-    const engine::Ref<PlayerControllerV2> self(this);
-    Main::WaitUntil(
-        [self] {
-            if (self) {
-                self->SubscribeEvents();
-            }
-        },
-        [] { return Main::gameEventsController() != nullptr; });
-}
-
-void PlayerControllerV2::SubscribeEvents() {
-    GameEventsController* hub = Main::gameEventsController();
-    subscriptions_.push_back(
-        hub->OnFoamCompleteEvent.Subscribe({this, &PlayerControllerV2::FoamComplete}));
-    subscriptions_.push_back(
-        hub->OnClearCompleteEvent.Subscribe({this, &PlayerControllerV2::ClearComplete}));
-    subscriptions_.push_back(
-        hub->OnNewBuildingAppearEvent.Subscribe({this, &PlayerControllerV2::NewBuilding}));
-    subscriptions_.push_back(
-        hub->OnControllsTurnEvent.Subscribe({this, &PlayerControllerV2::OnControllsTurn}));
-}
-
-void PlayerControllerV2::RegisterNewBuilding(engine::GameObject* building) {
-    targetClamp = building ? building->GetComponentInChildren<BuildingControl>() : nullptr;
-}
-
-void PlayerControllerV2::NewBuilding(engine::GameObject* building) {
-    SetActive(FoamDispenser, true);
-    SetActive(WaterDispenser, false);
-    RegisterNewBuilding(building);
-}
-
-void PlayerControllerV2::FoamComplete() {
-    SetActive(FoamDispenser, false);
-    SetActive(WaterDispenser, true);
-}
-
-void PlayerControllerV2::ClearComplete() {
-    SetActive(WaterDispenser, false);
-}
-
-void PlayerControllerV2::SetActive(engine::Transform* jet, bool value) {
-    if (jet) {
-        jet->gameObject()->SetActive(value);
-    }
-}
-
-glm::vec2 PlayerControllerV2::NormalisedPointer() {
-    const glm::vec3 pointer = engine::Input::mousePosition();
-    return {pointer.x / static_cast<float>(engine::Screen::width()),
-            pointer.y / static_cast<float>(engine::Screen::height())};
-}
 
 void PlayerControllerV2::Update() {
     if (!targetClamp) {
         return;
     }
-    // The press starts from where the finger is, so its first frame never moves the nozzle.
-    if (engine::Input::GetMouseButtonDown(0) && controlsAvailable) {
-        lastMousePosition = NormalisedPointer();
-    }
-    if (engine::Input::GetMouseButton(0) && controlsAvailable && IsDrag()) {
-        SetSprayPosition();
-    }
-}
-
-bool PlayerControllerV2::IsDrag() {
-    const glm::vec2 current = NormalisedPointer();
-    relativeDragVector = (current - lastMousePosition) / engine::Time::deltaTime();
-    lastMousePosition = current;
-    if (glm::length(relativeDragVector) > mouseMoveThreshold) {
-        return true;
-    }
-    relativeDragVector = glm::vec2(0);
-    return false;
+    FollowDrag();
 }
 
 void PlayerControllerV2::SetSprayPosition() {

@@ -7,20 +7,16 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/epsilon.hpp>
 
-#include "game/app/main.h"
-#include "game/app/scene_root_container.h"
-#include "game/gameplay/building_control.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/support/nozzle_test_support.h"
 
 namespace game {
 namespace {
 
 constexpr float kTolerance = 1e-4f;
-// A frame of exactly 1/64 s on a 512 x 1024 screen: pointer steps, speeds and moves are exact.
-constexpr double kFrame = 1.0 / 64;
-constexpr float kDt = 1.0f / 64;
-constexpr float kBottomMark = 0.35f;  // world heights of the building's marks
-constexpr float kTopMark = 2.85f;
+constexpr double kFrame = testing::kNozzleFrame;
+constexpr float kDt = testing::kNozzleDt;
+using testing::kBottomMark;
+using testing::kTopMark;
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, kTolerance)))
@@ -28,82 +24,20 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
         << expected.y << ", " << expected.z << ")";
 }
 
-// The game's rig: the root with its hub, the aim target, the nozzle rig in front of the platform
-// with the nozzle 1.5 above its anchor, two jets, and a building whose marks span 0.35..2.85.
-class PlayerControllerTest : public engine::testing::EngineTest {
+// The nozzle's stage with the dragged nozzle, its two jets 0.35 ahead of it, and the anchor its
+// tilt is measured from.
+class PlayerControllerTest : public testing::NozzleTest {
 protected:
-    PlayerControllerTest() {
-        engine.screen.width = 512;
-        engine.screen.height = 1024;
-        auto* root = engine::GameObject::Create("Main")->AddComponent<Main>();
-        root->components = std::make_unique<Main::Components>();
-        root->components->gameEventsController = std::make_unique<GameEventsController>();
-        MakeAnchors();
-        MakeRig();
-        MakeBuilding();
-    }
-
-    void MakeAnchors() {
-        auto* anchors = engine::GameObject::Create("SceneRoot")->AddComponent<SceneRootContainer>();
-        auto& positions = anchors->_objectPositions;
-        positions.buildingsRoot = engine::GameObject::Create("BuildingsRoot")->transform();
-        positions.canvasRoot = engine::GameObject::Create("Canvas")->transform();
-        aim = engine::GameObject::Create("AimTarget")->transform();
-        aim->SetPosition({0, 1.5f, 0});
-        positions.targetTransform = aim;
-    }
-
-    void MakeRig() {
-        rig = engine::GameObject::Create("NozzleRig")->transform();
-        rig->SetPosition({0, 0.35f, -3.6f});
-        engine::Transform* anchor = engine::GameObject::Create("NozzleAnchor", rig)->transform();
-        engine::GameObject* nozzleObject = engine::GameObject::Create("Nozzle", rig);
-        nozzle = nozzleObject->transform();
-        nozzle->SetLocalPosition({0, 1.5f, 0});
-        controller = nozzleObject->AddComponent<PlayerControllerV2>();
+    PlayerControllerTest() : NozzleTest(0.35f) {
+        controller = nozzle->gameObject()->AddComponent<PlayerControllerV2>();
         controller->xMin = -2;
         controller->xMax = 2;
-        controller->playerVerticalAnchor = anchor;
-        controller->FoamDispenser = MakeJet("FoamJet");
-        controller->WaterDispenser = MakeJet("WaterJet");
+        controller->playerVerticalAnchor =
+            engine::GameObject::Create("NozzleAnchor", rig)->transform();
+        controller->FoamDispenser = MakeJet("FoamJet", {0, 0, 0.35f});
+        controller->WaterDispenser = MakeJet("WaterJet", {0, 0, 0.35f});
     }
 
-    engine::Transform* MakeJet(const char* name) {
-        engine::GameObject* jet = engine::GameObject::Create(name, nozzle);
-        jet->transform()->SetLocalPosition({0, 0, 0.35f});
-        jet->SetActive(false);
-        return jet->transform();
-    }
-
-    void MakeBuilding() {
-        building = engine::GameObject::Create("Building");
-        building->transform()->SetPosition({0, 0.35f, 0});
-        engine::GameObject* body = engine::GameObject::Create("Body", building->transform());
-        auto* control = body->AddComponent<BuildingControl>();
-        control->targetDown = engine::GameObject::Create("Down", body->transform())->transform();
-        control->targetUp = engine::GameObject::Create("Up", body->transform())->transform();
-        control->targetUp->SetLocalPosition({0, kTopMark - kBottomMark, 0});
-    }
-
-    GameEventsController& hub() { return *Main::gameEventsController(); }
-    // The hub subscription waits for the first frame step.
-    void Announce() {
-        Frames(1, kFrame);
-        hub().NewBuildingAppear(building);
-    }
-
-    void Down(glm::vec2 at) {
-        engine.input.PushPrimaryDown(at);
-        Frames(1, kFrame);
-    }
-    void MoveTo(glm::vec2 at) {
-        engine.input.PushPrimaryMove(at);
-        Frames(1, kFrame);
-    }
-    void Up(glm::vec2 at) {
-        engine.input.PushPrimaryUp(at);
-        Frames(1, kFrame);
-    }
     // A press at the screen centre, then `frames` moves of `step` pixels each. A finger that
     // would leave the screen lifts and presses at the centre again, as a player's strokes do.
     // `check` runs after every move.
@@ -129,13 +63,7 @@ protected:
         Drag(step, frames, [] {});
     }
 
-    bool Active(engine::Transform* jet) const { return jet->gameObject()->activeSelf(); }
-
-    engine::Transform* aim = nullptr;
-    engine::Transform* rig = nullptr;
-    engine::Transform* nozzle = nullptr;
     PlayerControllerV2* controller = nullptr;
-    engine::GameObject* building = nullptr;
 };
 
 TEST_F(PlayerControllerTest, NothingMovesBeforeABuildingIsRegistered) {
@@ -170,7 +98,7 @@ TEST_F(PlayerControllerTest, OnlyADragFasterThanTheThresholdMoves) {
     };
     Announce();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.step.x << ", " << c.step.y);
+        SCOPED_TRACE(::testing::Message() << c.step.x << ", " << c.step.y);
         nozzle->SetLocalPosition({0, 1.5f, 0});
         Down({256, 512});
         MoveTo(glm::vec2(256, 512) + c.step);
@@ -199,7 +127,7 @@ TEST_F(PlayerControllerTest, AFlickMovesAtMostPlayerSpeedTimesTheFrameOnEachAxis
     };
     Announce();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.step.x << ", " << c.step.y);
+        SCOPED_TRACE(::testing::Message() << c.step.x << ", " << c.step.y);
         nozzle->SetLocalPosition({0, 1.5f, 0});
         Down({256, 512});
         MoveTo(glm::vec2(256, 512) + c.step);
@@ -258,7 +186,7 @@ TEST_F(PlayerControllerTest, LongDragsEndAtTheBounds) {
     };
     Announce();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.step.x << ", " << c.step.y);
+        SCOPED_TRACE(::testing::Message() << c.step.x << ", " << c.step.y);
         nozzle->SetLocalPosition({0, 1.5f, 0});
         Drag(c.step, 200);  // at full speed 128 frames go from the rig's start to any bound
         EXPECT_NEAR(nozzle->localPosition().x, c.localX, kTolerance);

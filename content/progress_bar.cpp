@@ -8,6 +8,7 @@
 #include "content/hud_layout.h"
 #include "engine/core/screen.h"
 #include "engine/engine.h"
+#include "engine/render/shape_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -51,33 +52,7 @@ std::shared_ptr<engine::Sprite> RoundedSprite(const std::string& name, glm::vec2
                                               float referenceRadius) {
     const int width = std::max(2, static_cast<int>(std::lround(referenceSize.x / 2)));
     const int height = std::max(2, static_cast<int>(std::lround(referenceSize.y / 2)));
-    const float radius =
-        std::min(referenceRadius / 2, static_cast<float>(std::min(width, height)) / 2);
-    engine::Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Distance outside the rectangle shrunk by the radius, minus the radius.
-            const float px = static_cast<float>(x) + 0.5f;
-            const float py = static_cast<float>(y) + 0.5f;
-            const float dx =
-                std::max({radius - px, px - (static_cast<float>(width) - radius), 0.0f});
-            const float dy =
-                std::max({radius - py, py - (static_cast<float>(height) - radius), 0.0f});
-            const float outside = std::hypot(dx, dy) - radius;
-            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
-            texel[0] = texel[1] = texel[2] = 255;
-            texel[3] = static_cast<uint8_t>(std::lround(coverage * 255));
-        }
-    }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->pixelSize = {width, height};
-    sprite->texture = std::make_shared<engine::Texture>(std::move(image));
-    return sprite;
+    return engine::RoundedRectangleSprite(name, width, height, referenceRadius / 2);
 }
 
 RectTransform* Pinned(const char* name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 size,

@@ -6,6 +6,7 @@
 
 #include "content/ui/ui_kit.h"
 #include "engine/engine.h"
+#include "engine/render/shape_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -59,26 +60,13 @@ constexpr glm::vec4 kTrackOff{0.02f, 0.08f, 0.18f, 0.7f};
 constexpr glm::vec4 kEntryBackground{0.36f, 0.66f, 0.92f, 1};
 constexpr glm::vec4 kLink{0.55f, 0.85f, 1.0f, 1};
 
-// A white icon drawn from a signed distance (negative inside), one texel soft at the edge.
+// A white icon drawn from a signed distance (negative inside) around its centre.
 template <class Distance>
 std::shared_ptr<engine::Sprite> IconSprite(const char* name, Distance distance) {
     constexpr int kSide = 64;
-    engine::Image image;
-    image.width = image.height = kSide;
-    image.rgba.resize(static_cast<size_t>(kSide) * kSide * 4);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * kSide + x) * 4];
-            texel[0] = texel[1] = texel[2] = 255;
-            const float d = distance(x + 0.5f - kSide / 2.0f, y + 0.5f - kSide / 2.0f);
-            texel[3] = static_cast<uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255));
-        }
-    }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->pixelSize = {kSide, kSide};
-    sprite->texture = std::make_shared<engine::Texture>(std::move(image));
-    return sprite;
+    constexpr float kCentre = kSide / 2.0f;
+    return engine::ShapeSprite(
+        name, kSide, kSide, [&](float x, float y) { return distance(x - kCentre, y - kCentre); });
 }
 
 // A cog: a ring with eight teeth.

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/engine.h"
+#include "engine/render/shape_sprite.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -22,32 +23,6 @@ namespace {
 using engine::GameObject;
 using engine::ui::RectTransform;
 
-// Coverage of a texel by a shape given as a signed distance (negative inside), one texel soft.
-uint8_t Coverage(float distance) {
-    return static_cast<uint8_t>(std::lround(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255));
-}
-
-template <class Distance>
-std::shared_ptr<engine::Sprite> MakeSprite(const std::string& name, int width, int height,
-                                           Distance distance) {
-    engine::Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
-            texel[0] = texel[1] = texel[2] = 255;
-            texel[3] = Coverage(distance(x + 0.5f, y + 0.5f));
-        }
-    }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->pixelSize = {width, height};
-    sprite->texture = std::make_shared<engine::Texture>(std::move(image));
-    return sprite;
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Sprite> RoundedSprite(glm::vec2 size, float radius) {
@@ -59,11 +34,7 @@ std::shared_ptr<engine::Sprite> RoundedSprite(glm::vec2 size, float radius) {
     if (auto sprite = made[key].lock()) {
         return sprite;
     }
-    auto sprite = MakeSprite("Rounded", width, height, [&](float px, float py) {
-        const float dx = std::max({r - px, px - (width - r), 0.0f});
-        const float dy = std::max({r - py, py - (height - r), 0.0f});
-        return std::hypot(dx, dy) - r;
-    });
+    auto sprite = engine::RoundedRectangleSprite("Rounded", width, height, r);
     made[key] = sprite;
     return sprite;
 }
@@ -73,8 +44,8 @@ std::shared_ptr<engine::Sprite> CircleSprite() {
     if (auto sprite = made.lock()) {
         return sprite;
     }
-    auto sprite = MakeSprite("Circle", 64, 64,
-                             [](float px, float py) { return std::hypot(px - 32, py - 32) - 31; });
+    auto sprite = engine::ShapeSprite(
+        "Circle", 64, 64, [](float px, float py) { return std::hypot(px - 32, py - 32) - 31; });
     made = sprite;
     return sprite;
 }
@@ -108,7 +79,7 @@ std::shared_ptr<engine::Sprite> StarSprite() {
     }
     // Inside when the point is within the star's outline at its angle: the radius runs between
     // the outer and inner points linearly in angle.
-    auto sprite = MakeSprite("Star", 64, 64, [](float px, float py) {
+    auto sprite = engine::ShapeSprite("Star", 64, 64, [](float px, float py) {
         const float dx = px - 32;
         const float dy = 34 - py;
         const float r = std::hypot(dx, dy);
@@ -129,7 +100,7 @@ std::shared_ptr<engine::Sprite> AdvertSprite() {
         return sprite;
     }
     // A rounded screen with a play triangle cut out of it.
-    auto sprite = MakeSprite("Advert", 64, 48, [](float px, float py) {
+    auto sprite = engine::ShapeSprite("Advert", 64, 48, [](float px, float py) {
         const float r = 10;
         const float dx = std::max({r - px, px - (64 - r), 0.0f});
         const float dy = std::max({r - py, py - (48 - r), 0.0f});

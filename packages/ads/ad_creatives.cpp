@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/shape_sprite.h"
+
 namespace ads {
 
 namespace {
@@ -167,30 +169,7 @@ glm::vec4 Star(glm::vec2 p) {
 }  // namespace
 
 std::shared_ptr<engine::Sprite> RoundedSprite(int width, int height, float radius) {
-    engine::Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float px = static_cast<float>(x) + 0.5f;
-            const float py = static_cast<float>(y) + 0.5f;
-            const float dx =
-                std::max({radius - px, px - (static_cast<float>(width) - radius), 0.0f});
-            const float dy =
-                std::max({radius - py, py - (static_cast<float>(height) - radius), 0.0f});
-            const float outside = std::hypot(dx, dy) - radius;
-            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
-            texel[0] = texel[1] = texel[2] = 255;
-            texel[3] = static_cast<uint8_t>(std::lround(coverage * 255));
-        }
-    }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = "AdvertRounded";
-    sprite->pixelSize = {width, height};
-    sprite->texture = std::make_shared<engine::Texture>(std::move(image));
-    return sprite;
+    return engine::RoundedRectangleSprite("AdvertRounded", width, height, radius);
 }
 
 const std::vector<Creative>& Creatives() {

@@ -163,23 +163,17 @@ void BuyWindow::Rearm() {
     }
 }
 
-void BuyWindow::OnDoubleReward() {
-    UISFXManager::ClickSound();
-    if (!isActive) {
-        return;
-    }
+void BuyWindow::ShowRewardedFor(void (*reward)(BuyWindow& window)) {
     isActive = false;
-    // The advert may answer after the window has gone.
+    // The advert may answer after the window has gone, or began closing.
     engine::Ref<BuyWindow> self = this;
     ShowRewarded(
-        [self] {
+        [self, reward] {
             BuyWindow* window = self.get();
             if (!window || window->isClosing()) {
                 return;
             }
-            if (OfferRootDialogue* sequence = window->offerRootDialogue.get()) {
-                sequence->Accept(2 * window->offer, window->bought);
-            }
+            reward(*window);
             window->CloseWindow();
         },
         [self] {
@@ -187,6 +181,18 @@ void BuyWindow::OnDoubleReward() {
                 window->Rearm();
             }
         });
+}
+
+void BuyWindow::OnDoubleReward() {
+    UISFXManager::ClickSound();
+    if (!isActive) {
+        return;
+    }
+    ShowRewardedFor([](BuyWindow& window) {
+        if (OfferRootDialogue* sequence = window.offerRootDialogue.get()) {
+            sequence->Accept(2 * window.offer, window.bought);
+        }
+    });
 }
 
 void BuyWindow::OnNoThanks() {
@@ -206,24 +212,11 @@ void BuyWindow::OnSpecial() {
     if (!isActive) {
         return;
     }
-    isActive = false;
-    engine::Ref<BuyWindow> self = this;
-    ShowRewarded(
-        [self] {
-            BuyWindow* window = self.get();
-            if (!window || window->isClosing()) {
-                return;
-            }
-            if (OfferRootDialogue* sequence = window->offerRootDialogue.get()) {
-                sequence->SpecialOffer();
-            }
-            window->CloseWindow();
-        },
-        [self] {
-            if (BuyWindow* window = self.get()) {
-                window->Rearm();
-            }
-        });
+    ShowRewardedFor([](BuyWindow& window) {
+        if (OfferRootDialogue* sequence = window.offerRootDialogue.get()) {
+            sequence->SpecialOffer();
+        }
+    });
 }
 
 void BuyWindow::CloseWindow() {

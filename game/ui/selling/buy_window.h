@@ -99,6 +99,9 @@ private:
     void SetupIcon();
     // The advert's failure re-arms the window unless it is already closing.
     void Rearm();
+    // Shows a rewarded advert with the window's buttons off; once it is watched, `reward` runs
+    // and the window closes, unless the window is gone or closing by then.
+    void ShowRewardedFor(void (*reward)(BuyWindow& window));
 
     // The texts put together from the table, again on a language change.
     void ShowTexts();

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "content/content.h"
 #include "content/sounds/audio_objects.h"
 #include "content/sounds/game_sounds.h"
@@ -39,12 +40,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-engine::EngineOptions Quiet() {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    return options;
-}
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -97,7 +92,7 @@ void BM_ColdStart(benchmark::State& state) {
     for (auto _ : state) {
         const auto figures = InFreshProcess(
             [] {
-                engine::Engine engine(Quiet());
+                engine::Engine engine(bench::Quiet());
                 const auto start = Clock::now();
                 content::BuildAudio();
                 const double build = Seconds(start);
@@ -125,7 +120,7 @@ void BM_Memory(benchmark::State& state) {
     for (auto _ : state) {
         const auto figures = InFreshProcess(
             [] {
-                engine::Engine engine(Quiet());
+                engine::Engine engine(bench::Quiet());
                 double mark = ResidentBytes();
                 auto grown = [&mark] {
                     const double now = ResidentBytes();
@@ -217,7 +212,7 @@ void Collect(std::vector<engine::Behaviour*>& into) {
 }
 
 void BM_AudioFrame(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     engine.screen.width = 390;
     engine.screen.height = 844;
     UseSilentOpenAl(engine);

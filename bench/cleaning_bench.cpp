@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "content/content.h"
 #include "engine/engine.h"
 #include "engine/particles/particle_emitter.h"
@@ -14,12 +15,6 @@
 #include "game/gameplay/player_controller_v2.h"
 
 namespace {
-
-engine::EngineOptions Quiet() {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    return options;
-}
 
 // Loads the game scene, waits for the first building and turns both jets on. Returns the
 // nozzle, or nullptr when the scene did not build one.
@@ -58,7 +53,7 @@ int LiveParticles() {
 }
 
 void BM_SprayingFrameHeadless(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     auto frame = [&] { engine.Step(1.0 / 60); };
     game::PlayerControllerV2* nozzle = SprayingScene(engine, frame);
     if (!nozzle) {
@@ -75,21 +70,12 @@ void BM_SprayingFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_SprayingFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_SprayingFrameInAWindow(benchmark::State& state) {
-    engine::Engine engine(Quiet());
-    engine::WindowOptions window;
-    window.vsync = false;  // measure the work, not the display's rate
-    window.audio = false;
-    std::string error;
-    auto platform = engine::SdlPlatform::Create(engine, window, error);
+    engine::Engine engine(bench::Quiet());
+    auto platform = bench::OpenWindow(engine, state);
     if (!platform) {
-        state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
         return;
     }
-    auto frame = [&] {
-        platform->PollEvents(engine);
-        engine.Step(1.0 / 60);
-        platform->Present(engine);
-    };
+    auto frame = [&] { bench::WindowFrame(engine, *platform); };
     game::PlayerControllerV2* nozzle = SprayingScene(engine, frame);
     if (!nozzle) {
         state.SkipWithError("the game scene built no nozzle or no building");

@@ -1,6 +1,7 @@
 // One frame step of a busy scene: objects with a per-frame behaviour each and routines waiting.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 
 namespace {
@@ -19,9 +20,7 @@ engine::Routine WaitLong(engine::Behaviour* /*host*/) {
 
 void BM_FrameStep(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    engine::Engine engine(options);
+    engine::Engine engine(bench::Quiet());
     for (int i = 0; i < objects; ++i) {
         auto* spinner = engine::GameObject::Create("Spinner")->AddComponent<Spinner>();
         spinner->StartRoutine(WaitLong(spinner));

@@ -5,16 +5,11 @@
 
 #include <random>
 
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "packages/paint/paintable_surface.h"
 
 namespace {
-
-engine::EngineOptions Quiet() {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    return options;
-}
 
 // A surface of `size`² texels, a third of it painted red by random stamps.
 paint::PaintableSurface* PaintedSurface(int size) {
@@ -29,7 +24,7 @@ paint::PaintableSurface* PaintedSurface(int size) {
 }
 
 void PaintedRatioQuery(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     PaintedSurface(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(paint::GetPaintedRatio());
@@ -38,7 +33,7 @@ void PaintedRatioQuery(benchmark::State& state) {
 BENCHMARK(PaintedRatioQuery)->Arg(512)->Arg(1024);
 
 void FullRecount(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     const paint::PaintableSurface* surface = PaintedSurface(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(surface->RecountPainted(paint::Channel::Red));
@@ -48,7 +43,7 @@ BENCHMARK(FullRecount)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // Stamps of the jets' size on a 512² building mask (radius 0.16 units at 0.09 UV per unit).
 void Stamps(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     auto* surface = engine::GameObject::Create("Wall")->AddComponent<paint::PaintableSurface>(
         paint::Coverage::Full(512, 512));
     std::mt19937 random(4);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/camera.h"
@@ -102,24 +103,13 @@ void BuildReferenceFrame(engine::Engine& engine, int parts) {
 }
 
 void BM_ReferenceFrame(benchmark::State& state) {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    engine::Engine engine(options);
-    engine::WindowOptions window;
-    window.vsync = false;  // measure the work, not the display's rate
-    window.audio = false;
-    std::string error;
-    auto platform = engine::SdlPlatform::Create(engine, window, error);
+    engine::Engine engine(bench::Quiet());
+    auto platform = bench::OpenWindow(engine, state);
     if (!platform) {
-        state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
         return;
     }
     BuildReferenceFrame(engine, static_cast<int>(state.range(0)));
-    auto frame = [&] {
-        platform->PollEvents(engine);
-        engine.Step(1.0 / 60);
-        platform->Present(engine);
-    };
+    auto frame = [&] { bench::WindowFrame(engine, *platform); };
     frame();  // uploads and font baking happen once, before timing
     double seconds = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "content/content.h"
 #include "content/ui/building_icons.h"
 #include "engine/engine.h"
@@ -26,12 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-engine::EngineOptions Quiet() {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    return options;
-}
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -59,7 +54,7 @@ bool OfferVisible() {
 }
 
 void BM_ClearCompleteToFirstOffer(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     auto frame = [&] { engine.Step(1.0 / 60); };
     if (!GameScene(engine, frame)) {
         state.SkipWithError("the game scene has no building or no switchboard");
@@ -99,7 +94,7 @@ game::BuildingsSelector* MapScene(engine::Engine& engine, const std::function<vo
 }
 
 void BM_MapOpenFrame(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     auto frame = [&] { engine.Step(1.0 / 60); };
     if (!GameScene(engine, frame)) {
         state.SkipWithError("the game scene has no building or no switchboard");
@@ -118,7 +113,7 @@ void BM_MapOpenFrame(benchmark::State& state) {
 BENCHMARK(BM_MapOpenFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MapPagingFrame(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     auto frame = [&] { engine.Step(1.0 / 60); };
     game::BuildingsSelector* map = MapScene(engine, frame);
     if (!map) {
@@ -136,7 +131,7 @@ BENCHMARK(BM_MapPagingFrame)->Unit(benchmark::kMicrosecond);
 
 // A frame of the map while the panels slide: the steady cost of an open map.
 void BM_MapSlidingFrames(benchmark::State& state) {
-    engine::Engine engine(Quiet());
+    engine::Engine engine(bench::Quiet());
     auto frame = [&] { engine.Step(1.0 / 60); };
     game::BuildingsSelector* map = MapScene(engine, frame);
     if (!map) {
@@ -152,7 +147,7 @@ BENCHMARK(BM_MapSlidingFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildingPicturesOnTheCpu(benchmark::State& state) {
     for (auto _ : state) {
-        engine::Engine engine(Quiet());
+        engine::Engine engine(bench::Quiet());
         content::RegisterContent(engine);
         for (int d = 1; d <= 12; ++d) {
             for (int b = 1; b <= 6; ++b) {
@@ -167,14 +162,9 @@ BENCHMARK(BM_BuildingPicturesOnTheCpu)->Unit(benchmark::kMillisecond);
 
 void BM_BuildingPicturesRenderedInAWindow(benchmark::State& state) {
     for (auto _ : state) {
-        engine::Engine engine(Quiet());
-        engine::WindowOptions window;
-        window.vsync = false;
-        window.audio = false;
-        std::string error;
-        auto platform = engine::SdlPlatform::Create(engine, window, error);
+        engine::Engine engine(bench::Quiet());
+        auto platform = bench::OpenWindow(engine, state);
         if (!platform) {
-            state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
             return;
         }
         double slowest = 0;
@@ -182,9 +172,7 @@ void BM_BuildingPicturesRenderedInAWindow(benchmark::State& state) {
         int frames = 0;
         auto frame = [&] {
             const double start = platform->Now();
-            platform->PollEvents(engine);
-            engine.Step(1.0 / 60);
-            platform->Present(engine);
+            bench::WindowFrame(engine, *platform);
             const double took = platform->Now() - start;
             slowest = std::max(slowest, took);
             total += took;

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -54,14 +55,8 @@ void BuildUi(int panels) {
     }
 }
 
-engine::EngineOptions Quiet() {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    return options;
-}
-
 void BM_UiFramePhase(benchmark::State& state) {
-    engine::Engine e(Quiet());
+    engine::Engine e(bench::Quiet());
     BuildUi(static_cast<int>(state.range(0)));
     e.Step(1.0 / 60);
     for (auto _ : state) {
@@ -72,7 +67,7 @@ void BM_UiFramePhase(benchmark::State& state) {
 BENCHMARK(BM_UiFramePhase)->Arg(1)->Arg(10);
 
 void BM_IsPointerOverUi(benchmark::State& state) {
-    engine::Engine e(Quiet());
+    engine::Engine e(bench::Quiet());
     BuildUi(static_cast<int>(state.range(0)));
     e.Step(1.0 / 60);
     for (auto _ : state) {

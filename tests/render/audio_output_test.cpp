@@ -2,67 +2,28 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/openal/openal_backend.h"
 #include "engine/engine.h"
+#include "tests/support/wave_output.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// OpenAL Soft with its file-writing back end: what would reach the speakers lands in a WAVE file,
-// written in real time from the moment the device opens until it closes. OpenAL reads its
-// settings once per process, so every test here writes to the same file in turn.
+// What an engine's sources send to OpenAL's file device.
 class AudioOutputTest : public ::testing::Test {
 protected:
-    AudioOutputTest() : engine_(Options()) {
-        // One path per process: OpenAL keeps the first settings it read.
-        dir_ = fs::temp_directory_path() / ("sudsville-audio-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        wav_ = dir_ / "out.wav";
-        std::ofstream(dir_ / "alsoft.conf")
-            << "[general]\nchannels=mono\n[wave]\nfile=" << wav_.string() << "\n";
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-        setenv("ALSOFT_CONF", (dir_ / "alsoft.conf").c_str(), 1);
-    }
+    AudioOutputTest() : engine_(Options()) {}
 
-public:
-    ~AudioOutputTest() override { fs::remove_all(dir_); }
-
-protected:
     static engine::EngineOptions Options() {
         engine::EngineOptions o;
         o.logToStderr = false;
         return o;
     }
 
-    bool OpenDevice() {
-        std::string error;
-        auto backend = engine::OpenAlBackend::Open(error);
-        EXPECT_TRUE(backend) << error;
-        if (!backend) {
-            return false;
-        }
-        engine_.Service<engine::AudioSystem>().UseBackend(std::move(backend));
-        return true;
-    }
-
-    // Closes the device, which finishes the file, and reads it back.
-    std::shared_ptr<engine::AudioClip> CloseAndRead() {
-        engine_.Service<engine::AudioSystem>().UseBackend(nullptr);
-        std::string error;
-        auto clip = engine::AudioClip::LoadWav(wav_.string(), error);
-        EXPECT_TRUE(clip) << error;
-        return clip;
-    }
+    bool OpenDevice() { return output_.Open(engine_); }
+    std::shared_ptr<engine::AudioClip> CloseAndRead() { return output_.CloseAndRead(engine_); }
 
     engine::AudioSource* MakeSource() {
         std::vector<float> tone(size_t{44100} * 2);
@@ -91,9 +52,8 @@ protected:
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     }
 
+    engine::testing::WaveOutput output_;
     engine::Engine engine_;
-    fs::path dir_;
-    fs::path wav_;
 };
 
 TEST_F(AudioOutputTest, PlayingClipWritesSound) {

@@ -1,54 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
-
-#include <unistd.h>
 
 #include "content/sounds/audio_objects.h"
 #include "content/sounds/game_sounds.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/openal/openal_backend.h"
 #include "game/audio/uisfx_manager.h"
 #include "tests/support/audio_test_support.h"
+#include "tests/support/wave_output.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The game's own sound objects playing through OpenAL Soft's file-writing back end: what would
-// reach the speakers lands in a WAVE file. OpenAL reads its settings once per process; the
-// path is the one the engine's own output tests use, so both can run in one process.
+// The game's own sound objects playing through OpenAL's file device; the music is made before
+// the device opens, as at a real start.
 class GameAudioOutputTest : public game::testing::AudioTest {
 protected:
-    GameAudioOutputTest() {
-        dir_ = fs::temp_directory_path() / ("sudsville-audio-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        wav_ = dir_ / "out.wav";
-        std::ofstream(dir_ / "alsoft.conf")
-            << "[general]\nchannels=mono\n[wave]\nfile=" << wav_.string() << "\n";
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-        setenv("ALSOFT_CONF", (dir_ / "alsoft.conf").c_str(), 1);
-        content::sounds::WaitForMusic();  // made before the device opens, as at a real start
-    }
+    GameAudioOutputTest() { content::sounds::WaitForMusic(); }
 
-public:
-    ~GameAudioOutputTest() override { fs::remove_all(dir_); }
-
-protected:
-    bool OpenDevice() {
-        std::string error;
-        auto device = engine::OpenAlBackend::Open(error);
-        EXPECT_TRUE(device) << error;
-        if (!device) {
-            return false;
-        }
-        engine.Service<engine::AudioSystem>().UseBackend(std::move(device));
-        return true;
-    }
+    bool OpenDevice() { return output_.Open(engine); }
 
     // Steps frames in real time for `seconds`.
     void Play(double seconds) {
@@ -62,10 +32,7 @@ protected:
     // The loudest sample of everything written, as a share of full scale.
     double WrittenPeak() {
         engine.world.DestroyEverything();
-        engine.Service<engine::AudioSystem>().UseBackend(nullptr);
-        std::string error;
-        auto clip = engine::AudioClip::LoadWav(wav_.string(), error);
-        EXPECT_TRUE(clip) << error;
+        auto clip = output_.CloseAndRead(engine);
         if (!clip) {
             return -1;
         }
@@ -77,8 +44,7 @@ protected:
         return peak / 32768.0;
     }
 
-    fs::path dir_;
-    fs::path wav_;
+    engine::testing::WaveOutput output_;
 };
 
 TEST_F(GameAudioOutputTest, TheGameIsHeardWithAudioOn) {

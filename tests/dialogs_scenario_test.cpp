@@ -12,6 +12,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using testing_support::Answers;
 using testing_support::GameRun;
 using testing_support::RunGame;
 
@@ -21,17 +22,6 @@ protected:
         std::ofstream(folder / "play.txt") << script;
         return RunGame("--headless --seed 5 " + DataDir() + " --script " +
                        (folder / "play.txt").string());
-    }
-    // The answers of one kind ("frame" for state, "ui", "events"), in order.
-    static std::vector<Json> Answers(const GameRun& run, const std::string& key) {
-        std::vector<Json> found;
-        for (const std::string& line : run.lines) {
-            const Json answer = Json::parse(line, nullptr, false);
-            if (answer.is_object() && answer.contains(key)) {
-                found.push_back(answer);
-            }
-        }
-        return found;
     }
     static bool HasScreen(const Json& state, const std::string& kind) {
         for (const Json& screen : state["screens"]) {

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -50,6 +51,18 @@ inline GameRun RunGame(const std::string& arguments, bool withLog = false,
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The answers that hold `key` ("frame" for state, "ui", "events"...), in order.
+inline std::vector<nlohmann::json> Answers(const GameRun& run, const std::string& key) {
+    std::vector<nlohmann::json> found;
+    for (const std::string& line : run.lines) {
+        nlohmann::json answer = nlohmann::json::parse(line, nullptr, false);
+        if (answer.is_object() && answer.contains(key)) {
+            found.push_back(std::move(answer));
+        }
+    }
+    return found;
 }
 
 // The default window is 540 x 960 pixels; a drag moves the nozzle about as far on the screen as

@@ -12,6 +12,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using testing_support::Answers;
 using testing_support::GameRun;
 using testing_support::RunGame;
 
@@ -22,17 +23,6 @@ protected:
         std::ofstream(folder / "play.txt") << script;
         return RunGame("--headless " + DataDir() + " --script " + (folder / "play.txt").string(),
                        false, lang);
-    }
-    // The answers that hold `key`, in order.
-    static std::vector<Json> Answers(const GameRun& run, const std::string& key) {
-        std::vector<Json> found;
-        for (const std::string& line : run.lines) {
-            const Json answer = Json::parse(line, nullptr, false);
-            if (answer.is_object() && answer.contains(key)) {
-                found.push_back(answer);
-            }
-        }
-        return found;
     }
     // The text of the UI element `name` in a `ui` answer; empty when it is not there.
     static std::string TextOf(const Json& ui, const std::string& name) {

@@ -28,14 +28,7 @@ Json ScreenOf(const Json& state, const std::string& kind) {
 }
 
 std::vector<Json> States(const testing_support::GameRun& run) {
-    std::vector<Json> states;
-    for (const std::string& line : run.lines) {
-        const Json parsed = Json::parse(line, nullptr, false);
-        if (parsed.is_object() && parsed.contains("frame")) {
-            states.push_back(parsed);
-        }
-    }
-    return states;
+    return testing_support::Answers(run, "frame");
 }
 
 int SumOfProfits(const Json& state) {

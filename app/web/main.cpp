@@ -1,5 +1,7 @@
 // The game in a phone's browser: the engine on the web back end, the progress in the browser's
 // persistent storage (mounted at /data by the page's script), frames on requestAnimationFrame.
+#include <emscripten/emscripten.h>
+
 #include <memory>
 #include <random>
 #include <sstream>
@@ -10,12 +12,18 @@
 #include "content/content.h"
 #include "engine/engine.h"
 #include "engine/platform/web/web_platform.h"
+#include "engine/render/renderer.h"
 
 namespace {
 
 constexpr double kDriverFrame = 1.0 / 60;
 
 }  // namespace
+
+// The share of the screen the 3D scene is drawn at now, for the page's figures.
+extern "C" EMSCRIPTEN_KEEPALIVE double sudsville_scene_scale() {
+    return engine::Renderer::Get().resolutionScale();
+}
 
 int main() {
     // Everything lives on the heap: the browser's frame loop outlives main().
@@ -33,6 +41,8 @@ int main() {
     }
     engine::WebPlatform* platform = created.release();
 
+    // The 3D scene's share of the screen follows what the device can draw.
+    engine::Renderer::Get().SetResolutionScale(0);
     content::RegisterContent(*engine);
     engine->scenes.LoadNow(0);
 

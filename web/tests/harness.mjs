@@ -50,7 +50,7 @@ export async function serve(folder = site) {
 // A fresh browser profile, so every test starts as a first visit.
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sudsville-chromium-'));
-  const args = [...(process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : []), '--disable-gpu', '--disable-quic', '--no-first-run',
+  const args = [...(process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : []), ...(process.env.SUDSVILLE_KEEP_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,
@@ -99,9 +99,19 @@ export async function locate(page, name) {
   const [{ ui }] = await driver(page, 'ui');
   const element = ui.find((e) => e.name === name && e.shown && e.interactable);
   if (!element) return null;
-  const height = viewport.height * ratio;
-  return { x: (element.rect.x + element.rect.w / 2) / ratio,
-           y: (height - (element.rect.y + element.rect.h / 2)) / ratio };
+  const buffer = await canvasBuffer(page);
+  const scale = buffer.width / buffer.cssWidth;
+  return { x: (element.rect.x + element.rect.w / 2) / scale,
+           y: (buffer.height - (element.rect.y + element.rect.h / 2)) / scale };
+}
+
+// The canvas's drawing buffer (the game's screen pixels) and its size on the page in CSS pixels.
+export async function canvasBuffer(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height };
+  });
 }
 
 export class Finger {
@@ -121,15 +131,22 @@ export class Finger {
     await sleep(50);
   }
 
-  // A straight drag from `from` to `to` over `seconds`, one move an animation frame.
+  // A straight drag from `from` to `to` over `seconds` of real time, a move every 1/60 s as a
+  // phone's screen reports them. The moves are sent without waiting for each to be handled: the
+  // browser hands the page the latest one at each animation frame, however slow the frames are,
+  // so the stroke takes its time in the game too.
   async drag(from, to, seconds) {
     await this.touch('touchStart', [from]);
     const steps = Math.max(1, Math.round(seconds * 60));
+    const start = Date.now();
+    const sent = [];
     for (let i = 1; i <= steps; ++i) {
       const t = i / steps;
-      await this.touch('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
-      await sleep(1000 / 60);
+      sent.push(this.touch('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]));
+      const wait = start + (i * 1000) / 60 - Date.now();
+      if (wait > 0) await sleep(wait);
     }
+    await Promise.all(sent);
     await this.touch('touchEnd', []);
   }
 }

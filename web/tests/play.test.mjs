@@ -26,7 +26,7 @@ test('the page loads with no console error and the terms are accepted by a tap',
   assert.ok(web.screenOf(first, 'terms'), JSON.stringify(first));
   const [{ ui }] = await web.driver(page, 'ui');
   const canvas = ui.find((e) => e.name === 'EntryCanvas');
-  assert.deepEqual([canvas.rect.w, canvas.rect.h], [390 * 3, 844 * 3]);  // every device pixel
+  assert.deepEqual([canvas.rect.w, canvas.rect.h], [390 * 2, 844 * 2]);  // two pixels a CSS pixel
 
   await web.tapUi(page, finger, 'TermsAcceptButton');
   const playing = await web.waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
@@ -37,9 +37,9 @@ test('the page loads with no console error and the terms are accepted by a tap',
 test('building 1_1 is foamed and washed by touch drags', async () => {
   const start = await web.state(page);
   assert.equal(start.currentBuildingName, '1_1');
-  const washed = await web.sweep(page, finger, (s) => s.cleaningState === 'Clean' ||
+  const washed = await web.sweep(page, finger, (s) => s.cleaningState === 'Clear' ||
                                                      web.screenOf(s, 'offer') !== null);
-  assert.ok(washed.painted.r >= 0.5 || washed.cleaningState === 'Clean', JSON.stringify(washed));
+  assert.ok(washed.painted.r >= 0.5 || washed.cleaningState === 'Clear', JSON.stringify(washed));
   const offer = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.offer > 0, 10);
   assert.ok(web.screenOf(offer, 'offer'), JSON.stringify(offer));
 });

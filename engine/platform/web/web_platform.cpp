@@ -12,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/web/web_rumble.h"
 #include "engine/render/font.h"
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/platform/web/web_gl_renderer.h"
 #include "engine/render/renderer.h"
 
 // The page's side of the back end, in JavaScript (clang-format would break its operators).
@@ -48,6 +48,13 @@ EM_JS(void, sudsville_canvas_css_size, (double* width, double* height), {
     HEAPF64[height >> 3] = box.height > 0 ? box.height : window.innerHeight;
 });
 
+// The most device pixels per CSS pixel the drawing buffer takes: the page's `pixel-ratio` setting
+// (index.html?pixel-ratio=3), else 0 for the built-in cap.
+EM_JS(double, sudsville_pixel_ratio_setting, (), {
+    const value = Number(Module.pixelRatio);
+    return value > 0 ? value : 0;
+});
+
 EM_JS(void, sudsville_first_frame_shown, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -79,6 +86,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr double kMaxPixelRatio = 2.0;
 
 std::optional<KeyCode> MapKey(const char* code) {
     const std::string_view name(code);
@@ -183,7 +191,7 @@ bool WebPlatform::Open(std::string& error) {
         sudsville_open_link(url.c_str());
         return true;
     };
-    Renderer::Install(engine_, std::make_shared<GlRenderer>());
+    Renderer::Install(engine_, std::make_shared<WebGlRenderer>());
     std::string audioError;
     if (auto backend = OpenAlBackend::Open(audioError)) {
         engine_.Service<AudioSystem>().UseBackend(std::move(backend));
@@ -226,7 +234,9 @@ WebPlatform::~WebPlatform() {
 // phone draws every one of its pixels.
 void WebPlatform::OnResize() {
     sudsville_canvas_css_size(&cssWidth_, &cssHeight_);
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const double setting = sudsville_pixel_ratio_setting();
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0,
+                                    setting > 0 ? setting : kMaxPixelRatio);
     pixelWidth_ = std::max(1, static_cast<int>(cssWidth_ * ratio + 0.5));
     pixelHeight_ = std::max(1, static_cast<int>(cssHeight_ * ratio + 0.5));
     emscripten_set_canvas_element_size(kCanvas, pixelWidth_, pixelHeight_);

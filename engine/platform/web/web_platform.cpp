@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/web/web_rumble.h"
 #include "engine/render/font.h"
+#include "engine/platform/web/page_text.h"
 #include "engine/platform/web/web_gl_renderer.h"
 #include "engine/render/renderer.h"
 
@@ -53,6 +54,14 @@ EM_JS(void, sudsville_canvas_css_size, (double* width, double* height), {
 EM_JS(double, sudsville_pixel_ratio_setting, (), {
     const value = Number(Module.pixelRatio);
     return value > 0 ? value : 0;
+});
+
+// navigator.languages one a line, as page text; its length.
+EM_JS(int, sudsville_preferred_locales, (), {
+    const list = (navigator.languages && navigator.languages.length) ? navigator.languages
+                                                                    : [navigator.language || ""];
+    Module.sudsvilleText = Array.from(list).filter(function(l) { return l; }).join("\n");
+    return lengthBytesUTF8(Module.sudsvilleText);
 });
 
 EM_JS(void, sudsville_first_frame_shown, (), {
@@ -360,6 +369,10 @@ void WebPlatform::RunFrames(std::function<void(double delta)> frame) {
 
 void WebPlatform::ServeDriver(std::function<std::string(const std::string& line)> driver) {
     Driver() = std::move(driver);
+}
+
+std::vector<std::string> WebPlatform::PreferredLocales() {
+    return PageLines(TakePageText(sudsville_preferred_locales()).value_or(""));
 }
 
 void WebPlatform::ShowStartError(const std::string& message) {

@@ -47,20 +47,58 @@ export async function serve(folder = site) {
   return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
 }
 
-// A fresh browser profile, so every test starts as a first visit.
-export async function launch() {
+// A fresh browser profile, so every test starts as a first visit: a phone's touch screen unless
+// told otherwise (`device`: viewport, deviceScaleFactor, hasTouch, isMobile, locale). Sound
+// waits for a tap as on a phone. Every page of it records the AudioContexts it makes
+// (window.sudsvilleAudioContexts) and each navigator.vibrate pattern (window.sudsvilleVibrations).
+export async function launch(device = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sudsville-chromium-'));
-  const args = [...(process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : []), ...(process.env.SUDSVILLE_KEEP_GPU ? [] : ['--disable-gpu']), '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  const extra = process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : [];
+  const args = [...extra, '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (device.locale) args.push(`--lang=${device.locale}`);
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,
-    viewport, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
+    viewport, deviceScaleFactor: ratio, hasTouch: true, isMobile: true, ...device,
+  });
+  await context.addInitScript(() => {
+    window.sudsvilleAudioContexts = [];
+    const Original = window.AudioContext || window.webkitAudioContext;
+    if (Original) {
+      const Recorded = class extends Original {
+        // Headless chromium lets sound start without a gesture; a phone's browser does not, so
+        // each context starts suspended as it would there.
+        constructor(...a) { super(...a); this.suspend(); window.sudsvilleAudioContexts.push(this); }
+      };
+      window.AudioContext = Recorded;
+      window.webkitAudioContext = Recorded;
+    }
+    window.sudsvilleVibrations = [];
+    const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (pattern) => {
+      window.sudsvilleVibrations.push(Array.isArray(pattern) ? Array.from(pattern) : [pattern]);
+      return vibrate ? vibrate(pattern) : true;
+    };
   });
   const close = async () => {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return { context, close };
+}
+
+// Where the tests leave their screenshots: build/web/screenshots/ unless told.
+export const screenshots = process.env.SUDSVILLE_SCREENSHOTS || path.resolve(here, '../../build/web/screenshots');
+
+export async function screenshot(page, name) {
+  fs.mkdirSync(screenshots, { recursive: true });
+  await page.screenshot({ path: path.join(screenshots, `${name}.png`) });
+}
+
+// The states of the page's AudioContexts ('suspended', 'running', ...).
+export async function audioStates(page) {
+  return page.evaluate(() => window.sudsvilleAudioContexts.map((c) => c.state));
 }
 
 // Opens the game on `page`, collecting console errors; resolves at the first frame drawn.
@@ -151,9 +189,15 @@ export class Finger {
   }
 }
 
-// Taps the UI element `name` with a finger where it is shown; fails when it is not there.
-export async function tapUi(page, finger, name) {
-  const at = await locate(page, name);
+// Taps the UI element `name` with a finger where it is shown, waiting up to `seconds` for it to
+// be shown and take taps; fails when it is not there.
+export async function tapUi(page, finger, name, seconds = 0) {
+  const end = Date.now() + seconds * 1000;
+  let at = await locate(page, name);
+  while (!at && Date.now() < end) {
+    await sleep(100);
+    at = await locate(page, name);
+  }
   if (!at) throw new Error(`no active UI element ${name}`);
   await finger.tap(at);
 }

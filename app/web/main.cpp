@@ -5,11 +5,13 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "app/driver_hooks.h"
+#include "app/read_number.h"
 #include "app/script_driver.h"
 #include "content/content.h"
 #include "engine/engine.h"
@@ -41,9 +43,9 @@ int main() {
     auto* engine = new engine::Engine(options);
     // Each save is in the browser's storage before the game goes on: localStorage is written
     // synchronously, where the IndexedDB under /data is only copied to later.
-    engine->SetService(std::make_shared<engine::Preferences>(
-        std::make_shared<engine::KeyValuePrefsBackend>(std::make_shared<engine::LocalStorage>(),
-                                                       kPrefsKey)));
+    engine->SetService(
+        std::make_shared<engine::Preferences>(std::make_shared<engine::KeyValuePrefsBackend>(
+            std::make_shared<engine::LocalStorage>(), kPrefsKey)));
 
     std::string error;
     std::unique_ptr<engine::WebPlatform> created = engine::WebPlatform::Create(*engine, error);
@@ -54,8 +56,15 @@ int main() {
     }
     engine::WebPlatform* platform = created.release();
 
-    // The 3D scene's share of the screen follows what the device can draw.
-    engine::Renderer::Get().SetResolutionScale(0);
+    // The 3D scene's share of the screen follows what the device can draw, unless the page's
+    // address fixes it (index.html?render-scale=0.75, as --render-scale does on the desktop).
+    double scale = 0;
+    if (const std::optional<std::string> setting = engine::WebPlatform::PageSetting("render-scale");
+        setting && !app::ReadNumber(*setting, scale)) {
+        engine::Log::Warning("render-scale=" + *setting + " is not a number: the scale adapts");
+        scale = 0;
+    }
+    engine::Renderer::Get().SetResolutionScale(static_cast<float>(scale));
     content::RegisterContent(*engine);
     // The language: the player's own choice, else the browser's, as the desktop follows the
     // system's.

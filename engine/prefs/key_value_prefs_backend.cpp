@@ -27,10 +27,9 @@ KeyValuePrefsBackend::KeyValuePrefsBackend(std::shared_ptr<KeyValueStorage> stor
                                            std::string name)
     : storage_(std::move(storage)), store_(std::move(name)) {}
 
-KeyValuePrefsBackend::ItemState KeyValuePrefsBackend::ReadItem(const std::string& key,
-                                                               PrefsEntries& entries,
-                                                               std::string& problem,
-                                                               std::optional<std::string>* text) const {
+KeyValuePrefsBackend::ItemState KeyValuePrefsBackend::ReadItem(
+    const std::string& key, PrefsEntries& entries, std::string& problem,
+    std::optional<std::string>* text) const {
     problem.clear();
     const std::optional<std::string> item = storage_->Get(key, problem);
     if (text) {

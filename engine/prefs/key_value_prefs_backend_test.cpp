@@ -105,8 +105,9 @@ TEST_F(KeyValuePrefsTest, EachWriteIsThereForTheNextStartWithTheStoreBeforeItAsB
     const PrefsEntries entries = {{"data", "AAECAwQ="},
                                   {"empty", ""},
                                   {"quotes \"and\" \\slashes\\", "line\nbreak\ttab\x01"},
-                                  {"unicode", "Gr\xc3\xbc\xc3\x9f"
-                                              "e \xe2\x82\xac"}};
+                                  {"unicode",
+                                   "Gr\xc3\xbc\xc3\x9f"
+                                   "e \xe2\x82\xac"}};
     KeyValuePrefsBackend backend = Open();
     ASSERT_TRUE(backend.Write({{"data", "first"}}));
     EXPECT_FALSE(storage->items.contains(backend.backupKey()));
@@ -123,13 +124,18 @@ TEST_F(KeyValuePrefsTest, ADamagedStoreIsKeptAsideAndTheBackupRead) {
     const std::string good = FilePrefsBackend::Encode({{"data", "the newest progress"}});
     std::string flipped = good;
     flipped[flipped.find("newest")] = 'N';
-    const std::string damaged[] = {"", "{", "not json at all", good.substr(0, good.size() / 2),
-                                   flipped, std::string(FilePrefsBackend::kMaxFileBytes + 1, ' ')};
+    const std::string damaged[] = {"",
+                                   "{",
+                                   "not json at all",
+                                   good.substr(0, good.size() / 2),
+                                   flipped,
+                                   std::string(FilePrefsBackend::kMaxFileBytes + 1, ' ')};
     storage->quota = 3 * FilePrefsBackend::kMaxFileBytes;  // room to keep the largest aside
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text.substr(0, 40));
-        storage->items = {{std::string(kStore) + ".bak", FilePrefsBackend::Encode({{"data", "older"}})},
-                          {kStore, text}};
+        storage->items = {
+            {std::string(kStore) + ".bak", FilePrefsBackend::Encode({{"data", "older"}})},
+            {kStore, text}};
         errors.clear();
 
         KeyValuePrefsBackend backend = Open();

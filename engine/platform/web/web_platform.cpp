@@ -10,10 +10,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
-#include "engine/platform/web/web_rumble.h"
-#include "engine/render/font.h"
 #include "engine/platform/web/page_text.h"
 #include "engine/platform/web/web_gl_renderer.h"
+#include "engine/platform/web/web_rumble.h"
+#include "engine/render/font.h"
 #include "engine/render/renderer.h"
 
 // The page's side of the back end, in JavaScript (clang-format would break its operators).
@@ -54,6 +54,14 @@ EM_JS(void, sudsville_canvas_css_size, (double* width, double* height), {
 EM_JS(double, sudsville_pixel_ratio_setting, (), {
     const value = Number(Module.pixelRatio);
     return value > 0 ? value : 0;
+});
+
+// The query's value under the name, as page text; its length, or -1 when there is none.
+EM_JS(int, sudsville_page_setting, (const char* name), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return -1;
+    Module.sudsvilleText = value;
+    return lengthBytesUTF8(value);
 });
 
 // navigator.languages one a line, as page text; its length.
@@ -369,6 +377,10 @@ void WebPlatform::RunFrames(std::function<void(double delta)> frame) {
 
 void WebPlatform::ServeDriver(std::function<std::string(const std::string& line)> driver) {
     Driver() = std::move(driver);
+}
+
+std::optional<std::string> WebPlatform::PageSetting(const std::string& name) {
+    return TakePageText(sudsville_page_setting(name.c_str()));
 }
 
 std::vector<std::string> WebPlatform::PreferredLocales() {

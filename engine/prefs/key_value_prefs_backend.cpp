@@ -21,6 +21,15 @@ std::string UtcStamp() {
     return text;
 }
 
+void LogKept(const std::string& key, const std::string& why) {
+    std::string message = "preferences: ";
+    message += key;
+    message += ": ";
+    message += why;
+    message += "; it is left in place and not overwritten";
+    PrefsLogError(message);
+}
+
 }  // namespace
 
 KeyValuePrefsBackend::KeyValuePrefsBackend(std::shared_ptr<KeyValueStorage> storage,
@@ -56,26 +65,28 @@ KeyValuePrefsBackend::ItemState KeyValuePrefsBackend::ReadItem(
 }
 
 bool KeyValuePrefsBackend::KeepAside(const std::string& key, const std::string& text) const {
-    const std::string stamp = UtcStamp();
-    std::string problem;
+    const std::string base = key + ".unreadable-" + UtcStamp();
     for (int attempt = 1; attempt < 1000; ++attempt) {
-        const std::string target =
-            key + ".unreadable-" + stamp + (attempt > 1 ? "-" + std::to_string(attempt) : "");
-        std::string ignored;
-        if (storage_->Get(target, ignored) || !ignored.empty()) {
+        std::string target = base;
+        if (attempt > 1) {
+            target += "-" + std::to_string(attempt);
+        }
+        std::string problem;
+        if (storage_->Get(target, problem) || !problem.empty()) {
             continue;
         }
         if (!storage_->Set(target, text, problem)) {
-            PrefsLogError("preferences: cannot keep " + key + " aside: " + problem +
-                          "; it is left in place and not overwritten");
+            LogKept(key, "cannot keep it aside: " + problem);
             return false;
         }
         storage_->Remove(key);
-        PrefsLogError("preferences: " + key + " is kept as " + target);
+        std::string kept = "preferences: " + key;
+        kept += " is kept as ";
+        kept += target;
+        PrefsLogError(kept);
         return true;
     }
-    PrefsLogError("preferences: no free name to keep " + key +
-                  " aside; it is left in place and not overwritten");
+    LogKept(key, "no free name to keep it aside");
     return false;
 }
 

@@ -2,8 +2,6 @@
 // among them) in the page's localStorage, the log and the analytics outboxes in the browser's
 // persistent storage (IndexedDB, mounted at /data by the page's script), frames on
 // requestAnimationFrame.
-#include <emscripten/emscripten.h>
-
 #include <memory>
 #include <optional>
 #include <random>
@@ -29,11 +27,6 @@ constexpr double kDriverFrame = 1.0 / 60;
 constexpr const char* kPrefsKey = "sudsville/prefs.json";
 
 }  // namespace
-
-// The share of the screen the 3D scene is drawn at now, for the page's figures.
-extern "C" EMSCRIPTEN_KEEPALIVE double sudsville_scene_scale() {
-    return engine::Renderer::Get().resolutionScale();
-}
 
 int main() {
     // Everything lives on the heap: the browser's frame loop outlives main().

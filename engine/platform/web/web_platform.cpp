@@ -98,6 +98,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sudsville_driver(const char* line) {
     return answer.c_str();
 }
 
+// The share of the screen the 3D scene is drawn at now, for the page's figures.
+extern "C" EMSCRIPTEN_KEEPALIVE double sudsville_scene_scale() {
+    return engine::Renderer::Get().resolutionScale();
+}
+
 namespace engine {
 
 namespace {

@@ -1,7 +1,34 @@
-// Runs before the game's main(): the progress folder /data on the browser's persistent storage
-// (IndexedDB through emscripten's IDBFS), read in before the game starts, and written back as
-// soon as the game has replaced a file in it.
+// Runs before the game's main(): one game per browser profile, and the data folder /data (the log
+// and the analytics outboxes; the preferences live in localStorage) on the browser's persistent
+// storage (IndexedDB through emscripten's IDBFS), read in before the game starts, and written
+// back as soon as the game has changed a file in it.
 Module['preRun'] = Module['preRun'] || [];
+
+// One game at a time per browser profile, as the desktop runs one per data folder: two tabs
+// would each write their own progress over the other's. The lock is held for as long as the page
+// lives; a second tab says so and starts by itself once the first one is closed.
+Module['preRun'].push(function() {
+  if (typeof navigator === 'undefined' || !navigator.locks) return;  // no Web Locks: no guard
+  const name = 'sudsville-game';
+  const hold = function(lock) {
+    if (!lock) return null;
+    Module['sudsvilleNotice'] && Module['sudsvilleNotice'](null);
+    removeRunDependency('sudsville-lock');
+    return new Promise(function() {});  // held until the page goes
+  };
+  addRunDependency('sudsville-lock');
+  navigator.locks.request(name, { ifAvailable: true }, function(lock) {
+    if (lock) return hold(lock);
+    Module['sudsvilleOtherTab'] = true;
+    if (Module['sudsvilleNotice']) {
+      Module['sudsvilleNotice']('Sudsville is already open in another tab or window. ' +
+                                'Close it there and the game starts here.');
+    }
+    navigator.locks.request(name, hold);
+    return null;
+  });
+});
+
 Module['preRun'].push(function() {
   const folder = '/data';
   FS.mkdir(folder);

@@ -93,6 +93,10 @@ std::vector<std::string> LanguageChoice::SystemLocales() {
 }
 
 void LanguageChoice::ApplyAtStart() {
+    ApplyAtStart(SystemLocales());
+}
+
+void LanguageChoice::ApplyAtStart(const std::vector<std::string>& systemLocales) {
     const std::vector<std::string> available = TableLanguages();
     const std::string stored = engine::PlayerPrefs::GetString(kPrefsKey);
     if (!stored.empty()) {
@@ -102,7 +106,7 @@ void LanguageChoice::ApplyAtStart() {
         }
         Debug::Log("The stored language " + stored + " is not in the table");
     }
-    Localization::SetLanguage(PreferredLanguage(SystemLocales(), available));
+    Localization::SetLanguage(PreferredLanguage(systemLocales, available));
 }
 
 void LanguageChoice::Choose(const std::string& language) {

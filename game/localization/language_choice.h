@@ -27,6 +27,8 @@ public:
     // Sets the language for this run, before the first label is made: the stored choice if the
     // table has it, else the system's. Tells nobody.
     static void ApplyAtStart();
+    // The same with the system's preferred locales given (a browser's navigator.languages).
+    static void ApplyAtStart(const std::vector<std::string>& systemLocales);
     // Switches to `language` now (every label follows) and stores the choice.
     static void Choose(const std::string& language);
     // The table's language after `current` (wrapping round); kFallback with an empty table.

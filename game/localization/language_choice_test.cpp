@@ -96,5 +96,16 @@ TEST_F(StoredLanguageTest, TheStoredChoiceBeatsTheSystemsAndAChoiceIsStored) {
     EXPECT_EQ(Localization::Language(), "DE");
 }
 
+// A browser hands its languages over (navigator.languages); the environment says nothing there.
+TEST_F(StoredLanguageTest, GivenLocalesStandInForTheSystemsAndTheStoredChoiceStillWins) {
+    LanguageChoice::ApplyAtStart({"ru-RU", "de-DE", "en"});
+    EXPECT_EQ(Localization::Language(), "RU");
+    LanguageChoice::ApplyAtStart({"fr-FR"});
+    EXPECT_EQ(Localization::Language(), "EN");
+    LanguageChoice::Choose("DE");
+    LanguageChoice::ApplyAtStart({"ru-RU"});
+    EXPECT_EQ(Localization::Language(), "DE");
+}
+
 }  // namespace
 }  // namespace game

@@ -1,50 +1,65 @@
 // Prints the web build's figures, measured in headless chromium (software WebGL) on a phone-sized
 // page: the gzip size of everything the page loads, the time to the first frame, the frame times
-// while the nozzle sprays, and the WebAssembly heap.  node figures.mjs
+// while the nozzle sprays (the intervals between animation frames, with the scene scale the page
+// settled on), and the WebAssembly heap.  node figures.mjs [PAGE-QUERY...]
+// Each query is measured in a fresh profile, `driver` by default; `driver&pixel-ratio=3` draws
+// every device pixel of the phone instead of two a CSS pixel.
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import * as web from './harness.mjs';
 
+const queries = process.argv.length > 2 ? process.argv.slice(2) : ['driver'];
 const server = await web.serve();
-const browser = await web.launch();
 try {
-  const page = browser.context.pages()[0] || await browser.context.newPage();
-  const loaded = [];
-  page.on('response', (r) => loaded.push(new URL(r.url()).pathname.replace(/^\//, '') || 'index.html'));
-  const opened = await web.open(page, server.url);
-  await page.waitForTimeout(1000);
-  let gzip = 0, raw = 0;
-  for (const name of new Set(loaded)) {
-    const file = path.join(web.site, name.split('?')[0]);
-    if (!fs.existsSync(file) || fs.statSync(file).isDirectory()) continue;
-    const bytes = fs.readFileSync(file);
-    raw += bytes.length;
-    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
-  }
-  console.log(`transfer: ${(gzip / 1e6).toFixed(2)} MB gzip (${(raw / 1e6).toFixed(2)} MB raw) in ${new Set(loaded).size} files`);
-  console.log(`first frame: ${opened.firstFrame.toFixed(0)} ms after navigation start`);
+  for (const query of queries) {
+    const browser = await web.launch();
+    try {
+      console.log(`page index.html?${query}`);
+      const page = browser.context.pages()[0] || await browser.context.newPage();
+      const loaded = [];
+      page.on('response', (r) => loaded.push(new URL(r.url()).pathname.replace(/^\//, '') || 'index.html'));
+      const opened = await web.open(page, server.url, { query });
+      await page.waitForTimeout(1000);
+      let gzip = 0, raw = 0;
+      for (const name of new Set(loaded)) {
+        const file = path.join(web.site, name.split('?')[0]);
+        if (!fs.existsSync(file) || fs.statSync(file).isDirectory()) continue;
+        const bytes = fs.readFileSync(file);
+        raw += bytes.length;
+        gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+      }
+      console.log(`  transfer: ${(gzip / 1e6).toFixed(2)} MB gzip (${(raw / 1e6).toFixed(2)} MB raw) in ${new Set(loaded).size} files`);
+      console.log(`  first frame: ${opened.firstFrame.toFixed(0)} ms after navigation start`);
+      const buffer = await web.canvasBuffer(page);
+      console.log(`  drawing buffer: ${buffer.width} x ${buffer.height}`);
 
-  const finger = await web.Finger.on(page);
-  await web.tapUi(page, finger, 'TermsAcceptButton');
-  await web.waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
-  await page.evaluate(() => {
-    window.frameTimes = [];
-    let last = performance.now();
-    const tick = (now) => { window.frameTimes.push(now - last); last = now; if (window.frameTimes.length < 100000) requestAnimationFrame(tick); };
-    requestAnimationFrame(tick);
-  });
-  const w = web.viewport.width, h = web.viewport.height;
-  for (let i = 0; i < 8; ++i) {
-    await finger.drag({ x: w / 2, y: h * 0.84 }, { x: w / 2 + 10, y: h * 0.32 }, 0.6);
+      const finger = await web.Finger.on(page);
+      await web.tapUi(page, finger, 'TermsAcceptButton');
+      await web.waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
+      // Two strokes for the scene scale to settle, then the measured ones.
+      const w = web.viewport.width, h = web.viewport.height;
+      const stroke = () => finger.drag({ x: w / 2, y: h * 0.84 }, { x: w / 2 + 10, y: h * 0.32 }, 0.6);
+      await stroke();
+      await stroke();
+      await page.evaluate(() => {
+        window.frameTimes = [];
+        let last = performance.now();
+        const tick = (now) => { window.frameTimes.push(now - last); last = now; if (window.frameTimes.length < 100000) requestAnimationFrame(tick); };
+        requestAnimationFrame(tick);
+      });
+      for (let i = 0; i < 8; ++i) await stroke();
+      const times = (await page.evaluate(() => window.frameTimes)).slice(1).sort((a, b) => a - b);
+      const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
+      const mean = times.reduce((a, b) => a + b, 0) / times.length;
+      const scale = await page.evaluate(() => Module.ccall('sudsville_scene_scale', 'number', [], []));
+      console.log(`  frame while spraying: mean ${mean.toFixed(1)} ms, median ${at(0.5).toFixed(1)} ms, 95th ${at(0.95).toFixed(1)} ms, worst ${times[times.length - 1].toFixed(1)} ms over ${times.length} frames; scene scale ${scale.toFixed(2)}`);
+      const heap = await page.evaluate(() => Module.HEAP8.length);
+      console.log(`  wasm heap: ${(heap / 1048576).toFixed(0)} MiB`);
+    } finally {
+      await browser.close();
+    }
   }
-  const times = (await page.evaluate(() => window.frameTimes)).slice(5).sort((a, b) => a - b);
-  const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
-  const mean = times.reduce((a, b) => a + b, 0) / times.length;
-  console.log(`frame while spraying: mean ${mean.toFixed(1)} ms, median ${at(0.5).toFixed(1)} ms, 95th ${at(0.95).toFixed(1)} ms over ${times.length} frames`);
-  const heap = await page.evaluate(() => Module.HEAP8.length);
-  console.log(`wasm heap: ${(heap / 1048576).toFixed(0)} MiB`);
 } finally {
-  await browser.close();
   server.stop();
 }

@@ -47,20 +47,58 @@ export async function serve(folder = site) {
   return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
 }
 
-// A fresh browser profile, so every test starts as a first visit.
-export async function launch() {
+// A fresh browser profile, so every test starts as a first visit: a phone's touch screen unless
+// told otherwise (`device`: viewport, deviceScaleFactor, hasTouch, isMobile, locale). Sound
+// waits for a tap as on a phone. Every page of it records the AudioContexts it makes
+// (window.sudsvilleAudioContexts) and each navigator.vibrate pattern (window.sudsvilleVibrations).
+export async function launch(device = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'sudsville-chromium-'));
-  const args = [...(process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : []), '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  const extra = process.env.SUDSVILLE_CHROMIUM_ARGS ? process.env.SUDSVILLE_CHROMIUM_ARGS.split(' ') : [];
+  const args = [...extra, '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (device.locale) args.push(`--lang=${device.locale}`);
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,
-    viewport, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
+    viewport, deviceScaleFactor: ratio, hasTouch: true, isMobile: true, ...device,
+  });
+  await context.addInitScript(() => {
+    window.sudsvilleAudioContexts = [];
+    const Original = window.AudioContext || window.webkitAudioContext;
+    if (Original) {
+      const Recorded = class extends Original {
+        // Headless chromium lets sound start without a gesture; a phone's browser does not, so
+        // each context starts suspended as it would there.
+        constructor(...a) { super(...a); this.suspend(); window.sudsvilleAudioContexts.push(this); }
+      };
+      window.AudioContext = Recorded;
+      window.webkitAudioContext = Recorded;
+    }
+    window.sudsvilleVibrations = [];
+    const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (pattern) => {
+      window.sudsvilleVibrations.push(Array.isArray(pattern) ? Array.from(pattern) : [pattern]);
+      return vibrate ? vibrate(pattern) : true;
+    };
   });
   const close = async () => {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   };
   return { context, close };
+}
+
+// Where the tests leave their screenshots: build/web/screenshots/ unless told.
+export const screenshots = process.env.SUDSVILLE_SCREENSHOTS || path.resolve(here, '../../build/web/screenshots');
+
+export async function screenshot(page, name) {
+  fs.mkdirSync(screenshots, { recursive: true });
+  await page.screenshot({ path: path.join(screenshots, `${name}.png`) });
+}
+
+// The states of the page's AudioContexts ('suspended', 'running', ...).
+export async function audioStates(page) {
+  return page.evaluate(() => window.sudsvilleAudioContexts.map((c) => c.state));
 }
 
 // Opens the game on `page`, collecting console errors; resolves at the first frame drawn.
@@ -99,9 +137,19 @@ export async function locate(page, name) {
   const [{ ui }] = await driver(page, 'ui');
   const element = ui.find((e) => e.name === name && e.shown && e.interactable);
   if (!element) return null;
-  const height = viewport.height * ratio;
-  return { x: (element.rect.x + element.rect.w / 2) / ratio,
-           y: (height - (element.rect.y + element.rect.h / 2)) / ratio };
+  const buffer = await canvasBuffer(page);
+  const scale = buffer.width / buffer.cssWidth;
+  return { x: (element.rect.x + element.rect.w / 2) / scale,
+           y: (buffer.height - (element.rect.y + element.rect.h / 2)) / scale };
+}
+
+// The canvas's drawing buffer (the game's screen pixels) and its size on the page in CSS pixels.
+export async function canvasBuffer(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, cssWidth: box.width, cssHeight: box.height };
+  });
 }
 
 export class Finger {
@@ -121,22 +169,35 @@ export class Finger {
     await sleep(50);
   }
 
-  // A straight drag from `from` to `to` over `seconds`, one move an animation frame.
+  // A straight drag from `from` to `to` over `seconds` of real time, a move every 1/60 s as a
+  // phone's screen reports them. The moves are sent without waiting for each to be handled: the
+  // browser hands the page the latest one at each animation frame, however slow the frames are,
+  // so the stroke takes its time in the game too.
   async drag(from, to, seconds) {
     await this.touch('touchStart', [from]);
     const steps = Math.max(1, Math.round(seconds * 60));
+    const start = Date.now();
+    const sent = [];
     for (let i = 1; i <= steps; ++i) {
       const t = i / steps;
-      await this.touch('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
-      await sleep(1000 / 60);
+      sent.push(this.touch('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]));
+      const wait = start + (i * 1000) / 60 - Date.now();
+      if (wait > 0) await sleep(wait);
     }
+    await Promise.all(sent);
     await this.touch('touchEnd', []);
   }
 }
 
-// Taps the UI element `name` with a finger where it is shown; fails when it is not there.
-export async function tapUi(page, finger, name) {
-  const at = await locate(page, name);
+// Taps the UI element `name` with a finger where it is shown, waiting up to `seconds` for it to
+// be shown and take taps; fails when it is not there.
+export async function tapUi(page, finger, name, seconds = 0) {
+  const end = Date.now() + seconds * 1000;
+  let at = await locate(page, name);
+  while (!at && Date.now() < end) {
+    await sleep(100);
+    at = await locate(page, name);
+  }
   if (!at) throw new Error(`no active UI element ${name}`);
   await finger.tap(at);
 }

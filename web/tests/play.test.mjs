@@ -1,6 +1,7 @@
 // A phone-sized chromium, touch only, plays the web build from the terms panel through building
-// 1_1 to its sale and the map, reloads and goes on where it left, survives being hidden, and
-// plays offline once loaded. The steps share one page, in order, as a player's session does.
+// 1_1 to its sale and the map, reloads and goes on where it left, keeps a second tab out,
+// survives being hidden, and plays offline once loaded. The steps share one browser profile, in
+// order, as a player's session does. Last, a German desktop browser at 1280 x 720 with a mouse.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as web from './harness.mjs';
@@ -20,56 +21,113 @@ after(async () => {
   server?.stop();
 });
 
-test('the page loads with no console error and the terms are accepted by a tap', async () => {
+// The success pattern and the short tick of the haptics, as navigator.vibrate takes them.
+const success = [20, 20, 80];
+const tick = [20];
+
+test('the page loads with no console error, sound starts at the first tap, the terms are accepted by it', async (t) => {
   assert.deepEqual(opened.errors, []);
+  t.diagnostic(`first frame ${opened.firstFrame.toFixed(0)} ms after navigation start`);
+  assert.ok(opened.firstFrame < 2000, `first frame after ${opened.firstFrame} ms`);
   const first = await web.state(page);
   assert.ok(web.screenOf(first, 'terms'), JSON.stringify(first));
+  assert.equal(first.language, 'EN');
   const [{ ui }] = await web.driver(page, 'ui');
   const canvas = ui.find((e) => e.name === 'EntryCanvas');
-  assert.deepEqual([canvas.rect.w, canvas.rect.h], [390 * 3, 844 * 3]);  // every device pixel
+  assert.deepEqual([canvas.rect.w, canvas.rect.h], [390 * 2, 844 * 2]);  // two pixels a CSS pixel
+  const before = await web.audioStates(page);
+  assert.ok(before.length > 0 && before.every((s) => s === 'suspended'), JSON.stringify(before));
+  await web.screenshot(page, 'phone-terms');
 
   await web.tapUi(page, finger, 'TermsAcceptButton');
   const playing = await web.waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
   assert.equal(playing.cleaningState, 'Dirty', JSON.stringify(playing));
   assert.equal(web.screenOf(playing, 'terms'), null);
+  assert.deepEqual(await web.audioStates(page), before.map(() => 'running'));
 });
 
-test('building 1_1 is foamed and washed by touch drags', async () => {
+test('building 1_1 is foamed and washed by touch drags, which vibrate', async () => {
   const start = await web.state(page);
   assert.equal(start.currentBuildingName, '1_1');
-  const washed = await web.sweep(page, finger, (s) => s.cleaningState === 'Clean' ||
-                                                     web.screenOf(s, 'offer') !== null);
-  assert.ok(washed.painted.r >= 0.5 || washed.cleaningState === 'Clean', JSON.stringify(washed));
+  await page.evaluate(() => { window.sudsvilleVibrations.length = 0; });
+  let shot = false;
+  const washed = await web.sweep(page, finger, (s) => {
+    if (!shot && s.cleaningState === 'Foam') {
+      shot = true;
+      web.screenshot(page, 'phone-foamed').catch(() => {});
+    }
+    return s.cleaningState === 'Clear' || web.screenOf(s, 'offer') !== null;
+  });
+  assert.ok(washed.painted.r >= 0.5 || washed.cleaningState === 'Clear', JSON.stringify(washed));
   const offer = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.offer > 0, 10);
   assert.ok(web.screenOf(offer, 'offer'), JSON.stringify(offer));
+
+  // Ticks while the finger sprays, the success pattern when the foam and the wash are done.
+  const vibrations = await page.evaluate(() => window.sudsvilleVibrations);
+  const kinds = new Set(vibrations.map((p) => JSON.stringify(p)));
+  assert.deepEqual([...kinds].sort(), [JSON.stringify(success), JSON.stringify(tick)].sort());
+  assert.equal(vibrations.filter((p) => JSON.stringify(p) === JSON.stringify(success)).length, 2);
+  assert.ok(vibrations.length > 20, `${vibrations.length} vibrations`);
 });
 
 test('the offers appear and a sale is booked, then the map shows', async () => {
   const before = await web.state(page);
   const offer = web.screenOf(before, 'offer');
   assert.equal(offer.number, 1);
+  await web.screenshot(page, 'phone-offer');
   await web.tapUi(page, finger, 'OfferAcceptButton');
   const summary = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.summary, 10);
   assert.equal(web.screenOf(summary, 'offer').profit, offer.offer - 100, JSON.stringify(summary));
-  await web.sleep(2300);
-  await web.tapUi(page, finger, 'OfferNoThanksButton');
+  // The summary's buttons take taps once they have come in.
+  await web.sleep(1500);
+  await web.tapUi(page, finger, 'OfferNoThanksButton', 5);
   const sold = await web.waitForState(page, (s) => web.screenOf(s, 'map') !== null, 10);
   assert.equal(sold.profitSoldHouses['1_1'], offer.offer - 100, JSON.stringify(sold));
   assert.deepEqual(sold.cleanHouses, ['1_1']);
   assert.equal(web.screenOf(sold, 'map').district, 1);
+  await web.sleep(600);
+  await web.screenshot(page, 'phone-map');
 });
 
-test('after a reload the game goes on where it left', async () => {
+test('a change is stored before the game goes on: a reload at once finds it', async () => {
   const left = await web.state(page);
-  // The page stores the progress in IndexedDB as soon as it is written.
-  await page.waitForFunction(() => !window.sudsville.persisting(), null, { timeout: 10000 });
-  await page.reload();
+  assert.equal(left.settings.vibrate, true);
+  // The options' switch and the reload in one go, with no time for anything in between.
+  await Promise.all([
+    page.waitForEvent('load'),
+    page.evaluate(() => { window.sudsville.driver('settings off on'); location.reload(); }),
+  ]);
   await page.waitForFunction(() => window.sudsvilleFirstFrame !== undefined, null, { timeout: 60000 });
   const back = await web.waitForState(page, (s) => s.frame > 5, 10);
   assert.equal(web.screenOf(back, 'terms'), null, 'the terms are not asked again');
+  assert.equal(back.settings.vibrate, false);
   assert.deepEqual(back.cleanHouses, left.cleanHouses);
   assert.equal(back.money, left.money);
   assert.deepEqual(back.profitSoldHouses, left.profitSoldHouses);
+  const stored = await page.evaluate(() => Object.keys(localStorage).sort());
+  assert.deepEqual(stored, ['sudsville/prefs.json', 'sudsville/prefs.json.bak']);
+  await web.driver(page, 'settings on on');
+});
+
+test('a second tab on the same profile waits with a message and starts once the first is closed', async () => {
+  const left = await web.state(page);
+  const second = await browser.context.newPage();
+  await second.goto(`${server.url}index.html?driver`);
+  await second.waitForFunction(() => /another tab/.test(document.getElementById('message').textContent),
+                               null, { timeout: 30000 });
+  await web.sleep(1000);
+  assert.equal(await second.evaluate(() => window.sudsvilleFirstFrame), undefined);
+  assert.equal(await second.evaluate(() => !!Module.calledRun), false);
+  await web.screenshot(second, 'phone-second-tab');
+
+  await page.close();
+  await second.waitForFunction(() => window.sudsvilleFirstFrame !== undefined, null, { timeout: 30000 });
+  assert.equal(await second.evaluate(() => document.getElementById('message').textContent), '');
+  const back = await web.waitForState(second, (s) => s.frame > 5, 10);
+  assert.deepEqual(back.cleanHouses, left.cleanHouses);
+  assert.equal(back.money, left.money);
+  page = second;
+  finger = await web.Finger.on(page);
 });
 
 test('the game keeps running after the page is hidden and shown again', async () => {
@@ -91,11 +149,33 @@ test('the page plays offline once loaded', async () => {
   await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active !== null,
                              null, { timeout: 20000 });
   const before = await web.state(page);
-  server.stop();
   await browser.context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => window.sudsvilleFirstFrame !== undefined, null, { timeout: 60000 });
   const back = await web.waitForState(page, (s) => s.frame > 5, 10);
   assert.deepEqual(back.cleanHouses, before.cleanHouses);
   await browser.context.setOffline(false);
+});
+
+test('a German desktop browser at 1280 x 720 plays in German with the mouse', async () => {
+  const desktop = await web.launch({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1,
+                                     hasTouch: false, isMobile: false, locale: 'de-DE' });
+  try {
+    const tab = desktop.context.pages()[0] || await desktop.context.newPage();
+    const loaded = await web.open(tab, server.url);
+    assert.deepEqual(loaded.errors, []);
+    assert.deepEqual(await tab.evaluate(() => navigator.languages[0]), 'de-DE');
+    const first = await web.state(tab);
+    assert.equal(first.language, 'DE');
+    await web.screenshot(tab, 'desktop-terms-de');
+    const at = await web.locate(tab, 'TermsAcceptButton');
+    await tab.mouse.click(at.x, at.y);
+    const playing = await web.waitForState(tab, (s) => s.cleaningState === 'Dirty', 20);
+    assert.equal(playing.cleaningState, 'Dirty');
+    assert.equal(playing.language, 'DE');
+    await web.sleep(500);
+    await web.screenshot(tab, 'desktop-playing-de');
+  } finally {
+    await desktop.close();
+  }
 });

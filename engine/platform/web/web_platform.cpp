@@ -10,9 +10,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
+#include "engine/platform/web/page_text.h"
+#include "engine/platform/web/web_gl_renderer.h"
 #include "engine/platform/web/web_rumble.h"
 #include "engine/render/font.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
 
 // The page's side of the back end, in JavaScript (clang-format would break its operators).
@@ -48,6 +49,29 @@ EM_JS(void, sudsville_canvas_css_size, (double* width, double* height), {
     HEAPF64[height >> 3] = box.height > 0 ? box.height : window.innerHeight;
 });
 
+// The most device pixels per CSS pixel the drawing buffer takes: the page's `pixel-ratio` setting
+// (index.html?pixel-ratio=3), else 0 for the built-in cap.
+EM_JS(double, sudsville_pixel_ratio_setting, (), {
+    const value = Number(Module.pixelRatio);
+    return value > 0 ? value : 0;
+});
+
+// The query's value under the name, as page text; its length, or -1 when there is none.
+EM_JS(int, sudsville_page_setting, (const char* name), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return -1;
+    Module.sudsvilleText = value;
+    return lengthBytesUTF8(value);
+});
+
+// navigator.languages one a line, as page text; its length.
+EM_JS(int, sudsville_preferred_locales, (), {
+    const list = (navigator.languages && navigator.languages.length) ? navigator.languages
+                                                                    : [navigator.language || ""];
+    Module.sudsvilleText = Array.from(list).filter(function(l) { return l; }).join("\n");
+    return lengthBytesUTF8(Module.sudsvilleText);
+});
+
 EM_JS(void, sudsville_first_frame_shown, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -74,11 +98,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sudsville_driver(const char* line) {
     return answer.c_str();
 }
 
+// The share of the screen the 3D scene is drawn at now, for the page's figures.
+extern "C" EMSCRIPTEN_KEEPALIVE double sudsville_scene_scale() {
+    return engine::Renderer::Get().resolutionScale();
+}
+
 namespace engine {
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+constexpr double kMaxPixelRatio = 2.0;
 
 std::optional<KeyCode> MapKey(const char* code) {
     const std::string_view name(code);
@@ -183,7 +213,7 @@ bool WebPlatform::Open(std::string& error) {
         sudsville_open_link(url.c_str());
         return true;
     };
-    Renderer::Install(engine_, std::make_shared<GlRenderer>());
+    Renderer::Install(engine_, std::make_shared<WebGlRenderer>());
     std::string audioError;
     if (auto backend = OpenAlBackend::Open(audioError)) {
         engine_.Service<AudioSystem>().UseBackend(std::move(backend));
@@ -226,7 +256,9 @@ WebPlatform::~WebPlatform() {
 // phone draws every one of its pixels.
 void WebPlatform::OnResize() {
     sudsville_canvas_css_size(&cssWidth_, &cssHeight_);
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const double setting = sudsville_pixel_ratio_setting();
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0,
+                                    setting > 0 ? setting : kMaxPixelRatio);
     pixelWidth_ = std::max(1, static_cast<int>(cssWidth_ * ratio + 0.5));
     pixelHeight_ = std::max(1, static_cast<int>(cssHeight_ * ratio + 0.5));
     emscripten_set_canvas_element_size(kCanvas, pixelWidth_, pixelHeight_);
@@ -350,6 +382,14 @@ void WebPlatform::RunFrames(std::function<void(double delta)> frame) {
 
 void WebPlatform::ServeDriver(std::function<std::string(const std::string& line)> driver) {
     Driver() = std::move(driver);
+}
+
+std::optional<std::string> WebPlatform::PageSetting(const std::string& name) {
+    return TakePageText(sudsville_page_setting(name.c_str()));
+}
+
+std::vector<std::string> WebPlatform::PreferredLocales() {
+    return PageLines(TakePageText(sudsville_preferred_locales()).value_or(""));
 }
 
 void WebPlatform::ShowStartError(const std::string& message) {

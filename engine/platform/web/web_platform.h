@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/finger_router.h"
 #include "engine/platform/platform.h"
@@ -35,6 +37,10 @@ public:
     // The page's test hook: window.sudsville.driver(line) (on a page opened with ?driver) hands
     // `line` to `driver` and gets back what it printed. One driver for the whole page.
     static void ServeDriver(std::function<std::string(const std::string& line)> driver);
+    // The value of `name` in the page address's query (index.html?render-scale=0.75), or nothing.
+    static std::optional<std::string> PageSetting(const std::string& name);
+    // The browser's preferred languages, most wanted first (navigator.languages: "de-DE", "de").
+    static std::vector<std::string> PreferredLocales();
     // Tells the page the game cannot start (shown in place of the game).
     static void ShowStartError(const std::string& message);
 

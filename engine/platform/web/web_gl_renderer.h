@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/render/gl/gl_renderer.h"
+
+namespace engine {
+
+// The GL renderer on a page's WebGL 2 context. A browser runs WebGL's commands in a process of
+// its own, and its glFinish returns without waiting for them; reading back one pixel does wait,
+// so the adaptive scene scale measures what the drawing really costs.
+class WebGlRenderer : public GlRenderer {
+protected:
+    void FinishDrawing() override;
+};
+
+}  // namespace engine

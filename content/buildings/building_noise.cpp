@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <mutex>
 #include <vector>
 
 namespace content {
@@ -55,6 +57,10 @@ float Smoothstep(float edge0, float edge1, float x) {
 // The sum of the octaves at every texel, rows from the top.
 std::vector<float> Layer(const Octave* octaves, size_t count, uint32_t seed) {
     std::vector<float> out(static_cast<size_t>(kSize) * kSize, 0.0f);
+    // Per column: the lattice columns on either side (wrapped) and the eased weight between.
+    std::vector<int> left(kSize);
+    std::vector<int> right(kSize);
+    std::vector<float> across(kSize);
     for (size_t o = 0; o < count; ++o) {
         const Octave& octave = octaves[o];
         std::vector<float> lattice(static_cast<size_t>(octave.cellsX) * octave.cellsY);
@@ -63,22 +69,27 @@ std::vector<float> Layer(const Octave* octaves, size_t count, uint32_t seed) {
                 Mix(static_cast<uint32_t>(i) ^ Mix(seed + static_cast<uint32_t>(o)));
             lattice[i] = static_cast<float>(bits >> 8) / static_cast<float>(1u << 24);
         }
-        const auto at = [&](int x, int y) {
-            return lattice[static_cast<size_t>(y % octave.cellsY) * octave.cellsX +
-                           static_cast<size_t>(x % octave.cellsX)];
-        };
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) * static_cast<float>(octave.cellsX) /
+                            static_cast<float>(kSize);
+            const int ix = static_cast<int>(u);
+            left[x] = ix % octave.cellsX;
+            right[x] = (ix + 1) % octave.cellsX;
+            across[x] = Fade(u - static_cast<float>(ix));
+        }
         for (int y = 0; y < kSize; ++y) {
-            const float v = (static_cast<float>(y) + 0.5f) * octave.cellsY / kSize;
+            const float v = (static_cast<float>(y) + 0.5f) * static_cast<float>(octave.cellsY) /
+                            static_cast<float>(kSize);
             const int iy = static_cast<int>(v);
-            const float fy = Fade(v - static_cast<float>(iy));
+            const float up = Fade(v - static_cast<float>(iy));
+            const float* below = &lattice[static_cast<size_t>(iy % octave.cellsY) * octave.cellsX];
+            const float* above =
+                &lattice[static_cast<size_t>((iy + 1) % octave.cellsY) * octave.cellsX];
+            float* row = &out[static_cast<size_t>(y) * kSize];
             for (int x = 0; x < kSize; ++x) {
-                const float u = (static_cast<float>(x) + 0.5f) * octave.cellsX / kSize;
-                const int ix = static_cast<int>(u);
-                const float fx = Fade(u - static_cast<float>(ix));
-                const float bottom = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * fx;
-                const float top = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * fx;
-                out[static_cast<size_t>(y) * kSize + x] +=
-                    octave.weight * (bottom + (top - bottom) * fy);
+                const float b = below[left[x]] + (below[right[x]] - below[left[x]]) * across[x];
+                const float t = above[left[x]] + (above[right[x]] - above[left[x]]) * across[x];
+                row[x] += octave.weight * (b + (t - b) * up);
             }
         }
     }
@@ -133,9 +144,39 @@ engine::Image MakeBuildingNoise() {
     return image;
 }
 
+namespace {
+
+// The browser build has no threads: there the noise is made when first asked for.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kWorker = std::launch::deferred;
+#else
+constexpr std::launch kWorker = std::launch::async;
+#endif
+
+std::shared_future<std::shared_ptr<engine::Texture>>& NoiseFuture() {
+    static std::shared_future<std::shared_ptr<engine::Texture>> future;
+    return future;
+}
+
+std::mutex& NoiseMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+void StartBuildingNoise() {
+    const std::scoped_lock lock(NoiseMutex());
+    if (!NoiseFuture().valid()) {
+        NoiseFuture() = std::async(kWorker, [] {
+                            return std::make_shared<engine::Texture>(MakeBuildingNoise());
+                        }).share();
+    }
+}
+
 const std::shared_ptr<engine::Texture>& BuildingNoiseTexture() {
-    static const auto texture = std::make_shared<engine::Texture>(MakeBuildingNoise());
-    return texture;
+    StartBuildingNoise();
+    return NoiseFuture().get();
 }
 
 }  // namespace content

@@ -19,7 +19,12 @@ struct BuildingNoise {
     static constexpr float kNoisePeriod = 8.0f;
 };
 
-// The shared texture (made on the first call).
+// Starts making the shared texture on a worker thread (at once where there are no threads), so
+// that the first building to appear does not wait for it. Later calls do nothing.
+void StartBuildingNoise();
+
+// The shared texture: waits for the worker if it is still making it, or makes it now if nobody
+// started it. The same object on every call; only the main thread uploads or draws it.
 const std::shared_ptr<engine::Texture>& BuildingNoiseTexture();
 
 // The same pixels, made afresh (for tests).

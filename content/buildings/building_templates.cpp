@@ -4,6 +4,7 @@
 
 #include "content/buildings/building_geometry.h"
 #include "content/buildings/building_material.h"
+#include "content/buildings/building_noise.h"
 #include "content/buildings/dirt_effects.h"
 #include "engine/engine.h"
 #include "engine/particles/collider.h"
@@ -117,6 +118,7 @@ std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescr
 }
 
 void RegisterBuildings(engine::Engine& engine) {
+    StartBuildingNoise();
     for (int district = 1; district <= kDistricts; ++district) {
         for (int building = 1; building <= kBuildingsPerDistrict; ++building) {
             const std::string path = BuildingTemplatePath(district, building);

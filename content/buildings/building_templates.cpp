@@ -29,8 +29,8 @@ constexpr int kBuildingsPerDistrict = 6;
 struct BuildingParts {
     BuildingDescriptor descriptor;
     std::shared_ptr<engine::Mesh> mesh;
-    std::vector<engine::MeshCollider::Triangle> triangles;
-    paint::Coverage coverage;
+    std::shared_ptr<const engine::MeshCollider::Shape> collider;
+    std::shared_ptr<const paint::Coverage> coverage;
     float uvPerUnit = 0.1f;
     glm::vec3 smokeOrigin{0};
     std::shared_ptr<engine::Mesh> shadow;
@@ -63,7 +63,7 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     auto* control = root.AddComponent<game::BuildingControl>();
     auto* renderer = root.AddComponent<engine::MeshRenderer>();
     renderer->mesh = parts.mesh;
-    root.AddComponent<engine::MeshCollider>()->SetTriangles(parts.triangles);
+    root.AddComponent<engine::MeshCollider>()->SetShape(parts.collider);
     auto* surface = root.AddComponent<paint::PaintableSurface>(parts.coverage);
     surface->uvPerUnit = parts.uvPerUnit;
     root.AddComponent<paint::ParticlePainter>();
@@ -107,8 +107,9 @@ std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescr
     auto parts = std::make_shared<BuildingParts>();
     parts->descriptor = descriptor;
     parts->mesh = std::make_shared<engine::Mesh>(std::move(geometry.mesh));
-    parts->triangles = std::move(geometry.triangles);
-    parts->coverage = std::move(geometry.coverage);
+    parts->collider =
+        std::make_shared<const engine::MeshCollider::Shape>(std::move(geometry.triangles));
+    parts->coverage = std::make_shared<const paint::Coverage>(std::move(geometry.coverage));
     parts->uvPerUnit = geometry.uvPerUnit;
     parts->smokeOrigin = geometry.smokeOrigin;
     const float radius = std::max(descriptor.width, descriptor.depth) * 0.75f;

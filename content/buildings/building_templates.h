@@ -18,8 +18,8 @@ std::string BuildingTemplatePath(int district, int building);
 // The template of one building. Its root carries BuildingModel, BuildingControl, the mesh
 // renderer with the building material, the mesh collider, the paintable surface (512 x 512) and
 // the particle painter; its children are the two height marks, the two dirt effects (inactive)
-// and a blob shadow. The mesh and collider data are made once and shared by every copy; each
-// copy gets its own mask.
+// and a blob shadow. The mesh, the collider's triangles and tree and the mask's coverage are made
+// once and shared by every copy; each copy gets its own mask.
 std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescriptor& descriptor);
 
 // Registers the 72 building templates under BuildingTemplatePath. Each is made when first

@@ -1,5 +1,7 @@
 #include "content/buildings/building_templates.h"
 
+#include <future>
+
 #include <fmt/format.h>
 
 #include "content/buildings/building_geometry.h"
@@ -24,6 +26,13 @@ using engine::GameObject;
 
 constexpr int kDistricts = 12;
 constexpr int kBuildingsPerDistrict = 6;
+
+// The browser build has no threads: there a building's parts are made when first needed.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kWorker = std::launch::deferred;
+#else
+constexpr std::launch kWorker = std::launch::async;
+#endif
 
 // What every copy of one building shares.
 struct BuildingParts {
@@ -80,29 +89,7 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     AddShadow(root, parts.shadow);
 }
 
-std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descriptorPath) {
-    const auto text = engine::Assets::Find<engine::TextAsset>(descriptorPath);
-    if (!text) {
-        engine::Log::Error("no building descriptor at " + descriptorPath);
-        return nullptr;
-    }
-    std::string error;
-    const auto descriptor = BuildingDescriptor::Parse(text->text, error, descriptorPath);
-    if (!descriptor) {
-        engine::Log::Error("the building descriptor " + descriptorPath + " is malformed: " + error);
-        return nullptr;
-    }
-    return MakeBuildingTemplate(*descriptor);
-}
-
-}  // namespace
-
-std::string BuildingTemplatePath(int district, int building) {
-    const char letter = static_cast<char>('A' + district - 1);
-    return fmt::format("Room_{0}/Bld_{0}_{1:02}", letter, building);
-}
-
-std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescriptor& descriptor) {
+std::shared_ptr<const BuildingParts> MakeParts(const BuildingDescriptor& descriptor) {
     BuildingGeometry geometry = BuildBuildingGeometry(descriptor);
     auto parts = std::make_shared<BuildingParts>();
     parts->descriptor = descriptor;
@@ -114,8 +101,52 @@ std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescr
     parts->smokeOrigin = geometry.smokeOrigin;
     const float radius = std::max(descriptor.width, descriptor.depth) * 0.75f;
     parts->shadow = std::make_shared<engine::Mesh>(engine::primitives::Cylinder(radius, 0.01f, 40));
-    return std::make_shared<engine::ObjectTemplate>(engine::ObjectTemplate{
-        descriptor.name, [parts](GameObject& root) { BuildBuilding(root, *parts); }, {}});
+    return parts;
+}
+
+// The shared parts are made on a worker thread (at once where there are none) from the moment
+// the template is asked for; the first copy waits for them. Each copy asks for the template at
+// `nextPath` (when given), so that the next building's parts are made while this one shows.
+std::shared_ptr<engine::ObjectTemplate> MakeTemplate(const BuildingDescriptor& descriptor,
+                                                     const std::string& nextPath) {
+    std::shared_future<std::shared_ptr<const BuildingParts>> parts =
+        std::async(kWorker, MakeParts, descriptor).share();
+    return std::make_shared<engine::ObjectTemplate>(
+        engine::ObjectTemplate{descriptor.name,
+                               [parts, nextPath](GameObject& root) {
+                                   BuildBuilding(root, *parts.get());
+                                   if (!nextPath.empty()) {
+                                       engine::Assets::Find<engine::ObjectTemplate>(nextPath);
+                                   }
+                               },
+                               {}});
+}
+
+std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descriptorPath,
+                                                     const std::string& nextPath) {
+    const auto text = engine::Assets::Find<engine::TextAsset>(descriptorPath);
+    if (!text) {
+        engine::Log::Error("no building descriptor at " + descriptorPath);
+        return nullptr;
+    }
+    std::string error;
+    const auto descriptor = BuildingDescriptor::Parse(text->text, error, descriptorPath);
+    if (!descriptor) {
+        engine::Log::Error("the building descriptor " + descriptorPath + " is malformed: " + error);
+        return nullptr;
+    }
+    return MakeTemplate(*descriptor, nextPath);
+}
+
+}  // namespace
+
+std::string BuildingTemplatePath(int district, int building) {
+    const char letter = static_cast<char>('A' + district - 1);
+    return fmt::format("Room_{0}/Bld_{0}_{1:02}", letter, building);
+}
+
+std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescriptor& descriptor) {
+    return MakeTemplate(descriptor, "");
 }
 
 void RegisterBuildings(engine::Engine& engine) {
@@ -124,8 +155,16 @@ void RegisterBuildings(engine::Engine& engine) {
         for (int building = 1; building <= kBuildingsPerDistrict; ++building) {
             const std::string path = BuildingTemplatePath(district, building);
             const std::string descriptorPath = "buildings/" + path;
-            engine.assets.RegisterLoader<engine::ObjectTemplate>(
-                path, [descriptorPath] { return LoadBuilding(descriptorPath); });
+            // In the order of the map (and of the pictures made at start).
+            const int next = (district - 1) * kBuildingsPerDistrict + building;
+            const std::string nextPath =
+                next < kDistricts * kBuildingsPerDistrict
+                    ? BuildingTemplatePath(next / kBuildingsPerDistrict + 1,
+                                           next % kBuildingsPerDistrict + 1)
+                    : "";
+            engine.assets.RegisterLoader<engine::ObjectTemplate>(path, [descriptorPath, nextPath] {
+                return LoadBuilding(descriptorPath, nextPath);
+            });
         }
     }
 }

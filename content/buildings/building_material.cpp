@@ -1,5 +1,7 @@
 #include "content/buildings/building_material.h"
 
+#include "content/buildings/building_noise.h"
+
 namespace content {
 
 namespace {
@@ -13,14 +15,17 @@ uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_projection;
 uniform mat3 u_normalMatrix;
+uniform float _NoiseScale;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec2 v_noiseUv;
 out vec4 v_color;
 out vec3 v_local;
 out vec3 v_world;
 void main() {
     v_normal = normalize(u_normalMatrix * a_normal);
     v_uv = a_uv;
+    v_noiseUv = a_uv * _NoiseScale;
     v_color = a_color;
     v_local = a_position;
     vec4 world = u_model * vec4(a_position, 1.0);
@@ -29,14 +34,19 @@ void main() {
 }
 )";
 
+// Every noise the look needs comes from one tap of the shared noise texture (see
+// building_noise.h), at the wall's own coordinates; the mask is read once where the pixel is and
+// four times around it, where the texture's filtering does the rest of the smoothing.
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec2 v_noiseUv;
 in vec4 v_color;
 in vec3 v_local;
 in vec3 v_world;
 uniform sampler2D _MaskTex;
+uniform sampler2D _NoiseTex;
 uniform float _FoamFiller;
 uniform float _CleartxtrFiller;
 uniform vec4 _GrimeColor;
@@ -53,26 +63,6 @@ float hash(vec3 p) {
     return fract((p.x + p.y) * p.z);
 }
 
-float noise(vec3 p) {
-    vec3 i = floor(p);
-    vec3 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    float a = mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
-                  mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y);
-    float b = mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
-                  mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y);
-    return mix(a, b, f.z);
-}
-
-float fbm(vec3 p) {
-    return 0.5 * noise(p) + 0.3 * noise(p * 2.03 + 5.1) + 0.2 * noise(p * 4.11 + 9.7);
-}
-
-// Stretches value noise over [0, 1] so that thresholds drawn from it reach both ends.
-float spread(float n) {
-    return clamp((n - 0.22) / 0.56, 0.0, 1.0);
-}
-
 // How much of the look a filler shows here: the painted texels at once, then patches growing
 // out of the paint as the filler rises, everything at 1.
 float reveal(float painted, float nearby, float filler, float grow) {
@@ -85,27 +75,27 @@ void main() {
     // The mask's rows run from the top, as the painter writes them; mesh UVs count v upwards.
     vec2 maskUv = vec2(v_uv.x, 1.0 - v_uv.y);
     vec4 mask = texture(_MaskTex, maskUv);
-    vec2 texel = 1.0 / vec2(textureSize(_MaskTex, 0));
-    vec2 nearby = vec2(0.0);
-    for (int k = 0; k < 8; ++k) {
-        float a = float(k) * 0.785398;
-        nearby += texture(_MaskTex, maskUv + vec2(cos(a), sin(a)) * texel * 9.0).rg;
-    }
-    nearby = smoothstep(0.0, 0.6, nearby / 8.0);
+    // Four taps 9 texels away on the diagonals.
+    vec2 reach = 6.364 / vec2(textureSize(_MaskTex, 0));
+    vec2 nearby = texture(_MaskTex, maskUv + reach).rg + texture(_MaskTex, maskUv - reach).rg +
+                  texture(_MaskTex, maskUv + vec2(reach.x, -reach.y)).rg +
+                  texture(_MaskTex, maskUv + vec2(-reach.x, reach.y)).rg;
+    nearby = smoothstep(0.0, 0.6, nearby * 0.25);
 
-    float foam = reveal(mask.r, nearby.r, _FoamFiller, spread(fbm(v_local * 2.7)));
-    float clean = reveal(mask.g, nearby.g, _CleartxtrFiller, spread(fbm(v_local * 2.7 + 13.0)));
+    // r: where patches grow first, g: stains, b: drips, a: foam bubbles.
+    vec4 noise = texture(_NoiseTex, fract(v_noiseUv));
+    float foam = reveal(mask.r, nearby.r, _FoamFiller, noise.r);
+    // The wash spreads the other way round from the foam.
+    float clean = reveal(mask.g, nearby.g, _CleartxtrFiller, 1.0 - noise.r);
 
     vec3 washed = v_color.rgb;
     float glass = 1.0 - v_color.a;
-    float stains = fbm(v_local * vec3(2.2, 1.6, 2.2) + 3.0);
-    float drips = noise(vec3(v_local.x * 11.0, v_local.y * 0.9, v_local.z * 11.0));
     vec3 grime = _GrimeColor.rgb;
     // Under the grime the building keeps its own colours, darkened, so windows, doors and trim
     // still read and no two dirty houses look alike; dirty glass is darker still.
     vec3 dirty = mix(washed * 0.62, grime, 0.4);
-    dirty *= mix(0.6, 1.08, stains);
-    dirty = mix(dirty, grime * 0.45, smoothstep(0.6, 0.9, drips) * 0.5);
+    dirty *= mix(0.6, 1.08, noise.g);
+    dirty = mix(dirty, grime * 0.45, noise.b * 0.5);
     dirty = mix(dirty, dirty * 0.55, glass);
 
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
@@ -126,8 +116,7 @@ void main() {
     float sweep = smoothstep(0.9, 1.0, sin(v_local.x * 1.7 + v_local.y * 0.9 - u_time * 1.6));
     surface += vec3(sheen + glass * clean * (0.6 * sun + 0.3 * sweep));
 
-    float bubbles = noise(v_local * 6.0) * 0.65 + noise(v_local * 14.0 + 3.0) * 0.35;
-    float cells = smoothstep(0.3, 0.75, bubbles);
+    float cells = noise.a;
     vec3 foamColor = mix(vec3(0.84, 0.89, 0.96), vec3(1.0), cells);
     foamColor *= 0.75 + 0.35 * diffuse;
     float highlight = pow(max(dot(reflect(-u_lightDirection, n), view), 0.0), 24.0);
@@ -149,10 +138,12 @@ std::shared_ptr<engine::Shader> BuildingShader() {
 }
 
 std::shared_ptr<engine::Material> MakeBuildingMaterial(std::shared_ptr<engine::Texture> mask,
-                                                       glm::vec4 grimeColor) {
+                                                       glm::vec4 grimeColor, float uvPerUnit) {
     auto material = std::make_shared<engine::Material>(BuildingShader());
     material->name = "Building";
     material->SetTexture("_MaskTex", std::move(mask));
+    material->SetTexture("_NoiseTex", BuildingNoiseTexture());
+    material->SetFloat("_NoiseScale", 1.0f / (uvPerUnit * BuildingNoise::kNoisePeriod));
     material->SetFloat("_FoamFiller", 0);
     material->SetFloat("_CleartxtrFiller", 0);
     material->SetColor("_GrimeColor", grimeColor);

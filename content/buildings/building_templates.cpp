@@ -1,9 +1,12 @@
 #include "content/buildings/building_templates.h"
 
+#include <future>
+
 #include <fmt/format.h>
 
 #include "content/buildings/building_geometry.h"
 #include "content/buildings/building_material.h"
+#include "content/buildings/building_noise.h"
 #include "content/buildings/dirt_effects.h"
 #include "engine/engine.h"
 #include "engine/particles/collider.h"
@@ -24,12 +27,19 @@ using engine::GameObject;
 constexpr int kDistricts = 12;
 constexpr int kBuildingsPerDistrict = 6;
 
+// The browser build has no threads: there a building's parts are made when first needed.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kWorker = std::launch::deferred;
+#else
+constexpr std::launch kWorker = std::launch::async;
+#endif
+
 // What every copy of one building shares.
 struct BuildingParts {
     BuildingDescriptor descriptor;
     std::shared_ptr<engine::Mesh> mesh;
-    std::vector<engine::MeshCollider::Triangle> triangles;
-    paint::Coverage coverage;
+    std::shared_ptr<const engine::MeshCollider::Shape> collider;
+    std::shared_ptr<const paint::Coverage> coverage;
     float uvPerUnit = 0.1f;
     glm::vec3 smokeOrigin{0};
     std::shared_ptr<engine::Mesh> shadow;
@@ -62,12 +72,13 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     auto* control = root.AddComponent<game::BuildingControl>();
     auto* renderer = root.AddComponent<engine::MeshRenderer>();
     renderer->mesh = parts.mesh;
-    root.AddComponent<engine::MeshCollider>()->SetTriangles(parts.triangles);
+    root.AddComponent<engine::MeshCollider>()->SetShape(parts.collider);
     auto* surface = root.AddComponent<paint::PaintableSurface>(parts.coverage);
     surface->uvPerUnit = parts.uvPerUnit;
     root.AddComponent<paint::ParticlePainter>();
     root.AddComponent<game::ParticleCollideHandler>();  // spray hits tick the vibration
-    renderer->SetSharedMaterial(MakeBuildingMaterial(surface->mask(), d.grimeColor));
+    renderer->SetSharedMaterial(
+        MakeBuildingMaterial(surface->mask(), d.grimeColor, parts.uvPerUnit));
 
     control->ptintPercent = d.ptintPercent;
     control->targetUp = MakeMark("TargetUp", root, d.targetUp);
@@ -78,7 +89,41 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     AddShadow(root, parts.shadow);
 }
 
-std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descriptorPath) {
+std::shared_ptr<const BuildingParts> MakeParts(const BuildingDescriptor& descriptor) {
+    BuildingGeometry geometry = BuildBuildingGeometry(descriptor);
+    auto parts = std::make_shared<BuildingParts>();
+    parts->descriptor = descriptor;
+    parts->mesh = std::make_shared<engine::Mesh>(std::move(geometry.mesh));
+    parts->collider =
+        std::make_shared<const engine::MeshCollider::Shape>(std::move(geometry.triangles));
+    parts->coverage = std::make_shared<const paint::Coverage>(std::move(geometry.coverage));
+    parts->uvPerUnit = geometry.uvPerUnit;
+    parts->smokeOrigin = geometry.smokeOrigin;
+    const float radius = std::max(descriptor.width, descriptor.depth) * 0.75f;
+    parts->shadow = std::make_shared<engine::Mesh>(engine::primitives::Cylinder(radius, 0.01f, 40));
+    return parts;
+}
+
+// The shared parts are made on a worker thread (at once where there are none) from the moment
+// the template is asked for; the first copy waits for them. Each copy asks for the template at
+// `nextPath` (when given), so that the next building's parts are made while this one shows.
+std::shared_ptr<engine::ObjectTemplate> MakeTemplate(const BuildingDescriptor& descriptor,
+                                                     const std::string& nextPath) {
+    std::shared_future<std::shared_ptr<const BuildingParts>> parts =
+        std::async(kWorker, MakeParts, descriptor).share();
+    return std::make_shared<engine::ObjectTemplate>(
+        engine::ObjectTemplate{descriptor.name,
+                               [parts, nextPath](GameObject& root) {
+                                   BuildBuilding(root, *parts.get());
+                                   if (!nextPath.empty()) {
+                                       engine::Assets::Find<engine::ObjectTemplate>(nextPath);
+                                   }
+                               },
+                               {}});
+}
+
+std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descriptorPath,
+                                                     const std::string& nextPath) {
     const auto text = engine::Assets::Find<engine::TextAsset>(descriptorPath);
     if (!text) {
         engine::Log::Error("no building descriptor at " + descriptorPath);
@@ -90,7 +135,7 @@ std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descript
         engine::Log::Error("the building descriptor " + descriptorPath + " is malformed: " + error);
         return nullptr;
     }
-    return MakeBuildingTemplate(*descriptor);
+    return MakeTemplate(*descriptor, nextPath);
 }
 
 }  // namespace
@@ -101,27 +146,25 @@ std::string BuildingTemplatePath(int district, int building) {
 }
 
 std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescriptor& descriptor) {
-    BuildingGeometry geometry = BuildBuildingGeometry(descriptor);
-    auto parts = std::make_shared<BuildingParts>();
-    parts->descriptor = descriptor;
-    parts->mesh = std::make_shared<engine::Mesh>(std::move(geometry.mesh));
-    parts->triangles = std::move(geometry.triangles);
-    parts->coverage = std::move(geometry.coverage);
-    parts->uvPerUnit = geometry.uvPerUnit;
-    parts->smokeOrigin = geometry.smokeOrigin;
-    const float radius = std::max(descriptor.width, descriptor.depth) * 0.75f;
-    parts->shadow = std::make_shared<engine::Mesh>(engine::primitives::Cylinder(radius, 0.01f, 40));
-    return std::make_shared<engine::ObjectTemplate>(engine::ObjectTemplate{
-        descriptor.name, [parts](GameObject& root) { BuildBuilding(root, *parts); }, {}});
+    return MakeTemplate(descriptor, "");
 }
 
 void RegisterBuildings(engine::Engine& engine) {
+    StartBuildingNoise();
     for (int district = 1; district <= kDistricts; ++district) {
         for (int building = 1; building <= kBuildingsPerDistrict; ++building) {
             const std::string path = BuildingTemplatePath(district, building);
             const std::string descriptorPath = "buildings/" + path;
-            engine.assets.RegisterLoader<engine::ObjectTemplate>(
-                path, [descriptorPath] { return LoadBuilding(descriptorPath); });
+            // In the order of the map (and of the pictures made at start).
+            const int next = (district - 1) * kBuildingsPerDistrict + building;
+            const std::string nextPath =
+                next < kDistricts * kBuildingsPerDistrict
+                    ? BuildingTemplatePath(next / kBuildingsPerDistrict + 1,
+                                           next % kBuildingsPerDistrict + 1)
+                    : "";
+            engine.assets.RegisterLoader<engine::ObjectTemplate>(path, [descriptorPath, nextPath] {
+                return LoadBuilding(descriptorPath, nextPath);
+            });
         }
     }
 }

@@ -141,5 +141,34 @@ TEST_F(BuildingTemplatesTest, DirtSoundIsSoftAndLoopsWithoutAJump) {
     }
 }
 
+// What every copy of a building needs is made once for its template; only the mask is a copy's
+// own. And a copy asks for the next building's template (in district order, across districts),
+// so that its parts are made before it is needed.
+TEST_F(BuildingTemplatesTest, CopiesShareTheirPartsAndEachAsksForTheNextBuilding) {
+    int nextLoads = 0;
+    engine.assets.RegisterLoader<engine::ObjectTemplate>("Room_B/Bld_B_01", [&nextLoads] {
+        ++nextLoads;
+        return std::make_shared<engine::ObjectTemplate>();
+    });
+    const auto objectTemplate = engine::Assets::Find<engine::ObjectTemplate>("Room_A/Bld_A_06");
+    ASSERT_NE(objectTemplate, nullptr);
+    EXPECT_EQ(nextLoads, 0);
+    GameObject* first = engine::Instantiate(*objectTemplate);
+    GameObject* second = engine::Instantiate(*objectTemplate);
+    EXPECT_EQ(nextLoads, 1);
+
+    EXPECT_EQ(first->GetComponent<engine::MeshRenderer>()->mesh,
+              second->GetComponent<engine::MeshRenderer>()->mesh);
+    EXPECT_EQ(&first->GetComponent<engine::MeshCollider>()->triangles(),
+              &second->GetComponent<engine::MeshCollider>()->triangles());
+    auto* a = first->GetComponent<paint::PaintableSurface>();
+    auto* b = second->GetComponent<paint::PaintableSurface>();
+    EXPECT_NE(a->mask(), b->mask());
+    EXPECT_EQ(a->ReachableTexels(), b->ReachableTexels());
+    a->Fill(paint::Channel::Red, 255);
+    EXPECT_EQ(b->PaintedTexels(paint::Channel::Red), 0);
+    EXPECT_EQ(b->RecountPainted(paint::Channel::Red), 0);
+}
+
 }  // namespace
 }  // namespace content

@@ -116,16 +116,23 @@ std::optional<RayHit> BoxCollider::Cast(glm::vec3 from, glm::vec3 to) const {
     return hit;
 }
 
-void MeshCollider::SetTriangles(std::vector<Triangle> triangles) {
-    triangles_ = std::move(triangles);
-    nodes_.clear();
+MeshCollider::Shape::Shape(std::vector<Triangle> triangles) : triangles_(std::move(triangles)) {
     if (!triangles_.empty()) {
         nodes_.reserve(2 * triangles_.size() / kLeafTriangles + 1);
         Build(0, static_cast<int>(triangles_.size()));
     }
 }
 
-int MeshCollider::Build(int first, int count) {
+void MeshCollider::SetTriangles(std::vector<Triangle> triangles) {
+    shape_ = std::make_shared<const Shape>(std::move(triangles));
+}
+
+const std::vector<MeshCollider::Triangle>& MeshCollider::triangles() const {
+    static const std::vector<Triangle> none;
+    return shape_ ? shape_->triangles() : none;
+}
+
+int MeshCollider::Shape::Build(int first, int count) {
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back({});
     glm::vec3 lo(std::numeric_limits<float>::max());
@@ -161,9 +168,11 @@ int MeshCollider::Build(int first, int count) {
 }
 
 std::optional<RayHit> MeshCollider::Cast(glm::vec3 from, glm::vec3 to) const {
-    if (nodes_.empty()) {
+    if (!shape_ || shape_->nodes_.empty()) {
         return std::nullopt;
     }
+    const std::vector<Shape::Node>& nodes = shape_->nodes_;
+    const std::vector<Triangle>& faces = shape_->triangles_;
     const glm::vec3 localFrom = ToLocal(from);
     const glm::vec3 delta = ToLocal(to) - localFrom;
     float best = 2.0f;
@@ -174,7 +183,7 @@ std::optional<RayHit> MeshCollider::Cast(glm::vec3 from, glm::vec3 to) const {
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
-        const Node& node = nodes_[static_cast<size_t>(stack[--depth])];
+        const Shape::Node& node = nodes[static_cast<size_t>(stack[--depth])];
         if (!SegmentTouchesBox(localFrom, delta, node.min, node.max, std::min(best, 1.0f))) {
             continue;
         }
@@ -183,8 +192,8 @@ std::optional<RayHit> MeshCollider::Cast(glm::vec3 from, glm::vec3 to) const {
                 float hitT = 0;
                 float u = 0;
                 float v = 0;
-                if (SegmentHitsTriangle(localFrom, delta, triangles_[static_cast<size_t>(i)], hitT,
-                                        u, v) &&
+                if (SegmentHitsTriangle(localFrom, delta, faces[static_cast<size_t>(i)], hitT, u,
+                                        v) &&
                     hitT < best) {
                     best = hitT;
                     bestTriangle = i;
@@ -200,7 +209,7 @@ std::optional<RayHit> MeshCollider::Cast(glm::vec3 from, glm::vec3 to) const {
     if (bestTriangle < 0) {
         return std::nullopt;
     }
-    const Triangle& tri = triangles_[static_cast<size_t>(bestTriangle)];
+    const Triangle& tri = faces[static_cast<size_t>(bestTriangle)];
     glm::vec3 normal = glm::normalize(glm::cross(tri.b - tri.a, tri.c - tri.a));
     if (glm::dot(normal, delta) > 0) {
         normal = -normal;  // face the particle, whichever way the triangle winds

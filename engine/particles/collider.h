@@ -61,20 +61,32 @@ public:
         glm::vec3 a, b, c;
         glm::vec2 uvA, uvB, uvC;
     };
+    // The triangles with their tree, made once and shared by every collider of that shape.
+    class Shape {
+    public:
+        explicit Shape(std::vector<Triangle> triangles);
+        const std::vector<Triangle>& triangles() const { return triangles_; }
+
+    private:
+        friend class MeshCollider;
+        struct Node {
+            glm::vec3 min, max;
+            int first = 0;  // leaf: first triangle index; inner: left child
+            int count = 0;  // leaf: triangle count; inner: 0
+            int right = 0;
+        };
+        int Build(int first, int count);
+        std::vector<Triangle> triangles_;
+        std::vector<Node> nodes_;
+    };
+    // A shape of this collider's own.
     void SetTriangles(std::vector<Triangle> triangles);
-    const std::vector<Triangle>& triangles() const { return triangles_; }
+    void SetShape(std::shared_ptr<const Shape> shape) { shape_ = std::move(shape); }
+    const std::vector<Triangle>& triangles() const;
     std::optional<RayHit> Cast(glm::vec3 from, glm::vec3 to) const override;
 
 private:
-    struct Node {
-        glm::vec3 min, max;
-        int first = 0;  // leaf: first triangle index; inner: left child
-        int count = 0;  // leaf: triangle count; inner: 0
-        int right = 0;
-    };
-    int Build(int first, int count);
-    std::vector<Triangle> triangles_;
-    std::vector<Node> nodes_;
+    std::shared_ptr<const Shape> shape_;
 };
 
 // The colliders of the running scene (Engine::Service<CollisionWorld>()).

@@ -140,6 +140,34 @@ TEST(MeshColliderTest, TreeFindsTheNearestOfManyTriangles) {
     EXPECT_FALSE(mesh->Cast({50, 0, 0}, {50, 0, 100}));
 }
 
+// Copies of one object share one shape; each still casts in its own placement.
+TEST(MeshColliderTest, CollidersSharingAShapeEachHitWhereTheyStand) {
+    EngineOptions options;
+    options.logToStderr = false;
+    Engine engine(options);
+    const auto shape =
+        std::make_shared<const MeshCollider::Shape>(std::vector<MeshCollider::Triangle>{
+            {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}, {0, 0}, {1, 0}, {0.5f, 1}}});
+    MeshCollider* colliders[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition({10.0f * static_cast<float>(i), 0, 5});
+        colliders[i] = wall->AddComponent<MeshCollider>();
+        colliders[i]->SetShape(shape);
+        colliders[i]->CachePlacement();
+    }
+    EXPECT_EQ(&colliders[0]->triangles(), &colliders[1]->triangles());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const float x = 10.0f * static_cast<float>(i);
+        const auto hit = colliders[i]->Cast({x, 0, 0}, {x, 0, 10});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.z, 5, 1e-4f);
+        EXPECT_NEAR(hit->uv.y, 0.5f, 1e-4f);
+        EXPECT_FALSE(colliders[i]->Cast({10.0f - x, 0, 0}, {10.0f - x, 0, 10}));
+    }
+}
+
 TEST_F(ParticleTest, TheRendererGetsOneBatchPerEmitterWithLiveParticles) {
     ParticleEmitter* glow = MakeEmitter();
     glow->blend = BlendMode::Additive;

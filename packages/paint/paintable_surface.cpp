@@ -59,13 +59,17 @@ int Coverage::Count() const {
     return static_cast<int>(std::count(reachable.begin(), reachable.end(), uint8_t{1}));
 }
 
-PaintableSurface::PaintableSurface(Coverage coverage) : coverage_(std::move(coverage)) {
+PaintableSurface::PaintableSurface(Coverage coverage)
+    : PaintableSurface(std::make_shared<const Coverage>(std::move(coverage))) {}
+
+PaintableSurface::PaintableSurface(std::shared_ptr<const Coverage> coverage)
+    : coverage_(std::move(coverage)) {
     engine::Image image;
-    image.width = coverage_.width;
-    image.height = coverage_.height;
+    image.width = coverage_->width;
+    image.height = coverage_->height;
     image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
     mask_ = std::make_shared<engine::Texture>(std::move(image));
-    reachable_ = coverage_.Count();
+    reachable_ = coverage_->Count();
 }
 
 void PaintableSurface::OnEnable() {
@@ -81,14 +85,14 @@ void PaintableSurface::Set(size_t texel, Channel channel, int value) {
     const bool was = slot >= kPaintedLevel;
     slot = static_cast<uint8_t>(std::clamp(value, 0, 255));
     const bool is = slot >= kPaintedLevel;
-    if (was != is && coverage_.reachable[texel]) {
+    if (was != is && coverage_->reachable[texel]) {
         painted_[static_cast<size_t>(channel)] += is ? 1 : -1;
     }
 }
 
 void PaintableSurface::Paint(const Stamp& stamp) {
-    const int width = coverage_.width;
-    const int height = coverage_.height;
+    const int width = coverage_->width;
+    const int height = coverage_->height;
     const float cx = stamp.uv.x * static_cast<float>(width);
     const float cy = (1.0f - stamp.uv.y) * static_cast<float>(height);
     const float r = std::max(0.5f, stamp.radius * static_cast<float>(width));
@@ -129,7 +133,7 @@ void PaintableSurface::Paint(const Stamp& stamp) {
 }
 
 void PaintableSurface::Fill(Channel channel, uint8_t value) {
-    const size_t texels = coverage_.reachable.size();
+    const size_t texels = coverage_->reachable.size();
     for (size_t texel = 0; texel < texels; ++texel) {
         Set(texel, channel, value);
     }
@@ -145,8 +149,8 @@ float PaintableSurface::Share(Channel channel) const {
 int PaintableSurface::RecountPainted(Channel channel) const {
     const auto& rgba = mask_->image().rgba;
     int n = 0;
-    for (size_t texel = 0; texel < coverage_.reachable.size(); ++texel) {
-        n += (coverage_.reachable[texel] &&
+    for (size_t texel = 0; texel < coverage_->reachable.size(); ++texel) {
+        n += (coverage_->reachable[texel] &&
               rgba[texel * 4 + static_cast<size_t>(channel)] >= kPaintedLevel)
                  ? 1
                  : 0;

@@ -45,6 +45,8 @@ public:
     static constexpr uint8_t kPaintedLevel = 128;
 
     explicit PaintableSurface(Coverage coverage);
+    // A coverage shared with other copies of one object: it is never changed.
+    explicit PaintableSurface(std::shared_ptr<const Coverage> coverage);
 
     // Mask UV units per world unit on the object's surface, so brushes can size their stamps in
     // world units whatever the texture size and the object's layout.
@@ -71,7 +73,7 @@ private:
     void Set(size_t texel, Channel channel, int value);
 
     std::shared_ptr<engine::Texture> mask_;
-    Coverage coverage_;
+    std::shared_ptr<const Coverage> coverage_;
     int reachable_ = 0;
     std::array<int, 4> painted_{};
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -21,6 +22,23 @@
 namespace engine {
 
 namespace {
+
+// From EXT_disjoint_timer_query; the core query calls of OpenGL ES 3.0 take them.
+constexpr GLenum kTimeElapsed = 0x88BF;
+constexpr GLenum kGpuDisjoint = 0x8FBB;
+
+bool HasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* extension =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (extension && std::strstr(extension, name)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Attribute slots every program shares.
 enum Slot : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kMode = 4, kOutline = 5 };
@@ -267,6 +285,10 @@ struct GlRenderer::Impl {
     std::unique_ptr<RenderTexture> scaled;  // the 3D scene at less than the screen's size
     FrameStats stats;
     FrameStats lastStats;
+    // The GPU timer: its query, and whether one is running or waits to be read.
+    GLuint timer = 0;
+    bool timing = false;
+    bool timerPending = false;
     int framesSinceSweep = 0;
 
     Impl();
@@ -300,6 +322,12 @@ struct GlRenderer::Impl {
 };
 
 GlRenderer::Impl::Impl() {
+    if (HasExtension("EXT_disjoint_timer_query")) {
+        glGenQueries(1, &timer);
+        // Clears the flag of a disjoint before any timing began.
+        GLint disjoint = 0;
+        glGetIntegerv(kGpuDisjoint, &disjoint);
+    }
     BuiltIn(sky, gl_shaders::kSkyVertex, gl_shaders::kColorFragment, "sky");
     BuiltIn(ui, gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui");
     BuiltIn(text, gl_shaders::kTextVertex, gl_shaders::kTextFragment, "world text");
@@ -394,6 +422,7 @@ GlRenderer::Impl::~Impl() {
         glDeleteBuffers(1, &b->vbo);
         glDeleteBuffers(1, &b->ibo);
     }
+    glDeleteQueries(1, &timer);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleCorners);
     glDeleteBuffers(1, &particleInstances);
@@ -950,6 +979,49 @@ std::optional<Image> GlRenderer::Capture(const FrameDescription& frame, std::str
 
 void GlRenderer::FinishDrawing() {
     glFinish();
+}
+
+bool GlRenderer::HasGpuTimer() const {
+    return impl_->timer != 0;
+}
+
+bool GlRenderer::StartGpuTimer() {
+    if (!impl_->timer || impl_->timing || impl_->timerPending) {
+        return false;
+    }
+    glBeginQuery(kTimeElapsed, impl_->timer);
+    impl_->timing = true;
+    return true;
+}
+
+void GlRenderer::StopGpuTimer() {
+    if (!impl_->timing) {
+        return;
+    }
+    glEndQuery(kTimeElapsed);
+    impl_->timing = false;
+    impl_->timerPending = true;
+}
+
+std::optional<double> GlRenderer::TakeGpuTime() {
+    if (!impl_->timerPending) {
+        return std::nullopt;
+    }
+    GLuint available = 0;
+    glGetQueryObjectuiv(impl_->timer, GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!available) {
+        return std::nullopt;
+    }
+    impl_->timerPending = false;
+    GLuint nanoseconds = 0;
+    glGetQueryObjectuiv(impl_->timer, GL_QUERY_RESULT, &nanoseconds);
+    // A disjoint (the GPU's clock changed, or it was reset) makes the figure meaningless.
+    GLint disjoint = 0;
+    glGetIntegerv(kGpuDisjoint, &disjoint);
+    if (disjoint) {
+        return std::nullopt;
+    }
+    return static_cast<double>(nanoseconds) * 1e-9;
 }
 
 FrameStats GlRenderer::lastFrameStats() const {

@@ -1,6 +1,7 @@
 #include "engine/render/font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,11 @@ namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 constexpr int kAtlasSize = 1024;
+// Texels each glyph's outline may reach past its box (the outline's width, rounded up, and one
+// for the bilinear filter), and the gap the packer leaves between boxes: twice that, so one
+// glyph's grown quad never shows a neighbour's outline.
+constexpr int kOutlineMargin = 4;
+constexpr int kGlyphGap = 2 * kOutlineMargin;
 
 struct Range {
     int first;
@@ -33,6 +39,59 @@ struct Range {
 // ASCII; Latin-1 and Latin Extended-A; Cyrillic; quotes, dashes, bullet, ellipsis; euro.
 constexpr Range kRanges[] = {{32, 95},     {160, 224},  {0x400, 0x60},
                              {0x2013, 20}, {0x20AC, 1}, {0xFFFD, 1}};
+
+// The coverage at a point of the atlas (texel centres at +0.5), filtered as the GPU does; none
+// outside.
+float Coverage(const std::vector<unsigned char>& coverage, float x, float y) {
+    const float u = x - 0.5f;
+    const float v = y - 0.5f;
+    const int x0 = static_cast<int>(std::floor(u));
+    const int y0 = static_cast<int>(std::floor(v));
+    const float tx = u - static_cast<float>(x0);
+    const float ty = v - static_cast<float>(y0);
+    const auto at = [&](int cx, int cy) {
+        if (cx < 0 || cy < 0 || cx >= kAtlasSize || cy >= kAtlasSize) {
+            return 0.0f;
+        }
+        return static_cast<float>(coverage[static_cast<size_t>(cy) * kAtlasSize + cx]) / 255;
+    };
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+    return top + (bottom - top) * ty;
+}
+
+// The outline of every glyph, for the atlas's red channel: what eight copies of the glyph
+// pushed `width` texels out towards the compass points would cover when blended one over
+// another, so an outlined glyph is one quad instead of nine. Only the glyphs' boxes grown by the
+// margin hold any.
+std::vector<unsigned char> Outline(const std::vector<unsigned char>& coverage,
+                                   const std::vector<std::vector<stbtt_packedchar>>& packed,
+                                   float width) {
+    static const glm::vec2 kDirections[] = {{1, 0},          {-1, 0},         {0, 1},
+                                            {0, -1},         {0.71f, 0.71f},  {-0.71f, 0.71f},
+                                            {0.71f, -0.71f}, {-0.71f, -0.71f}};
+    std::vector<unsigned char> outline(coverage.size(), 0);
+    for (const std::vector<stbtt_packedchar>& range : packed) {
+        for (const stbtt_packedchar& p : range) {
+            const int x0 = std::max(0, p.x0 - kOutlineMargin);
+            const int y0 = std::max(0, p.y0 - kOutlineMargin);
+            const int x1 = std::min(kAtlasSize, p.x1 + kOutlineMargin);
+            const int y1 = std::min(kAtlasSize, p.y1 + kOutlineMargin);
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    float clear = 1;
+                    for (const glm::vec2& d : kDirections) {
+                        clear *= 1 - Coverage(coverage, static_cast<float>(x) + 0.5f - d.x * width,
+                                              static_cast<float>(y) + 0.5f - d.y * width);
+                    }
+                    outline[static_cast<size_t>(y) * kAtlasSize + x] =
+                        static_cast<unsigned char>(std::lround((1 - clear) * 255));
+                }
+            }
+        }
+    }
+    return outline;
+}
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -95,7 +154,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
 
     std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasSize) * kAtlasSize);
     stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
+    stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, kGlyphGap, nullptr);
     std::vector<std::vector<stbtt_packedchar>> packed;
     std::vector<stbtt_pack_range> ranges;
     for (const Range& r : kRanges) {
@@ -137,10 +196,13 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
         }
     }
 
+    const std::vector<unsigned char> outline =
+        Outline(coverage, packed, kOutlineWidth * bakedPixelHeight);
     Image image;
     image.width = image.height = kAtlasSize;
     image.rgba.resize(coverage.size() * 4, 255);
     for (size_t i = 0; i < coverage.size(); ++i) {
+        image.rgba[i * 4] = outline[i];
         image.rgba[i * 4 + 3] = coverage[i];
     }
     font->atlas_ = std::make_shared<Texture>(std::move(image));
@@ -215,6 +277,8 @@ TextLayout Font::Layout(std::string_view text, float fontSize, glm::vec2 min, gl
                       : row == 1 ? (min.y + max.y + height) * 0.5f
                                  : min.y + height;
     layout.lineCount = static_cast<int>(lines.size());
+    layout.outlineMargin = kOutlineMargin * scale;
+    layout.outlineMarginUv = static_cast<float>(kOutlineMargin) / kAtlasSize;
     layout.size.y = height;
     for (size_t l = 0; l < lines.size(); ++l) {
         const float width = lines[l].width * scale;

@@ -28,13 +28,21 @@ struct TextLayout {
     std::vector<GlyphQuad> glyphs;
     glm::vec2 size{0};  // width of the widest line, height of all lines
     int lineCount = 0;
+    // How far a glyph's quad grows on each side to show its outline: in the layout's units, and
+    // in the atlas's uv.
+    float outlineMargin = 0;
+    float outlineMarginUv = 0;
 };
 
 // A TrueType font baked into one glyph atlas with stb_truetype: Latin, Latin-1, Latin
-// Extended-A, Cyrillic and common punctuation. The atlas is white with coverage in alpha, so
-// text tints like any picture. Characters it lacks show as '?'.
+// Extended-A, Cyrillic and common punctuation. The atlas holds each glyph's coverage in alpha
+// and its outline (kOutlineWidth of the font size all round, for a dark rim under bold text) in
+// red; green and blue are white. Characters it lacks show as '?'.
 class Font {
 public:
+    // The outline's width as a share of the font size.
+    static constexpr float kOutlineWidth = 0.06f;
+
     // Reads and bakes a font file; nullptr with the reason in `error` when it cannot. Fonts are
     // cached per file and size for the life of the program (baking takes a moment).
     static std::shared_ptr<Font> Load(const std::string& path, float bakedPixelHeight,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
 
 namespace engine {
@@ -39,6 +41,43 @@ protected:
 TEST_F(FontTest, LoadsThePackagedFont) {
     ASSERT_TRUE(font_);
     EXPECT_EQ(font_->atlas()->width(), 1024);
+}
+
+// The outline lives in the atlas's red channel: a rim as wide as the outline round each glyph,
+// within the margin its quad grows by, and nothing of a neighbour inside that grown quad.
+TEST_F(FontTest, TheAtlasHoldsEachGlyphsOutlineWithinItsMargin) {
+    ASSERT_TRUE(font_);
+    const TextLayout layout =
+        font_->Layout("IW", 48, {0, 0}, {400, 100}, TextAlignment::MiddleLeft, false);
+    ASSERT_EQ(layout.glyphs.size(), 2u);
+    EXPECT_FLOAT_EQ(layout.outlineMarginUv * 1024, 4);
+    EXPECT_FLOAT_EQ(layout.outlineMargin, 4);  // baked at 48 and laid out at 48
+    const Image& atlas = font_->atlas()->image();
+    const auto texel = [&](int x, int y, int channel) {
+        return atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + channel];
+    };
+    for (const GlyphQuad& q : layout.glyphs) {
+        const int x0 = static_cast<int>(std::lround(q.uvMin.x * 1024));
+        const int y0 = static_cast<int>(std::lround(q.uvMin.y * 1024));
+        const int x1 = static_cast<int>(std::lround(q.uvMax.x * 1024));
+        const int y1 = static_cast<int>(std::lround(q.uvMax.y * 1024));
+        // The row through the middle of the glyph: its leftmost covered texel.
+        const int y = (y0 + y1) / 2;
+        int left = x0;
+        while (left < x1 && texel(left, y, 3) < 128) {
+            ++left;
+        }
+        ASSERT_LT(left, x1);
+        EXPECT_GT(texel(left - 2, y, 0), 200) << "the rim, two texels out";
+        EXPECT_LT(texel(left - 2, y, 3), 20) << "outside the glyph itself";
+        // The grown quad's edges hold no outline at all, so no neighbour shows in it.
+        for (int x = x0 - 4; x < x1 + 4; ++x) {
+            EXPECT_EQ(texel(x, y0 - 4, 0), 0);
+            EXPECT_EQ(texel(x, y1 + 3, 0), 0);
+        }
+        EXPECT_EQ(texel(x0 - 4, y, 0), 0);
+        EXPECT_EQ(texel(x1 + 3, y, 0), 0);
+    }
 }
 
 TEST_F(FontTest, AlignmentPlacesTextAtTheRectanglesEdges) {

@@ -42,9 +42,17 @@ void Renderer::RenderFrame() {
     }
     DescribeFrame(*engine_, frame_);
     frame_.sceneScale = resolution_.scale();
-    // Waiting for the drawing to finish stops the CPU and the GPU working side by side, so only
-    // one frame in four is measured.
-    if (!resolution_.adaptive() || !drawsPixels() || ++framesSinceMeasured_ < 4) {
+    if (!resolution_.adaptive() || !drawsPixels()) {
+        Draw(frame_);
+        return;
+    }
+    if (HasGpuTimer()) {
+        DrawTimedOnGpu();
+        return;
+    }
+    // Without a GPU timer the drawing is waited for, which stops the CPU and the GPU working side
+    // by side, so only one frame in four is measured.
+    if (++framesSinceMeasured_ < 4) {
         Draw(frame_);
         return;
     }
@@ -54,6 +62,20 @@ void Renderer::RenderFrame() {
     FinishDrawing();
     resolution_.Update(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+// One frame in four is timed, as with waiting, so the scale moves at the same pace either way.
+void Renderer::DrawTimedOnGpu() {
+    if (const std::optional<double> seconds = TakeGpuTime()) {
+        resolution_.Update(*seconds);
+    }
+    if (++framesSinceMeasured_ < 4 || !StartGpuTimer()) {
+        Draw(frame_);
+        return;
+    }
+    framesSinceMeasured_ = 0;
+    Draw(frame_);
+    StopGpuTimer();
 }
 
 bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {

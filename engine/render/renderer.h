@@ -69,8 +69,18 @@ protected:
     virtual std::optional<Image> Capture(const FrameDescription& frame, std::string& error) = 0;
     // Waits until what Draw asked for is drawn, so that its time can be measured.
     virtual void FinishDrawing() {}
+    // Timing on the GPU, where the back end has a timer there: the drawing between StartGpuTimer
+    // and StopGpuTimer is timed without waiting for it, and its seconds come from TakeGpuTime a
+    // frame or more later (nothing until then, nor when the timing was lost). StartGpuTimer is
+    // false while the last timing has not been taken.
+    virtual bool HasGpuTimer() const { return false; }
+    virtual bool StartGpuTimer() { return false; }
+    virtual void StopGpuTimer() {}
+    virtual std::optional<double> TakeGpuTime() { return std::nullopt; }
 
 private:
+    void DrawTimedOnGpu();
+
     ResolutionScale resolution_;
     int framesSinceMeasured_ = 0;
     Engine* engine_ = nullptr;  // the engine this renderer draws; set when it is installed

@@ -7,14 +7,14 @@ namespace engine {
 namespace {
 
 void AddQuad(UiGeometry& g, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-             glm::vec4 color, UiVertexMode mode) {
+             glm::vec4 color, UiVertexMode mode, glm::vec4 outline = glm::vec4(0)) {
     const auto base = static_cast<uint32_t>(g.vertices.size());
     const float m = static_cast<float>(mode);
     // uvMin is the picture's top-left (v from the top), so the bottom edge takes uvMax.y.
-    g.vertices.push_back({{min.x, min.y}, {uvMin.x, uvMax.y}, color, m});
-    g.vertices.push_back({{max.x, min.y}, {uvMax.x, uvMax.y}, color, m});
-    g.vertices.push_back({{max.x, max.y}, {uvMax.x, uvMin.y}, color, m});
-    g.vertices.push_back({{min.x, max.y}, {uvMin.x, uvMin.y}, color, m});
+    g.vertices.push_back({{min.x, min.y}, {uvMin.x, uvMax.y}, color, outline, m});
+    g.vertices.push_back({{max.x, min.y}, {uvMax.x, uvMax.y}, color, outline, m});
+    g.vertices.push_back({{max.x, max.y}, {uvMax.x, uvMin.y}, color, outline, m});
+    g.vertices.push_back({{min.x, max.y}, {uvMin.x, uvMin.y}, color, outline, m});
     g.indices.insert(g.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     g.batches.back().indexCount += 6;
 }
@@ -55,22 +55,20 @@ void AddImage(UiGeometry& g, const UiDrawItem& item) {
 
 }  // namespace
 
-void AppendGlyphs(UiGeometry& geometry, const TextLayout& layout, glm::vec4 color,
-                  glm::vec4 outlineColor, float outlineWidth) {
-    if (outlineColor.a > 0 && outlineWidth > 0) {
-        static const glm::vec2 kDirections[] = {{1, 0},          {-1, 0},         {0, 1},
-                                                {0, -1},         {0.71f, 0.71f},  {-0.71f, 0.71f},
-                                                {0.71f, -0.71f}, {-0.71f, -0.71f}};
-        for (const glm::vec2& d : kDirections) {
-            const glm::vec2 offset = d * outlineWidth;
-            for (const GlyphQuad& q : layout.glyphs) {
-                AddQuad(geometry, q.min + offset, q.max + offset, q.uvMin, q.uvMax, outlineColor,
-                        UiVertexMode::Glyph);
-            }
-        }
+void AppendGlyphs(UiGeometry& geometry, const TextLayout& layout,
+                  const std::shared_ptr<Texture>& atlas, glm::vec4 color, glm::vec4 outlineColor) {
+    if (layout.glyphs.empty()) {
+        return;
     }
+    UseTexture(geometry, atlas);
+    const bool outlined = outlineColor.a > 0;
+    // The outline reaches past the glyph's box: the quad grows to hold it.
+    const glm::vec2 grow(outlined ? layout.outlineMargin : 0);
+    const glm::vec2 growUv(outlined ? layout.outlineMarginUv : 0);
+    const glm::vec4 outline = outlined ? outlineColor : glm::vec4(0);
     for (const GlyphQuad& q : layout.glyphs) {
-        AddQuad(geometry, q.min, q.max, q.uvMin, q.uvMax, color, UiVertexMode::Glyph);
+        AddQuad(geometry, q.min - grow, q.max + grow, q.uvMin - growUv, q.uvMax + growUv, color,
+                UiVertexMode::Glyph, outline);
     }
 }
 
@@ -83,7 +81,7 @@ UiGeometry BuildUiGeometry(const UiDrawList& list, const Font* font) {
         } else if (font && !item.text.empty()) {
             const TextLayout layout = font->Layout(item.text, item.fontSize, item.min, item.max,
                                                    item.alignment, item.wrap);
-            AppendGlyphs(g, layout, item.color, item.outlineColor, item.fontSize * 0.06f);
+            AppendGlyphs(g, layout, font->atlas(), item.color, item.outlineColor);
         }
     }
     if (g.batches.back().indexCount == 0) {

@@ -12,21 +12,22 @@
 
 namespace engine {
 
-// How a UI vertex is coloured: from the batch's picture, from the font atlas, or its colour only.
+// How a UI vertex is coloured: from the batch's picture, from the font atlas (the batch's
+// picture too) with its outline beneath, or its colour only.
 enum class UiVertexMode { Sprite = 0, Glyph = 1, Plain = 2 };
 
 struct UiVertex {
     glm::vec2 position{0};  // screen pixels, y up
     glm::vec2 uv{0};        // v from the top
     glm::vec4 color{1};
-    float mode = 0;  // UiVertexMode
+    glm::vec4 outline{0};  // a glyph's outline colour; transparent: none
+    float mode = 0;        // UiVertexMode
 };
 
-// A run of triangles drawn in one call: images share it while they show the same picture; text
-// and plain rectangles join whatever batch is open, because the font atlas and "no picture" have
-// their own shader inputs.
+// A run of triangles drawn in one call, with one picture: images and text share it while they
+// show the same picture (text's is the font atlas); plain rectangles join whatever batch is open.
 struct UiBatch {
-    std::shared_ptr<Texture> texture;  // the pictures' texture; none when the run has no images
+    std::shared_ptr<Texture> texture;  // none when the run has only plain rectangles
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -38,12 +39,13 @@ struct UiGeometry {
 };
 
 // Turns the draw list into triangles, back to front, in as few batches as the pictures allow.
-// Text needs `font`; without one it is skipped. An outline is drawn as eight offset copies in the
-// outline colour beneath the text.
+// Text needs `font`; without one it is skipped. Each glyph is one quad, grown by the outline's
+// margin when its outline shows.
 UiGeometry BuildUiGeometry(const UiDrawList& list, const Font* font);
 
-// Appends laid-out glyphs as quads of the given colour (outline first when it is visible).
-void AppendGlyphs(UiGeometry& geometry, const TextLayout& layout, glm::vec4 color,
-                  glm::vec4 outlineColor, float outlineWidth);
+// Appends laid-out glyphs as quads of the given colour, with the atlas's outline in
+// `outlineColor` beneath (none when it is transparent), in a batch showing `atlas`.
+void AppendGlyphs(UiGeometry& geometry, const TextLayout& layout,
+                  const std::shared_ptr<Texture>& atlas, glm::vec4 color, glm::vec4 outlineColor);
 
 }  // namespace engine

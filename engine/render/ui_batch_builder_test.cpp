@@ -97,5 +97,70 @@ TEST(UiBatchBuilderTest, SeeThroughImagesAreNotDrawn) {
     }
 }
 
+class UiTextGeometryTest : public ::testing::Test {
+protected:
+    UiTextGeometryTest() {
+        std::string error;
+        font_ = Font::Load(FontLibrary().FontFolder() + "/DejaVuSans-Bold.ttf", 48, error);
+    }
+    UiDrawItem Label(const char* text, glm::vec4 outline) const {
+        UiDrawItem item;
+        item.kind = UiDrawItem::Kind::Text;
+        item.max = {400, 100};
+        item.text = text;
+        item.fontSize = 24;
+        item.color = {1, 1, 1, 1};
+        item.outlineColor = outline;
+        return item;
+    }
+    std::shared_ptr<Font> font_;
+};
+
+// Outlined or not, a glyph is one quad; an outlined one grows by the outline's margin all round
+// and carries both colours, a plain one keeps its box and a transparent outline.
+TEST_F(UiTextGeometryTest, EachGlyphIsOneQuadWithItsOutlineColour) {
+    ASSERT_TRUE(font_);
+    const glm::vec4 dark(0.1f, 0.1f, 0.3f, 1);
+    const TextLayout layout =
+        font_->Layout("Clean", 24, {0, 0}, {400, 100}, TextAlignment::MiddleCenter, true);
+    for (const glm::vec4 outline : {dark, glm::vec4(0)}) {
+        UiDrawList list;
+        list.items.push_back(Label("Clean", outline));
+        const UiGeometry g = BuildUiGeometry(list, font_.get());
+        ASSERT_EQ(g.vertices.size(), layout.glyphs.size() * 4);
+        const float grow = outline.a > 0 ? layout.outlineMargin : 0;
+        EXPECT_GT(layout.outlineMargin, 0);
+        for (size_t i = 0; i < layout.glyphs.size(); ++i) {
+            const UiVertex& low = g.vertices[i * 4];
+            const UiVertex& high = g.vertices[i * 4 + 2];
+            EXPECT_FLOAT_EQ(low.position.x, layout.glyphs[i].min.x - grow);
+            EXPECT_FLOAT_EQ(high.position.y, layout.glyphs[i].max.y + grow);
+            EXPECT_EQ(low.outline, outline);
+            EXPECT_EQ(low.color, glm::vec4(1));
+            EXPECT_EQ(low.mode, static_cast<float>(UiVertexMode::Glyph));
+        }
+        ASSERT_EQ(g.batches.size(), 1u);
+        EXPECT_EQ(g.batches[0].texture, font_->atlas());
+    }
+}
+
+// Text reads the font atlas through the batch's one texture: a picture between two labels
+// breaks the run, labels and plain rectangles share it.
+TEST_F(UiTextGeometryTest, TextSharesABatchWithTextAndBreaksOneOfAPicture) {
+    ASSERT_TRUE(font_);
+    UiDrawItem plain;
+    plain.max = {10, 10};
+    const glm::vec4 none(0);
+    UiDrawList list;
+    list.items = {Label("A", none), plain, Label("B", none), ImageItem(SpriteOn(SomeTexture())),
+                  Label("C", none)};
+    const UiGeometry g = BuildUiGeometry(list, font_.get());
+    ASSERT_EQ(g.batches.size(), 3u);
+    EXPECT_EQ(g.batches[0].texture, font_->atlas());
+    EXPECT_EQ(g.batches[0].indexCount, 18u);  // two glyphs and the plain rectangle
+    EXPECT_NE(g.batches[1].texture, font_->atlas());
+    EXPECT_EQ(g.batches[2].texture, font_->atlas());
+}
+
 }  // namespace
 }  // namespace engine

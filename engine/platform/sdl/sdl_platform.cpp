@@ -85,9 +85,11 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
 }
 
 bool SdlPlatform::Open(std::string& error) {
-    // The context is OpenGL ES, which EGL gives everywhere Mesa runs; touches must not arrive a
-    // second time as mouse clicks, nor clicks as touches.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // The context is OpenGL ES: on X11, SDL takes it from GLX where GLX offers OpenGL ES 3.0
+    // (Mesa's does) and from EGL otherwise. GLX first, because on a display without direct
+    // rendering (Xvfb, a remote X server) Mesa's EGL shows each frame by sending its pixels down
+    // the X socket, about 5 ms at 1080 x 1920 on two cores, where GLX hands them over in shared
+    // memory. Touches must not arrive a second time as mouse clicks, nor clicks as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

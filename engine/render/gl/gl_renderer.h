@@ -34,6 +34,11 @@ protected:
     bool DrawOffscreen(const FrameDescription& frame) override;
     std::optional<Image> Capture(const FrameDescription& frame, std::string& error) override;
     void FinishDrawing() override;
+    // Through EXT_disjoint_timer_query (EXT_disjoint_timer_query_webgl2 in a browser).
+    bool HasGpuTimer() const override;
+    bool StartGpuTimer() override;
+    void StopGpuTimer() override;
+    std::optional<double> TakeGpuTime() override;
 
 private:
     struct Impl;

@@ -27,35 +27,44 @@ inline constexpr const char* kUiVertex = R"(#version 300 es
 in vec2 a_position;
 in vec2 a_uv;
 in vec4 a_color;
+in vec4 a_outline;
 in float a_mode;
 uniform vec2 u_screen;
 uniform float u_flip;
 out vec2 v_uv;
 out vec4 v_color;
+out vec4 v_outline;
 out float v_mode;
 void main() {
     vec2 ndc = a_position / u_screen * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, ndc.y * u_flip, 0.0, 1.0);
     v_uv = a_uv;
     v_color = a_color;
+    v_outline = a_outline;
     v_mode = a_mode;
 }
 )";
 
-// Mode 0 samples the batch's picture, 1 the font atlas, 2 nothing.
+// Mode 0 tints the batch's picture, 1 reads a glyph (coverage in alpha) over its outline (in
+// red) from the font atlas, the batch's picture too, 2 is the colour alone. One texture read
+// whatever the mode. Written premultiplied (blended with one, one minus source alpha): a glyph
+// over its outline then needs no division.
 inline constexpr const char* kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
+in vec4 v_outline;
 in float v_mode;
-uniform sampler2D u_sprite;
-uniform sampler2D u_font;
+uniform sampler2D u_texture;
 out vec4 fragColor;
 void main() {
-    vec4 sprite = texture(u_sprite, v_uv);
-    vec4 glyph = texture(u_font, v_uv);
-    vec4 t = v_mode < 0.5 ? sprite : (v_mode < 1.5 ? glyph : vec4(1.0));
-    fragColor = v_color * t;
+    vec4 t = texture(u_texture, v_uv);
+    vec4 tinted = v_color * (v_mode > 1.5 ? vec4(1.0) : t);
+    float glyph = v_color.a * t.a;
+    float outline = v_outline.a * t.r * (1.0 - glyph);
+    fragColor = v_mode > 0.5 && v_mode < 1.5
+        ? vec4(v_color.rgb * glyph + v_outline.rgb * outline, glyph + outline)
+        : vec4(tinted.rgb * tinted.a, tinted.a);
 }
 )";
 
@@ -63,25 +72,33 @@ inline constexpr const char* kTextVertex = R"(#version 300 es
 in vec3 a_position;
 in vec2 a_uv;
 in vec4 a_color;
+in vec4 a_outline;
 uniform mat4 u_view;
 uniform mat4 u_projection;
 out vec2 v_uv;
 out vec4 v_color;
+out vec4 v_outline;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_outline = a_outline;
     gl_Position = u_projection * u_view * vec4(a_position, 1.0);
 }
 )";
 
+// A glyph over its outline, as the UI draws them; premultiplied.
 inline constexpr const char* kTextFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
+in vec4 v_outline;
 uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
-    fragColor = v_color * texture(u_font, v_uv);
+    vec4 t = texture(u_font, v_uv);
+    float glyph = v_color.a * t.a;
+    float outline = v_outline.a * t.r * (1.0 - glyph);
+    fragColor = vec4(v_color.rgb * glyph + v_outline.rgb * outline, glyph + outline);
 }
 )";
 

@@ -883,13 +883,13 @@ void GlRenderer::Impl::RenderScreen(const FrameDescription& frame, const Target&
         RenderView(frame, *frame.screen, Target{gpu.framebuffer, width, height, false});
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
-        // Nearest, not bilinear: each scene pixel becomes a block of at most 2 x 2 window pixels,
-        // which keeps edges and the grime crisp on a phone's dense screen where bilinear would
-        // soften the whole scene; and a software rasteriser copies a nearest stretch (2-3 ms
-        // less at 1080 x 1920 on two cores under llvmpipe) instead of shading every pixel.
+        // Bilinear, not nearest: at a scale between 0.5 and 1 nearest doubles some rows and
+        // columns and not others, and the doubled lines crawl over every edge as the scene moves.
+        // It costs a software rasteriser 2-3 ms at 1080 x 1920 on two cores (llvmpipe copies a
+        // nearest stretch), which the adaptive scale pays for out of the frame's budget.
         const int top = target.flip ? 0 : target.height;
         glBlitFramebuffer(0, 0, width, height, 0, target.height - top, target.width, top,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         ++stats.drawCalls;
     } else if (frame.screen) {

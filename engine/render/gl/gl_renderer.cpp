@@ -40,6 +40,24 @@ bool HasExtension(const char* name) {
     return false;
 }
 
+// A rasteriser that runs on the CPU (Mesa's llvmpipe and softpipe, SwiftShader under a browser's
+// software WebGL) times only part of its work in a timer query: the binning on the calling thread
+// and the copy to the window fall outside it. At 1080 x 1920 on two cores, llvmpipe's query read
+// 11.5 ms of a 17 ms frame, so the scale stayed at 1 over budget. Waiting for such a renderer
+// times it all, and costs little, as its work is on the same cores anyway.
+bool DrawsOnTheCpu() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) {
+        return false;
+    }
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"}) {
+        if (std::strstr(renderer, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Attribute slots every program shares.
 enum Slot : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kMode = 4, kOutline = 5 };
 
@@ -322,7 +340,7 @@ struct GlRenderer::Impl {
 };
 
 GlRenderer::Impl::Impl() {
-    if (HasExtension("EXT_disjoint_timer_query")) {
+    if (HasExtension("EXT_disjoint_timer_query") && !DrawsOnTheCpu()) {
         glGenQueries(1, &timer);
         // Clears the flag of a disjoint before any timing began.
         GLint disjoint = 0;

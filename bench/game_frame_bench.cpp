@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "content/content.h"
 #include "engine/engine.h"
 #include "engine/particles/particle_emitter.h"
@@ -71,36 +72,24 @@ void LeaveOut(engine::Engine& engine, int without) {
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    engine::Engine engine(options);
-    engine::WindowOptions window;
-    window.width = static_cast<int>(state.range(0));
-    window.height = static_cast<int>(state.range(1));
-    window.vsync = false;  // measure the work, not the display's rate
-    window.audio = false;
-    std::string error;
-    auto platform = engine::SdlPlatform::Create(engine, window, error);
+    engine::Engine engine(bench::Quiet());
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    auto platform = bench::OpenWindow(engine, state, width, height);
     if (!platform) {
-        state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
         return;
     }
     if (const char* scale = std::getenv("SUDSVILLE_RENDER_SCALE")) {
         engine::Renderer::Get().SetResolutionScale(std::strtof(scale, nullptr));
     }
-    auto frame = [&] {
-        platform->PollEvents(engine);
-        engine.Step(1.0 / 60);
-        platform->Present(engine);
-    };
+    auto frame = [&] { bench::WindowFrame(engine, *platform); };
     content::RegisterContent(engine);
     engine.scenes.LoadNow(1);
     for (int i = 0; i < 180 && !engine::FindObjectOfType<game::BuildingModel>(); ++i) {
         frame();
     }
     // The finger down in the middle, both jets on and spraying, the fade and glide over.
-    const glm::vec2 finger(static_cast<float>(window.width) / 2,
-                           static_cast<float>(window.height) * 0.45f);
+    const glm::vec2 finger(static_cast<float>(width) / 2, static_cast<float>(height) * 0.45f);
     engine.input.PushPrimaryDown(finger);
     for (int i = 0; i < 90; ++i) {
         for (engine::ParticleEmitter* e : engine::FindObjectsOfType<engine::ParticleEmitter>()) {
@@ -130,25 +119,12 @@ void BM_GameFrame(benchmark::State& state) {
 // The frame in which a building appears (made from its template, its mask, sounds and effects
 // set up, then drawn), one building of the first two districts after another, at 540 x 960.
 void BM_BuildingAppears(benchmark::State& state) {
-    engine::EngineOptions options;
-    options.logToStderr = false;
-    engine::Engine engine(options);
-    engine::WindowOptions window;
-    window.width = 540;
-    window.height = 960;
-    window.vsync = false;
-    window.audio = false;
-    std::string error;
-    auto platform = engine::SdlPlatform::Create(engine, window, error);
+    engine::Engine engine(bench::Quiet());
+    auto platform = bench::OpenWindow(engine, state);
     if (!platform) {
-        state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
         return;
     }
-    auto frame = [&] {
-        platform->PollEvents(engine);
-        engine.Step(1.0 / 60);
-        platform->Present(engine);
-    };
+    auto frame = [&] { bench::WindowFrame(engine, *platform); };
     content::RegisterContent(engine);
     engine.scenes.LoadNow(1);
     for (int i = 0; i < 180 && !engine::FindObjectOfType<game::BuildingModel>(); ++i) {

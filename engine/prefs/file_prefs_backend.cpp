@@ -151,8 +151,14 @@ fs::path FreshName(const fs::path& prefix) {
                                   std::to_string(ticks % 1000000007));
 }
 
-// 20261223T021507Z
-std::string UtcStamp() {
+bool Exists(const fs::path& file) {
+    std::error_code ignored;
+    return fs::symlink_status(file, ignored).type() != fs::file_type::not_found;
+}
+
+}  // namespace
+
+std::string FilePrefsBackend::UtcStamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -160,13 +166,6 @@ std::string UtcStamp() {
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
 }
-
-bool Exists(const fs::path& file) {
-    std::error_code ignored;
-    return fs::symlink_status(file, ignored).type() != fs::file_type::not_found;
-}
-
-}  // namespace
 
 FilePrefsBackend::FilePrefsBackend(fs::path storeFile)
     : store_(std::move(storeFile)), folder_(store_.parent_path()) {

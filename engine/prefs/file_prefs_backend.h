@@ -43,6 +43,8 @@ public:
     static std::string Encode(const PrefsEntries& entries);
     // The entries of a store file's text; false when it is not a whole, intact store file.
     static bool Decode(const std::string& text, PrefsEntries& entries);
+    // The time in an unreadable store's new name, `<name>.unreadable-20261223T021507Z`: UTC.
+    static std::string UtcStamp();
 
 private:
     enum class FileState { Missing, Good, Unreadable };

@@ -1,7 +1,5 @@
 #include "engine/prefs/key_value_prefs_backend.h"
 
-#include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/file_prefs_backend.h"
@@ -10,16 +8,6 @@
 namespace engine {
 
 namespace {
-
-// 20261223T021507Z
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
 
 void LogKept(const std::string& key, const std::string& why) {
     std::string message = "preferences: ";
@@ -65,7 +53,7 @@ KeyValuePrefsBackend::ItemState KeyValuePrefsBackend::ReadItem(
 }
 
 bool KeyValuePrefsBackend::KeepAside(const std::string& key, const std::string& text) const {
-    const std::string base = key + ".unreadable-" + UtcStamp();
+    const std::string base = key + ".unreadable-" + FilePrefsBackend::UtcStamp();
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string target = base;
         if (attempt > 1) {

@@ -39,11 +39,6 @@ constexpr float kSweepSpeed = 2.0f;
 constexpr float kAboveTop = 0.5f;
 constexpr float kEdge = 0.05f;
 
-game::GameController* Controller() {
-    game::Main* root = game::Main::instance();
-    return root && root->components ? root->components->gameController.get() : nullptr;
-}
-
 }  // namespace
 
 Autoplay* Autoplay::Create(bool quitWhenIdle) {
@@ -87,7 +82,7 @@ void Autoplay::Update() {
         idleSince_ = now;
         return;
     }
-    game::GameController* controller = Controller();
+    game::GameController* controller = game::Main::gameController();
     auto* model = engine::FindObjectOfType<game::BuildingModel>();
     if (!controller || !model) {
         Release();

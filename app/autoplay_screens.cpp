@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "app/autoplay.h"
+#include "app/sale_screens_state.h"
 #include "engine/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_query.h"
@@ -20,15 +21,6 @@ namespace {
 
 // A pause between the bot's taps on screens, so that each window is seen opening.
 constexpr float kActionPause = 0.35f;
-
-bool Shown(const engine::Component* c) {
-    return c && c->gameObject()->activeInHierarchy();
-}
-
-game::GameController* Controller() {
-    game::Main* root = game::Main::instance();
-    return root && root->components ? root->components->gameController.get() : nullptr;
-}
 
 }  // namespace
 
@@ -95,10 +87,12 @@ bool Autoplay::PlayOffer() {
             triedSpecial_ = sequence;
             return TapUi("OfferSpecialButton");
         }
-        engine::Log::Info(fmt::format(
-            "autoplay: selling {} for {} (offer {}, quality {})",
-            Controller() ? Controller()->gameData().currentBuildingName : std::string("?"),
-            window->offer, sequence->offerCounter, window->quality()));
+        engine::Log::Info(
+            fmt::format("autoplay: selling {} for {} (offer {}, quality {})",
+                        game::Main::gameController()
+                            ? game::Main::gameController()->gameData().currentBuildingName
+                            : std::string("?"),
+                        window->offer, sequence->offerCounter, window->quality()));
         return TapUi("OfferAcceptButton");
     }
     if (Shown(c.doubleRewardButton.get()) && triedDouble_.get() != window) {
@@ -113,7 +107,7 @@ bool Autoplay::PlayOffer() {
 
 bool Autoplay::PlayMap() {
     auto* map = engine::FindObjectOfType<game::BuildingsSelector>();
-    game::GameController* controller = Controller();
+    game::GameController* controller = game::Main::gameController();
     if (!controller || !map->selectorPanel.get()) {
         return true;
     }

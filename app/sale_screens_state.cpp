@@ -19,10 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool Shown(const engine::Component* c) {
-    return c && c->gameObject()->activeInHierarchy();
-}
-
 const char* LookName(game::SelectionElement::Look look) {
     switch (look) {
         case game::SelectionElement::Look::Sold:
@@ -97,6 +93,10 @@ Json MapOf(game::BuildingsSelector& map) {
 }
 
 }  // namespace
+
+bool Shown(const engine::Component* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
 
 void AddSaleScreens(Json& screens) {
     for (game::OfferRootDialogue* sequence : engine::FindObjectsOfType<game::OfferRootDialogue>()) {

@@ -2,7 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Component;
+}
+
 namespace app {
+
+// Whether the component's object is shown; a missing component is not.
+bool Shown(const engine::Component* c);
 
 // The open sale screens for `state.screens`, one object each, appended to `screens`:
 //   {"offer": {"number", "quality", "offer", "bought", "money", "summary", "profit"}} the offer

@@ -23,7 +23,7 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kBubbles = 80;
+constexpr int kFinishBubbles = 80;
 constexpr int kSparkles = 36;
 constexpr float kShineSeconds = 0.6f;
 constexpr float kNudgeDistance = 0.6f;
@@ -36,19 +36,19 @@ constexpr glm::vec4 kPraiseOutline{0.05f, 0.16f, 0.38f, 1};
 
 // A four-pointed star with a round glowing core, white on transparent.
 std::shared_ptr<engine::Texture> StarTexture() {
-    constexpr int kSize = 32;
+    constexpr int kStarTextureSide = 32;
     engine::Image image;
-    image.width = image.height = kSize;
-    image.rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
-            const float v = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+    image.width = image.height = kStarTextureSide;
+    image.rgba.resize(static_cast<size_t>(kStarTextureSide) * kStarTextureSide * 4);
+    for (int y = 0; y < kStarTextureSide; ++y) {
+        for (int x = 0; x < kStarTextureSide; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kStarTextureSide * 2 - 1;
+            const float v = (static_cast<float>(y) + 0.5f) / kStarTextureSide * 2 - 1;
             const float core = std::exp(-(u * u + v * v) * 14);
             const float rays = std::exp(-std::abs(u) * 18) * std::max(0.0f, 1 - std::abs(v)) +
                                std::exp(-std::abs(v) * 18) * std::max(0.0f, 1 - std::abs(u));
             const float a = std::clamp(core + 0.9f * rays, 0.0f, 1.0f);
-            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * kSize + x) * 4];
+            uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * kStarTextureSide + x) * 4];
             texel[0] = texel[1] = texel[2] = 255;
             texel[3] = static_cast<uint8_t>(std::lround(a * 255));
         }
@@ -177,7 +177,7 @@ void FinishEffects::OnFoamComplete() {
         return;
     }
     bubbles_.clear();
-    for (int i = 0; i < kBubbles; ++i) {
+    for (int i = 0; i < kFinishBubbles; ++i) {
         Bit b;
         b.position = OnFront(0.1f);
         b.velocity = glm::vec3(random_.Range(-1.0f, 1.0f), random_.Range(-0.2f, 1.5f),

@@ -11,7 +11,7 @@ namespace content {
 
 namespace {
 
-constexpr int kSize = BuildingNoise::kNoiseSize;
+constexpr int kNoiseSide = BuildingNoise::kNoiseSize;
 
 // One octave of value noise that repeats after `cellsX` by `cellsY` lattice cells, which span the
 // whole texture: its frequency per world unit is cells / kNoisePeriod.
@@ -56,11 +56,11 @@ float Smoothstep(float edge0, float edge1, float x) {
 
 // The sum of the octaves at every texel, rows from the top.
 std::vector<float> Layer(const Octave* octaves, size_t count, uint32_t seed) {
-    std::vector<float> out(static_cast<size_t>(kSize) * kSize, 0.0f);
+    std::vector<float> out(static_cast<size_t>(kNoiseSide) * kNoiseSide, 0.0f);
     // Per column: the lattice columns on either side (wrapped) and the eased weight between.
-    std::vector<int> left(kSize);
-    std::vector<int> right(kSize);
-    std::vector<float> across(kSize);
+    std::vector<int> left(kNoiseSide);
+    std::vector<int> right(kNoiseSide);
+    std::vector<float> across(kNoiseSide);
     for (size_t o = 0; o < count; ++o) {
         const Octave& octave = octaves[o];
         std::vector<float> lattice(static_cast<size_t>(octave.cellsX) * octave.cellsY);
@@ -69,24 +69,24 @@ std::vector<float> Layer(const Octave* octaves, size_t count, uint32_t seed) {
                 Mix(static_cast<uint32_t>(i) ^ Mix(seed + static_cast<uint32_t>(o)));
             lattice[i] = static_cast<float>(bits >> 8) / static_cast<float>(1u << 24);
         }
-        for (int x = 0; x < kSize; ++x) {
+        for (int x = 0; x < kNoiseSide; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) * static_cast<float>(octave.cellsX) /
-                            static_cast<float>(kSize);
+                            static_cast<float>(kNoiseSide);
             const int ix = static_cast<int>(u);
             left[x] = ix % octave.cellsX;
             right[x] = (ix + 1) % octave.cellsX;
             across[x] = Fade(u - static_cast<float>(ix));
         }
-        for (int y = 0; y < kSize; ++y) {
+        for (int y = 0; y < kNoiseSide; ++y) {
             const float v = (static_cast<float>(y) + 0.5f) * static_cast<float>(octave.cellsY) /
-                            static_cast<float>(kSize);
+                            static_cast<float>(kNoiseSide);
             const int iy = static_cast<int>(v);
             const float up = Fade(v - static_cast<float>(iy));
             const float* below = &lattice[static_cast<size_t>(iy % octave.cellsY) * octave.cellsX];
             const float* above =
                 &lattice[static_cast<size_t>((iy + 1) % octave.cellsY) * octave.cellsX];
-            float* row = &out[static_cast<size_t>(y) * kSize];
-            for (int x = 0; x < kSize; ++x) {
+            float* row = &out[static_cast<size_t>(y) * kNoiseSide];
+            for (int x = 0; x < kNoiseSide; ++x) {
                 const float b = below[left[x]] + (below[right[x]] - below[left[x]]) * across[x];
                 const float t = above[left[x]] + (above[right[x]] - above[left[x]]) * across[x];
                 row[x] += octave.weight * (b + (t - b) * up);
@@ -131,9 +131,9 @@ engine::Image MakeBuildingNoise() {
     Spread(bubbles, kBubbleDeviation);
 
     engine::Image image;
-    image.width = kSize;
-    image.height = kSize;
-    image.rgba.resize(static_cast<size_t>(kSize) * kSize * 4);
+    image.width = kNoiseSide;
+    image.height = kNoiseSide;
+    image.rgba.resize(static_cast<size_t>(kNoiseSide) * kNoiseSide * 4);
     for (size_t i = 0; i < grow.size(); ++i) {
         // Stretched over [0, 1], so that thresholds drawn from it reach both ends.
         image.rgba[i * 4 + 0] = Byte((grow[i] - 0.22f) / 0.56f);
@@ -148,9 +148,9 @@ namespace {
 
 // The browser build has no threads: there the noise is made when first asked for.
 #if defined(__EMSCRIPTEN__)
-constexpr std::launch kWorker = std::launch::deferred;
+constexpr std::launch kNoiseWorker = std::launch::deferred;
 #else
-constexpr std::launch kWorker = std::launch::async;
+constexpr std::launch kNoiseWorker = std::launch::async;
 #endif
 
 std::shared_future<std::shared_ptr<engine::Texture>>& NoiseFuture() {
@@ -168,7 +168,7 @@ std::mutex& NoiseMutex() {
 void StartBuildingNoise() {
     const std::scoped_lock lock(NoiseMutex());
     if (!NoiseFuture().valid()) {
-        NoiseFuture() = std::async(kWorker, [] {
+        NoiseFuture() = std::async(kNoiseWorker, [] {
                             return std::make_shared<engine::Texture>(MakeBuildingNoise());
                         }).share();
     }

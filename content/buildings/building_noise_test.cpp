@@ -8,10 +8,10 @@
 namespace content {
 namespace {
 
-constexpr int kSize = BuildingNoise::kNoiseSize;
+constexpr int kNoiseSide = BuildingNoise::kNoiseSize;
 
 int At(const engine::Image& image, int x, int y, int channel) {
-    return image.rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4 +
+    return image.rgba[(static_cast<size_t>(y) * kNoiseSide + static_cast<size_t>(x)) * 4 +
                       static_cast<size_t>(channel)];
 }
 
@@ -24,21 +24,21 @@ struct Steps {
 
 Steps StepsAlongX(const engine::Image& image, int channel) {
     Steps s;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x + 1 < kSize; ++x) {
+    for (int y = 0; y < kNoiseSide; ++y) {
+        for (int x = 0; x + 1 < kNoiseSide; ++x) {
             s.inside += std::abs(At(image, x + 1, y, channel) - At(image, x, y, channel));
         }
-        s.wrap += std::abs(At(image, 0, y, channel) - At(image, kSize - 1, y, channel));
+        s.wrap += std::abs(At(image, 0, y, channel) - At(image, kNoiseSide - 1, y, channel));
     }
-    s.inside /= static_cast<double>(kSize) * (kSize - 1);
-    s.wrap /= kSize;
+    s.inside /= static_cast<double>(kNoiseSide) * (kNoiseSide - 1);
+    s.wrap /= kNoiseSide;
     return s;
 }
 
 TEST(BuildingNoiseTest, IsTheSameOnEveryRunAndTheSharedTextureHoldsIt) {
     const engine::Image a = MakeBuildingNoise();
-    EXPECT_EQ(a.width, kSize);
-    EXPECT_EQ(a.height, kSize);
+    EXPECT_EQ(a.width, kNoiseSide);
+    EXPECT_EQ(a.height, kNoiseSide);
     EXPECT_EQ(a.rgba, MakeBuildingNoise().rgba);
     EXPECT_EQ(BuildingNoiseTexture()->image().rgba, a.rgba);
 }
@@ -48,10 +48,10 @@ TEST(BuildingNoiseTest, IsTheSameOnEveryRunAndTheSharedTextureHoldsIt) {
 TEST(BuildingNoiseTest, EveryChannelTilesWithoutASeam) {
     const engine::Image image = MakeBuildingNoise();
     engine::Image turned = image;  // rows and columns swapped
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kNoiseSide; ++y) {
+        for (int x = 0; x < kNoiseSide; ++x) {
             for (int c = 0; c < 4; ++c) {
-                turned.rgba[(static_cast<size_t>(x) * kSize + y) * 4 + c] =
+                turned.rgba[(static_cast<size_t>(x) * kNoiseSide + y) * 4 + c] =
                     static_cast<uint8_t>(At(image, x, y, c));
             }
         }
@@ -72,8 +72,8 @@ TEST(BuildingNoiseTest, ChannelsKeepTheSpreadsTheLookWasDrawnWith) {
     double mean[4] = {};
     int low[4] = {};
     int high[4] = {};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kNoiseSide; ++y) {
+        for (int x = 0; x < kNoiseSide; ++x) {
             for (int c = 0; c < 4; ++c) {
                 const int v = At(image, x, y, c);
                 mean[c] += v / 255.0;
@@ -82,7 +82,7 @@ TEST(BuildingNoiseTest, ChannelsKeepTheSpreadsTheLookWasDrawnWith) {
             }
         }
     }
-    const double texels = static_cast<double>(kSize) * kSize;
+    const double texels = static_cast<double>(kNoiseSide) * kNoiseSide;
     for (double& m : mean) {
         m /= texels;
     }

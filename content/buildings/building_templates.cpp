@@ -29,9 +29,9 @@ constexpr int kBuildingsPerDistrict = 6;
 
 // The browser build has no threads: there a building's parts are made when first needed.
 #if defined(__EMSCRIPTEN__)
-constexpr std::launch kWorker = std::launch::deferred;
+constexpr std::launch kPartsWorker = std::launch::deferred;
 #else
-constexpr std::launch kWorker = std::launch::async;
+constexpr std::launch kPartsWorker = std::launch::async;
 #endif
 
 // What every copy of one building shares.
@@ -110,7 +110,7 @@ std::shared_ptr<const BuildingParts> MakeParts(const BuildingDescriptor& descrip
 std::shared_ptr<engine::ObjectTemplate> MakeTemplate(const BuildingDescriptor& descriptor,
                                                      const std::string& nextPath) {
     std::shared_future<std::shared_ptr<const BuildingParts>> parts =
-        std::async(kWorker, MakeParts, descriptor).share();
+        std::async(kPartsWorker, MakeParts, descriptor).share();
     return std::make_shared<engine::ObjectTemplate>(
         engine::ObjectTemplate{descriptor.name,
                                [parts, nextPath](GameObject& root) {

@@ -21,8 +21,8 @@ namespace content {
 
 namespace {
 
-constexpr int kDistricts = 12;
-constexpr int kBuildings = 6;
+constexpr int kIconDistricts = 12;
+constexpr int kIconBuildings = 6;
 
 std::optional<BuildingDescriptor> DescriptorOf(int district, int building) {
     const auto text = engine::Assets::Find<engine::TextAsset>(
@@ -135,8 +135,8 @@ engine::Image DrawBuildingElevation(const BuildingDescriptor& d) {
 }
 
 void RegisterBuildingIcons(engine::Engine& engine) {
-    for (int district = 1; district <= kDistricts; ++district) {
-        for (int building = 1; building <= kBuildings; ++building) {
+    for (int district = 1; district <= kIconDistricts; ++district) {
+        for (int building = 1; building <= kIconBuildings; ++building) {
             const std::string path = BuildingIconPath(district, building);
             engine.assets.RegisterLoader<engine::Sprite>(path, [path, district, building] {
                 auto sprite = std::make_shared<engine::Sprite>();
@@ -199,8 +199,8 @@ void BuildingIconPainter::Update() {
 }
 
 void BuildingIconPainter::Stage(int index) {
-    const int district = index / kBuildings + 1;
-    const int building = index % kBuildings + 1;
+    const int district = index / kIconBuildings + 1;
+    const int building = index % kIconBuildings + 1;
     const auto objectTemplate =
         engine::Assets::Find<engine::ObjectTemplate>(BuildingTemplatePath(district, building));
     const auto descriptor = DescriptorOf(district, building);

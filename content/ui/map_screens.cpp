@@ -26,13 +26,13 @@ namespace palette = ui::palette;
 // with the title above and the buttons below, and a 9:21 phone's width.
 constexpr glm::vec2 kEntrySize{290, 310};
 constexpr glm::vec2 kEntrySpacing{15, 15};
-constexpr glm::vec2 kPanelSize{3 * 290 + 2 * 15, 2 * 310 + 15};
+constexpr glm::vec2 kMapPanelSize{3 * 290 + 2 * 15, 2 * 310 + 15};
 // Pinned below the screen's middle, so that on tall phones the entries sit lower, under the
 // thumb; a landscape window (1080 units tall) has them 30 units below its middle.
 constexpr glm::vec2 kAnchor{0.5f, 0.38f};
 constexpr float kPanelY = 0.12f * 1080 - 30;
-constexpr float kButtonRowY = kPanelY - kPanelSize.y / 2 - 100;
-constexpr float kTitleY = kPanelY + kPanelSize.y / 2 + 70;
+constexpr float kButtonRowY = kPanelY - kMapPanelSize.y / 2 - 100;
+constexpr float kTitleY = kPanelY + kMapPanelSize.y / 2 + 70;
 
 void BuildEntry(engine::GameObject& root) {
     root.name = "MapBuilding";
@@ -122,7 +122,8 @@ void BuildMap(engine::GameObject& root) {
     ui::AddPanel(title, palette::kPanel, 55);
     c.districtNumTXT = ui::AddLabel(ui::Stretched("MapDistrictText", title), "DISTRICT 1", 76);
 
-    RectTransform* storage = ui::Pinned("MapPanels", body, {0.5f, 0.5f}, kPanelSize, {0, kPanelY});
+    RectTransform* storage =
+        ui::Pinned("MapPanels", body, {0.5f, 0.5f}, kMapPanelSize, {0, kPanelY});
     c.storageTransform = storage;
 
     // Paging on both sides of the open-district button, under the panel.

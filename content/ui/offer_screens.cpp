@@ -30,7 +30,7 @@ using engine::ui::RectTransform;
 namespace palette = ui::palette;
 
 // The window fits a landscape canvas (1080 reference units tall) and a 9:21 phone's width.
-constexpr glm::vec2 kPanelSize{900, 1040};
+constexpr glm::vec2 kOfferPanelSize{900, 1040};
 constexpr glm::vec2 kWideButton{760, 150};
 constexpr float kUpperRowY = 200;  // from the panel's bottom
 constexpr float kLowerRowY = 30;
@@ -94,7 +94,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     game::BuyWindow::Container& c = window->container;
     const QualityLook look = LookOf(quality);
 
-    RectTransform* panel = ui::Pinned("OfferPanel", rect, {0.5f, 0.5f}, kPanelSize);
+    RectTransform* panel = ui::Pinned("OfferPanel", rect, {0.5f, 0.5f}, kOfferPanelSize);
     ui::AddPanel(panel, palette::kPanel, 64);
 
     RectTransform* ribbon = ui::Pinned("OfferRibbon", panel, {0.5f, 1}, {900, 140});

@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+Engine* running = nullptr;
 }
 
 Engine::Engine(EngineOptions options)
@@ -17,8 +17,8 @@ Engine::Engine(EngineOptions options)
       scenes(world),
       routines(time),
       world(routines) {
-    assert(!current && "only one engine runs at a time");
-    current = this;
+    assert(!running && "only one engine runs at a time");
+    running = this;
     application.outsideCalls = &outsideCalls;
     log.StampWith(&time);
     if (!options_.dataDir.empty()) {
@@ -29,16 +29,16 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     world.DestroyEverything();
-    current = nullptr;
+    running = nullptr;
 }
 
 Engine& Engine::Get() {
-    assert(current && "no engine is running");
-    return *current;
+    assert(running && "no engine is running");
+    return *running;
 }
 
 bool Engine::Exists() {
-    return current != nullptr;
+    return running != nullptr;
 }
 
 void Engine::RunHooks(const std::vector<std::function<void()>>& hooks) {

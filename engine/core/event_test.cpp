@@ -121,14 +121,14 @@ TEST_F(EventTest, AssigningASubscriptionEndsTheOneItHeld) {
     EXPECT_THAT(journal, ElementsAre("new"));
 }
 
-struct Counter : Behaviour {
+struct ValueCounter : Behaviour {
     int calls = 0;
     void OnValue(int /*v*/) { ++calls; }
 };
 
 class EventOnSceneObjectsTest : public testing::EngineTest {};
 
-struct SubscribedCounter : Behaviour {
+struct SubscribedValueCounter : Behaviour {
     int calls = 0;
     Subscription subscription;
     void OnValue(int /*v*/) { ++calls; }
@@ -136,8 +136,8 @@ struct SubscribedCounter : Behaviour {
 
 TEST_F(EventOnSceneObjectsTest, AComponentsSubscriptionGoesWithIt) {
     Event<int> longLived;
-    auto* gone = GameObject::Create("Gone")->AddComponent<SubscribedCounter>();
-    gone->subscription = longLived.Subscribe({gone, &SubscribedCounter::OnValue});
+    auto* gone = GameObject::Create("Gone")->AddComponent<SubscribedValueCounter>();
+    gone->subscription = longLived.Subscribe({gone, &SubscribedValueCounter::OnValue});
     Destroy(gone->gameObject());
     Frames(1);
     EXPECT_EQ(longLived.ListenerCount(), 0U);
@@ -145,10 +145,10 @@ TEST_F(EventOnSceneObjectsTest, AComponentsSubscriptionGoesWithIt) {
 
 TEST_F(EventOnSceneObjectsTest, HandlersOfDestroyedObjectsAreSkipped) {
     Event<int> longLived;
-    auto* kept = GameObject::Create("Kept")->AddComponent<Counter>();
-    auto* gone = GameObject::Create("Gone")->AddComponent<Counter>();
-    longLived.AddListener({gone, &Counter::OnValue});
-    longLived.AddListener({kept, &Counter::OnValue});
+    auto* kept = GameObject::Create("Kept")->AddComponent<ValueCounter>();
+    auto* gone = GameObject::Create("Gone")->AddComponent<ValueCounter>();
+    longLived.AddListener({gone, &ValueCounter::OnValue});
+    longLived.AddListener({kept, &ValueCounter::OnValue});
     longLived.Invoke(1);
     Destroy(gone->gameObject());
     Frames(1);

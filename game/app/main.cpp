@@ -1,8 +1,11 @@
 #include "game/app/main.h"
 
+#include <utility>
+
 #include "game/app/black_screen.h"
 #include "game/app/debug.h"
 #include "game/gameplay/game_controller.h"
+#include "game/services/ad_manager.h"
 
 namespace game {
 
@@ -10,9 +13,22 @@ Main* Main::instance() {
     return dynamic_cast<Main*>(AbstractMain::instance.get());
 }
 
+GameController* Main::gameController() {
+    Main* root = instance();
+    return root && root->components ? root->components->gameController.get() : nullptr;
+}
+
 AdManager* Main::adManager() {
     Main* root = instance();
     return root && root->components ? root->components->adManager.get() : nullptr;
+}
+
+void Main::ShowRewarded(Util::Action success, Util::Action failure) {
+    if (AdManager* ads = adManager()) {
+        ads->ShowRewarded(std::move(success), std::move(failure));
+    } else if (failure) {
+        failure();
+    }
 }
 
 GameEventsController* Main::gameEventsController() {

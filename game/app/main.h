@@ -34,7 +34,10 @@ public:
 
     // The live root seen as a Main; nullptr when there is none or it is not a Main.
     static Main* instance();
+    static GameController* gameController();
     static AdManager* adManager();
+    // Asks for a rewarded advert; without an advert service the request fails at once.
+    static void ShowRewarded(Util::Action success, Util::Action failure);
     static GameEventsController* gameEventsController();
 
     // Deferred actions hosted by the live root.

@@ -49,6 +49,9 @@ public:
     }
     static float Sqr(float v) { return v * v; }
     static void TurnOff(engine::Behaviour* behaviour);
+    // Shows or hides the element's object; an element that is gone is left alone.
+    template <class T>
+    static void Show(const engine::Ref<T>& element, bool shown);
 
 private:
     static engine::Routine ActionWaitUntil(Action action, Condition waiter);
@@ -56,6 +59,13 @@ private:
     static engine::Routine ActionAfterTime(Action action, float waitSeconds);
     static engine::Routine ActionAfterRealTime(Action action, float waitSeconds);
 };
+
+template <class T>
+void Util::Show(const engine::Ref<T>& element, bool shown) {
+    if (T* e = element.get()) {
+        e->gameObject()->SetActive(shown);
+    }
+}
 
 template <class T>
 void Util::RandomizeArray(std::vector<T>& data) {

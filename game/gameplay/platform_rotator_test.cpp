@@ -12,7 +12,7 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 64;
+constexpr double kRotatorFrame = 1.0 / 64;
 
 // A 1000-pixel-wide screen with a UI band across its bottom 200 pixels, the root with its hub,
 // the pointer reader and the platform.
@@ -41,9 +41,9 @@ protected:
     float TurnWhileHeld(glm::vec2 at, int frames) {
         platform->SetLocalRotation(glm::quat(1, 0, 0, 0));
         engine.input.PushPrimaryDown(at);
-        Frames(frames, kFrame);
+        Frames(frames, kRotatorFrame);
         engine.input.PushPrimaryUp(at);
-        Frames(1, kFrame);
+        Frames(1, kRotatorFrame);
         const glm::vec3 forward = platform->forward();
         EXPECT_NEAR(forward.y, 0, 1e-5f);  // only about the up axis
         return glm::degrees(std::atan2(forward.x, forward.z));
@@ -97,7 +97,7 @@ TEST_F(PlatformRotatorTest, ASceneWithoutItsPartsIsLoggedAndNothingTurns) {
         CountLogged(engine::LogType::Error, "PlatformRotator finds no event hub for LonePlatform"),
         1);
     engine.input.PushPrimaryDown({0, 1000});
-    Frames(4, kFrame);
+    Frames(4, kRotatorFrame);
     EXPECT_FALSE(orphan->touchController);
     EXPECT_NEAR(lone->transform()->forward().z, 1, 1e-6f);
 }

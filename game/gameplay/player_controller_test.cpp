@@ -10,19 +10,14 @@
 namespace game {
 namespace {
 
-constexpr float kTolerance = 1e-3f;
-constexpr double kFrame = testing::kNozzleFrame;
-constexpr float kDt = testing::kNozzleDt;
+constexpr float kChaseTolerance = 1e-3f;
+using testing::ExpectNear;
+using testing::kNozzleDt;
+using testing::kNozzleFrame;
 constexpr float kRigHeight = 0.35f;
 using testing::kTopMark;
 // The camera stands level, 6.4 in front of the rig's plane: every pointer point lies in it.
 constexpr float kCameraDistance = 6.4f;
-
-void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, kTolerance)))
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-        << expected.y << ", " << expected.z << ")";
-}
 
 // The nozzle's stage with a level camera facing the rig at the screen's centre and the chasing
 // nozzle with its two jets.
@@ -60,14 +55,14 @@ protected:
 };
 
 TEST_F(ChasingNozzleTest, BeforeABuildingADragPinsTheLocalHeightToZero) {
-    Frames(1, kFrame);
+    Frames(1, kNozzleFrame);
     EXPECT_EQ(controller->yMin, 0);
     EXPECT_EQ(controller->yMax, 0);
     DragTo({256, 512}, {400, 900}, 30);
-    EXPECT_NEAR(nozzle->localPosition().y, 0, kTolerance);
+    EXPECT_NEAR(nozzle->localPosition().y, 0, kChaseTolerance);
     // Sideways it still chases the pointer, and the aim target is not touched without marks.
     EXPECT_NEAR(nozzle->localPosition().x, PointerPoint({400, 900}).x, 0.1f);
-    ExpectNear(aim->position(), {0, 1.5f, 0});
+    ExpectNear(aim->position(), {0, 1.5f, 0}, kChaseTolerance);
 }
 
 TEST_F(ChasingNozzleTest, ABuildingSetsTheHeightBoundsFromItsTopMarkAsALocalBound) {
@@ -78,12 +73,12 @@ TEST_F(ChasingNozzleTest, ABuildingSetsTheHeightBoundsFromItsTopMarkAsALocalBoun
     // world height the mark gives.
     controller->dispenserFromCameraOffset = 60;
     DragTo({256, 512}, {256, 1024}, 200);
-    EXPECT_NEAR(nozzle->localPosition().y, kTopMark + 3, kTolerance);
-    EXPECT_NEAR(nozzle->position().y, kTopMark + 3 + kRigHeight, kTolerance);
+    EXPECT_NEAR(nozzle->localPosition().y, kTopMark + 3, kChaseTolerance);
+    EXPECT_NEAR(nozzle->position().y, kTopMark + 3 + kRigHeight, kChaseTolerance);
     DragTo({256, 512}, {256, 0}, 200);
-    EXPECT_NEAR(nozzle->localPosition().y, 1, kTolerance);
+    EXPECT_NEAR(nozzle->localPosition().y, 1, kChaseTolerance);
     DragTo({256, 512}, {0, 512}, 200);
-    EXPECT_NEAR(nozzle->localPosition().x, -2, kTolerance);
+    EXPECT_NEAR(nozzle->localPosition().x, -2, kChaseTolerance);
 }
 
 TEST_F(ChasingNozzleTest, EachDragFrameCoversAFixedShareOfTheWayToThePointer) {
@@ -92,13 +87,13 @@ TEST_F(ChasingNozzleTest, EachDragFrameCoversAFixedShareOfTheWayToThePointer) {
     const glm::vec3 start = nozzle->position();
     const glm::vec2 at(300, 600);
     MoveTo(at);
-    const float share = kDt * 2 * 10;  // frame time x playerSpeed x 10
-    ExpectNear(nozzle->position(), glm::mix(start, PointerPoint(at), share));
-    ExpectNear(controller->cursorPosition, PointerPoint(at));
+    const float share = kNozzleDt * 2 * 10;  // frame time x playerSpeed x 10
+    ExpectNear(nozzle->position(), glm::mix(start, PointerPoint(at), share), kChaseTolerance);
+    ExpectNear(controller->cursorPosition, PointerPoint(at), kChaseTolerance);
     // Held still the pointer is no drag: the nozzle stays short of it.
     const glm::vec3 after = nozzle->position();
-    Frames(3, kFrame);
-    ExpectNear(nozzle->position(), after);
+    Frames(3, kNozzleFrame);
+    ExpectNear(nozzle->position(), after, kChaseTolerance);
     EXPECT_EQ(controller->relativeDragVector, glm::vec2(0));
 }
 
@@ -108,32 +103,32 @@ TEST_F(ChasingNozzleTest, WithTheControlsOffTheNozzleStillTurnsButDoesNotMove) {
     nozzle->SetLocalPosition({1.5f, 2.5f, 0});
     const glm::vec3 before = nozzle->position();
     DragTo({256, 512}, {100, 100}, 10);
-    ExpectNear(nozzle->position(), before);
+    ExpectNear(nozzle->position(), before, kChaseTolerance);
     EXPECT_EQ(controller->lastMousePosition, glm::vec2(0));
     // With no push the nozzle looks straight at the aim target, brought to its height.
-    ExpectNear(aim->position(), {0, before.y, 0});
-    ExpectNear(nozzle->forward(), glm::normalize(aim->position() - before));
+    ExpectNear(aim->position(), {0, before.y, 0}, kChaseTolerance);
+    ExpectNear(nozzle->forward(), glm::normalize(aim->position() - before), kChaseTolerance);
 }
 
 TEST_F(ChasingNozzleTest, ThePushedPointSetsTheHeadingAndTheTargetTheTilt) {
     Announce();
     controller->offsetToZ = 4;
     nozzle->SetLocalPosition({2, 4.5f, 0});  // above the top mark, off to the right
-    Frames(2, kFrame);
+    Frames(2, kNozzleFrame);
     const glm::vec3 from = nozzle->position();
-    ExpectNear(aim->position(), {0, kTopMark, 0});
+    ExpectNear(aim->position(), {0, kTopMark, 0}, kChaseTolerance);
     const glm::vec3 toTarget = aim->position() - from;
     const glm::vec3 pushed = toTarget + glm::vec3(0, 0, 4);  // the camera looks along +z
     const glm::vec3 forward = nozzle->forward();
     // The heading is the pushed point's, seen from above.
     const glm::vec2 level = glm::normalize(glm::vec2(forward.x, forward.z));
     const glm::vec2 expected = glm::normalize(glm::vec2(pushed.x, pushed.z));
-    EXPECT_NEAR(level.x, expected.x, kTolerance);
-    EXPECT_NEAR(level.y, expected.y, kTolerance);
+    EXPECT_NEAR(level.x, expected.x, kChaseTolerance);
+    EXPECT_NEAR(level.y, expected.y, kChaseTolerance);
     // The nose goes down as steeply as the line to the target does.
     const float pitch = std::asin(-forward.y);
     const float targetPitch = std::asin(-glm::normalize(toTarget).y);
-    EXPECT_NEAR(pitch, targetPitch, kTolerance);
+    EXPECT_NEAR(pitch, targetPitch, kChaseTolerance);
 }
 
 TEST_F(ChasingNozzleTest, JetsFollowTheBuildingsCleaning) {
@@ -149,7 +144,7 @@ TEST_F(ChasingNozzleTest, JetsFollowTheBuildingsCleaning) {
     EXPECT_FALSE(Active(foam));
     EXPECT_FALSE(Active(water));
     engine::Destroy(nozzle->gameObject());
-    Frames(1, kFrame);
+    Frames(1, kNozzleFrame);
     EXPECT_EQ(hub().OnNewBuildingAppearEvent.ListenerCount(), 0u);
     EXPECT_EQ(hub().OnControllsTurnEvent.ListenerCount(), 0u);
 }

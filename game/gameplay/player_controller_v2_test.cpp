@@ -12,17 +12,12 @@
 namespace game {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-constexpr double kFrame = testing::kNozzleFrame;
-constexpr float kDt = testing::kNozzleDt;
+constexpr float kDragTolerance = 1e-4f;
+using testing::ExpectNear;
 using testing::kBottomMark;
+using testing::kNozzleDt;
+using testing::kNozzleFrame;
 using testing::kTopMark;
-
-void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, kTolerance)))
-        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
-        << expected.y << ", " << expected.z << ")";
-}
 
 // The nozzle's stage with the dragged nozzle, its two jets 0.35 ahead of it, and the anchor its
 // tilt is measured from.
@@ -67,10 +62,10 @@ protected:
 };
 
 TEST_F(PlayerControllerTest, NothingMovesBeforeABuildingIsRegistered) {
-    Frames(1, kFrame);
+    Frames(1, kNozzleFrame);
     Drag({40, 80}, 10);
-    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0});
-    ExpectNear(aim->position(), {0, 1.5f, 0});
+    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0}, kDragTolerance);
+    ExpectNear(aim->position(), {0, 1.5f, 0}, kDragTolerance);
     EXPECT_EQ(controller->lastMousePosition, glm::vec2(0));
 }
 
@@ -80,8 +75,8 @@ TEST_F(PlayerControllerTest, TheFirstFrameOfAPressNeverMoves) {
     controller->lastMousePosition = {0.9f, 0.9f};
     engine.input.PushPrimaryDown({100, 100});
     engine.input.PushPrimaryMove({300, 700});
-    Frames(1, kFrame);
-    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0});
+    Frames(1, kNozzleFrame);
+    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0}, kDragTolerance);
     EXPECT_EQ(controller->lastMousePosition, glm::vec2(300, 700) / glm::vec2(512, 1024));
     EXPECT_EQ(controller->relativeDragVector, glm::vec2(0));
 }
@@ -118,7 +113,7 @@ TEST_F(PlayerControllerTest, AFlickMovesAtMostPlayerSpeedTimesTheFrameOnEachAxis
         glm::vec2 step;
         glm::vec2 expected;  // local x and y moved
     };
-    const float full = 2 * kDt;
+    const float full = 2 * kNozzleDt;
     const Case cases[] = {
         {{200, 450}, {full, full}},
         {{-200, -450}, {-full, -full}},
@@ -144,8 +139,8 @@ TEST_F(PlayerControllerTest, NozzleAndAimStayWithinTheirBoundsWhateverTheDrag) {
     nozzle->SetLocalPosition({0.5f, 1.5f, 0.25f});  // a rig with the nozzle set off its anchor
     const auto withinBounds = [&] {
         const float y = nozzle->position().y;
-        ASSERT_GE(y, kBottomMark + 1 - kTolerance);
-        ASSERT_LE(y, kTopMark + 3 + kTolerance);
+        ASSERT_GE(y, kBottomMark + 1 - kDragTolerance);
+        ASSERT_LE(y, kTopMark + 3 + kDragTolerance);
         const glm::vec3 target = aim->position();
         ASSERT_EQ(target.x, 0);
         ASSERT_EQ(target.z, 0);
@@ -189,9 +184,9 @@ TEST_F(PlayerControllerTest, LongDragsEndAtTheBounds) {
         SCOPED_TRACE(::testing::Message() << c.step.x << ", " << c.step.y);
         nozzle->SetLocalPosition({0, 1.5f, 0});
         Drag(c.step, 200);  // at full speed 128 frames go from the rig's start to any bound
-        EXPECT_NEAR(nozzle->localPosition().x, c.localX, kTolerance);
-        EXPECT_NEAR(nozzle->position().y, c.worldY, kTolerance);
-        ExpectNear(aim->position(), {0, c.aimY, 0});
+        EXPECT_NEAR(nozzle->localPosition().x, c.localX, kDragTolerance);
+        EXPECT_NEAR(nozzle->position().y, c.worldY, kDragTolerance);
+        ExpectNear(aim->position(), {0, c.aimY, 0}, kDragTolerance);
     }
 }
 
@@ -200,7 +195,7 @@ TEST_F(PlayerControllerTest, WithTheControlsOffNothingMovesAndThePointerIsNotTak
     hub().TurnControls(false);
     Drag({9, 18}, 10);
     EXPECT_FALSE(controller->controlsAvailable);
-    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0});
+    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0}, kDragTolerance);
     EXPECT_EQ(controller->lastMousePosition, glm::vec2(0));
 
     hub().TurnControls(true);
@@ -214,18 +209,18 @@ TEST_F(PlayerControllerTest, TheNozzleLooksStraightAheadWithinTheMarksAndAtTheAi
     // Up, then sideways, staying below the top mark: forward is +z wherever it stands.
     Drag({0, 9}, 10);
     ASSERT_LT(nozzle->position().y, kTopMark);
-    ExpectNear(nozzle->forward(), {0, 0, 1});
-    ExpectNear(nozzle->up(), {0, 1, 0});
+    ExpectNear(nozzle->forward(), {0, 0, 1}, kDragTolerance);
+    ExpectNear(nozzle->up(), {0, 1, 0}, kDragTolerance);
     Drag({64, 0}, 20);
     ASSERT_GT(nozzle->localPosition().x, 0.5f);
-    ExpectNear(nozzle->forward(), {0, 0, 1});
+    ExpectNear(nozzle->forward(), {0, 0, 1}, kDragTolerance);
 
     // Back on the centre line and well above the top mark: it aims at the target.
     nozzle->SetLocalPosition({0, 1.5f, 0});
     Drag({0, 128}, 150);
     ASSERT_GT(nozzle->position().y, kTopMark + 2);
     const glm::vec3 towardsAim = glm::normalize(aim->position() - nozzle->position());
-    ExpectNear(nozzle->forward(), towardsAim);
+    ExpectNear(nozzle->forward(), towardsAim, kDragTolerance);
     EXPECT_LT(nozzle->forward().y, -0.3f);
 
     // Off the centre line above the mark: still tipped down, and turned in towards the centre.
@@ -259,25 +254,25 @@ TEST_F(PlayerControllerTest, JetsFollowTheBuildingsCleaning) {
     hub().NewBuildingAppear(building);
     EXPECT_TRUE(Active(foam));
     EXPECT_FALSE(Active(water));
-    Frames(5, kFrame);
+    Frames(5, kNozzleFrame);
     EXPECT_EQ(hub().OnNewBuildingAppearEvent.ListenerCount(), 1u);  // subscribed once
 }
 
 TEST_F(PlayerControllerTest, ADestroyedBuildingStopsTheNozzle) {
     Announce();
     engine::Destroy(building);
-    Frames(1, kFrame);
+    Frames(1, kNozzleFrame);
     Drag({9, 18}, 10);
-    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0});
+    ExpectNear(nozzle->localPosition(), {0, 1.5f, 0}, kDragTolerance);
 }
 
 TEST_F(PlayerControllerTest, AGoneNozzleLeavesTheHub) {
     engine::Destroy(building);  // its own control listens to the hub too
-    Frames(1, kFrame);
+    Frames(1, kNozzleFrame);
     ASSERT_EQ(hub().OnFoamCompleteEvent.ListenerCount(), 1u);
     ASSERT_EQ(hub().OnControllsTurnEvent.ListenerCount(), 1u);
     engine::Destroy(nozzle->gameObject());
-    Frames(1, kFrame);
+    Frames(1, kNozzleFrame);
     EXPECT_EQ(hub().OnFoamCompleteEvent.ListenerCount(), 0u);
     EXPECT_EQ(hub().OnClearCompleteEvent.ListenerCount(), 0u);
     EXPECT_EQ(hub().OnNewBuildingAppearEvent.ListenerCount(), 0u);

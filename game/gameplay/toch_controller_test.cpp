@@ -50,7 +50,7 @@ TEST_F(SwipeTest, APressMustMoveStrictlyMoreThanTheSensitivityAndTiesAreVertical
     };
     const glm::vec2 start(540, 960);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
+        SCOPED_TRACE(::testing::Message() << c.offset.x << ", " << c.offset.y);
         engine.input.PushPrimaryDown(start);
         Frames(1);
         EXPECT_TRUE(swipes->tap);

@@ -39,7 +39,7 @@ TEST_F(TouchControllerTest, RelativeXIsInScreenWidthsFromTheCentreAndZeroOverThe
         {{270, 400}, -0.25f}, {{810, 100}, 0},     {{0, 299}, 0},  // over the band
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.y);
+        SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.y);
         engine.input.PushPrimaryDown(c.at);
         Frames(1);
         EXPECT_FLOAT_EQ(reader->xRelativePosition, c.expected);

@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-const std::vector<std::string> kTable = {"EN", "DE", "FR", "ES", "PT-BR", "RU"};
+const std::vector<std::string> kTableLanguages = {"EN", "DE", "FR", "ES", "PT-BR", "RU"};
 
 TEST(LanguageChoiceTest, TheFirstLocaleTheTableHasWins) {
     struct Case {
@@ -36,7 +36,7 @@ TEST(LanguageChoiceTest, TheFirstLocaleTheTableHasWins) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        EXPECT_EQ(LanguageChoice::PreferredLanguage(c.locales, kTable), c.language);
+        EXPECT_EQ(LanguageChoice::PreferredLanguage(c.locales, kTableLanguages), c.language);
     }
 }
 
@@ -55,10 +55,10 @@ TEST(LanguageChoiceTest, TheSystemLocalesComeInGettextsOrder) {
 }
 
 TEST(LanguageChoiceTest, NextGoesRoundTheTable) {
-    EXPECT_EQ(LanguageChoice::Next("EN", kTable), "DE");
-    EXPECT_EQ(LanguageChoice::Next("pt-br", kTable), "RU");
-    EXPECT_EQ(LanguageChoice::Next("RU", kTable), "EN");
-    EXPECT_EQ(LanguageChoice::Next("XX", kTable), "EN");
+    EXPECT_EQ(LanguageChoice::Next("EN", kTableLanguages), "DE");
+    EXPECT_EQ(LanguageChoice::Next("pt-br", kTableLanguages), "RU");
+    EXPECT_EQ(LanguageChoice::Next("RU", kTableLanguages), "EN");
+    EXPECT_EQ(LanguageChoice::Next("XX", kTableLanguages), "EN");
     EXPECT_EQ(LanguageChoice::Next("DE", {}), "EN");
 }
 

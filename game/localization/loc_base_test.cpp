@@ -17,7 +17,7 @@
 namespace game {
 namespace {
 
-constexpr const char* kTable = R"(<?xml version="1.0"?>
+constexpr const char* kTwoKeyTable = R"(<?xml version="1.0"?>
 <Localization><Keys>
   <Key name="Start"><EN>START</EN><DE>LOS</DE></Key>
   <Key name="Coins"><EN>{0} COINS</EN><DE>{0} MÜNZEN</DE></Key>
@@ -28,8 +28,8 @@ constexpr const char* kWrapped = "txtlocbase = null wrapped";
 class LocLabelsTest : public engine::testing::EngineTest {
 protected:
     LocLabelsTest() {
-        engine.assets.Register("Localization",
-                               std::make_shared<engine::TextAsset>(engine::TextAsset{kTable}));
+        engine.assets.Register(
+            "Localization", std::make_shared<engine::TextAsset>(engine::TextAsset{kTwoKeyTable}));
     }
     engine::GameObject* Labelled(const std::string& shown = "typed") {
         engine::GameObject* object = engine::GameObject::CreateWith<engine::ui::RectTransform>("L");

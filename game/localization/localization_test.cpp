@@ -11,7 +11,7 @@
 namespace game {
 namespace {
 
-constexpr const char* kTable = R"(<?xml version="1.0" encoding="utf-8"?>
+constexpr const char* kTestTable = R"(<?xml version="1.0" encoding="utf-8"?>
 <Localization>
   <Keys>
     <Key name="Start">
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(LocalizationTest, LooksKeysUpWhateverTheirCaseAndLoadsOnFirstUse) {
-    Package(kTable);
+    Package(kTestTable);
     EXPECT_FALSE(Localization::IsInit());
     EXPECT_EQ(Localization::Value("start", ""), "START");  // loads first
     EXPECT_TRUE(Localization::IsInit());
@@ -63,7 +63,7 @@ TEST_F(LocalizationTest, LooksKeysUpWhateverTheirCaseAndLoadsOnFirstUse) {
 }
 
 TEST_F(LocalizationTest, DuplicateEntriesAreLoggedOnceAndTheFirstWins) {
-    Package(kTable);
+    Package(kTestTable);
     Localization::Init(false);
     EXPECT_EQ(Errors("KEY:[enstart]in localization present Localization"), 1);
     EXPECT_EQ(Localization::Value("Start", ""), "START");
@@ -79,7 +79,7 @@ TEST_F(LocalizationTest, DuplicateEntriesAreLoggedOnceAndTheFirstWins) {
 }
 
 TEST_F(LocalizationTest, ReplaceValueFillsTheTextBetweenTheFirstTwoBraces) {
-    Package(kTable);
+    Package(kTestTable);
     struct Case {
         const char* key;
         const char* result;
@@ -100,7 +100,7 @@ TEST_F(LocalizationTest, ReplaceValueFillsTheTextBetweenTheFirstTwoBraces) {
 }
 
 TEST_F(LocalizationTest, ChangeLanguageTellsListenersInOrder) {
-    Package(kTable);
+    Package(kTestTable);
     std::string heard;
     engine::Subscription a = Localization::OnLanguageChange().Subscribe(
         [&] { heard += "a" + Localization::Language(); });

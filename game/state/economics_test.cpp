@@ -17,7 +17,7 @@ TEST(EconomicsTest, PricesOfTheTableCorners) {
         {1, 1, 100}, {1, 6, 759}, {3, 6, 3038}, {12, 1, 204800}, {12, 4, 671200}, {12, 6, 1555200},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.district << "_" << c.building);
+        SCOPED_TRACE(::testing::Message() << c.district << "_" << c.building);
         EXPECT_EQ(Economics::GetPrice(c.district, c.building), c.price);
     }
 }
@@ -27,7 +27,7 @@ TEST(EconomicsTest, PricesOfTheTableCorners) {
 TEST(EconomicsTest, EveryPriceFollowsItsNeighboursButTheKnownIrregularity) {
     for (int d = 1; d <= 12; ++d) {
         for (int b = 1; b <= 6; ++b) {
-            SCOPED_TRACE(testing::Message() << d << "_" << b);
+            SCOPED_TRACE(::testing::Message() << d << "_" << b);
             const double price = Economics::GetPrice(d, b);
             if (d == 12 && b == 4) {
                 EXPECT_EQ(price, 671200);

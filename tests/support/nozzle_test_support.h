@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -19,6 +21,12 @@ inline constexpr float kNozzleDt = 1.0f / 64;
 // World heights of the building's marks.
 inline constexpr float kBottomMark = 0.35f;
 inline constexpr float kTopMark = 2.85f;
+
+inline void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, tolerance)))
+        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
+}
 
 // What a nozzle controller needs around it: the root with its hub, the aim target 1.5 up, the rig
 // in front of the platform with the nozzle 1.5 above it, and a building marked 0.35..2.85. The

@@ -19,24 +19,7 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Show(const engine::Ref<T>& element, bool shown) {
-    if (T* e = element.get()) {
-        e->gameObject()->SetActive(shown);
-    }
-}
-
-void ShowRewarded(std::function<void()> success, std::function<void()> failure) {
-    if (AdManager* ads = Main::adManager()) {
-        ads->ShowRewarded(std::move(success), std::move(failure));
-    } else if (failure) {
-        failure();
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 GameData* BuildingsSelector::gameData() const {
     Main* root = Main::instance();
@@ -83,13 +66,13 @@ void BuildingsSelector::CheckButtons() {
         container.districtNumTXT->SetText(
             Localization::Format("District", {std::to_string(district)}));
     }
-    Show(container.prevButton, district > 1);
-    Show(container.nextButton,
-         district < GameData::maxDistrictsCount && data->IsDistrictBought(district + 1));
+    Util::Show(container.prevButton, district > 1);
+    Util::Show(container.nextButton,
+               district < GameData::maxDistrictsCount && data->IsDistrictBought(district + 1));
     const bool canOpen = district < GameData::maxDistrictsCount &&
                          !data->IsDistrictBought(district + 1) &&
                          IsAllBuildingsClearOnDistrict(*data, district);
-    Show(container.nextDistrictButton, canOpen);
+    Util::Show(container.nextDistrictButton, canOpen);
     if (canOpen) {
         const int price = Economics::locationCost[static_cast<size_t>(district - 1)];
         if (container.nextDistrictPrice.get()) {
@@ -100,9 +83,9 @@ void BuildingsSelector::CheckButtons() {
             container.nextDistrictButtonBodySprite->color =
                 byMoney ? container.normalColor : container.adColor;
         }
-        Show(container.nextDistrictButtonAdIconSprite, !byMoney);
+        Util::Show(container.nextDistrictButtonAdIconSprite, !byMoney);
     }
-    Show(container.showRateUsButton, data->gameRated() <= 0);
+    Util::Show(container.showRateUsButton, data->gameRated() <= 0);
 }
 
 bool BuildingsSelector::IsAllBuildingsClearOnDistrict(const GameData& data, int _districtNum) {
@@ -161,7 +144,7 @@ void BuildingsSelector::BuyDistrict() {
         return;
     }
     engine::Ref<BuildingsSelector> self = this;
-    ShowRewarded(
+    Main::ShowRewarded(
         [self] {
             BuildingsSelector* map = self.get();
             GameData* record = map ? map->gameData() : nullptr;
@@ -211,7 +194,7 @@ void BuildingsSelector::OnBuildingTap(int _levelNum, int _buildingNum) {
 void BuildingsSelector::OnBuildingTapBuyByAd(int _levelNum, int _buildingNum) {
     UISFXManager::ClickSound();
     engine::Ref<BuildingsSelector> self = this;
-    ShowRewarded(
+    Main::ShowRewarded(
         [self, _levelNum, _buildingNum] {
             if (BuildingsSelector* map = self.get()) {
                 map->StartBuilding(_levelNum, _buildingNum, true);

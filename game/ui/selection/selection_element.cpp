@@ -14,17 +14,6 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-void Show(const engine::Ref<T>& element, bool shown) {
-    if (T* e = element.get()) {
-        e->gameObject()->SetActive(shown);
-    }
-}
-
-}  // namespace
-
 void SelectionElement::Awake() {
     if (GameEventsController* hub = Main::gameEventsController()) {
         dataChanged_ =
@@ -69,14 +58,14 @@ void SelectionElement::Init(GameData* _gameData, int i) {
     glm::vec4 iconColor = container.normalBuildingSpriteColor;
     if (_gameData->IsHouseSold(levelNum, buildingNum)) {
         look_ = Look::Sold;
-        Show(container.profitPanel, true);
-        Show(container.soldPanel, true);
-        Show(container.PricePanel, false);
+        Util::Show(container.profitPanel, true);
+        Util::Show(container.soldPanel, true);
+        Util::Show(container.PricePanel, false);
         iconColor.a = kSoldIconAlpha;
     } else {
-        Show(container.profitPanel, false);
-        Show(container.soldPanel, false);
-        Show(container.PricePanel, true);
+        Util::Show(container.profitPanel, false);
+        Util::Show(container.soldPanel, false);
+        Util::Show(container.PricePanel, true);
         const bool reachable = _gameData->money() >= price || byAdvert;
         look_ = byAdvert ? Look::ByAdvert : reachable ? Look::ForSale : Look::OutOfReach;
         iconColor = reachable ? container.normalBuildingSpriteColor
@@ -101,7 +90,7 @@ void SelectionElement::Init(GameData* _gameData, int i) {
     if (engine::ui::Image* background = container.rootPanel.get()) {
         background->color = byAdvert ? container.addOfferColor : container.normalOfferColor;
     }
-    Show(container.AdIcon, byAdvert);
+    Util::Show(container.AdIcon, byAdvert);
 }
 
 void SelectionElement::OnTap() {

@@ -34,15 +34,6 @@ void SetText(const engine::Ref<T>& label, const std::string& text) {
     }
 }
 
-// Asks for a rewarded advert; without an advert service the request fails at once.
-void ShowRewarded(std::function<void()> success, std::function<void()> failure) {
-    if (AdManager* ads = Main::adManager()) {
-        ads->ShowRewarded(std::move(success), std::move(failure));
-    } else if (failure) {
-        failure();
-    }
-}
-
 }  // namespace
 
 void AbstractDialogueWindow::Start() {
@@ -167,7 +158,7 @@ void BuyWindow::ShowRewardedFor(void (*reward)(BuyWindow& window)) {
     isActive = false;
     // The advert may answer after the window has gone, or began closing.
     engine::Ref<BuyWindow> self = this;
-    ShowRewarded(
+    Main::ShowRewarded(
         [self, reward] {
             BuyWindow* window = self.get();
             if (!window || window->isClosing()) {

@@ -4,12 +4,46 @@
 function(sudsville_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                              -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Names kept for the compiler and the standard library (_Upper, __twice, ...): clang's
+        # own check, which costs nothing beside the compile (clang-tidy's walks every name in
+        # the standard headers).
+        target_compile_options(${target} PRIVATE -Wreserved-identifier)
+    endif()
     if(SUDSVILLE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
     if(EMSCRIPTEN)
         target_compile_options(${target} PRIVATE ${SUDSVILLE_WEB_WARNING_EXCEPTIONS})
     endif()
+endfunction()
+
+# With CMAKE_UNITY_BUILD (the presets set it) a target compiles the .cpp files of each folder
+# as one source: the headers they share are read once a folder, not once a file. So names local
+# to a file (an unnamed namespace, `static`) must differ from those of the other files of its
+# folder. A file alone in its folder compiles on its own.
+function(sudsville_unity_by_folder target)
+    get_target_property(sources ${target} SOURCES)
+    set(folders)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\.cpp$")
+            get_filename_component(folder ${source} DIRECTORY)
+            list(APPEND folders ${folder})
+        endif()
+    endforeach()
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\.cpp$")
+            get_filename_component(folder ${source} DIRECTORY)
+            set(same ${folders})
+            list(FILTER same INCLUDE REGEX "^${folder}$")
+            list(LENGTH same count)
+            if(count GREATER 1)
+                file(RELATIVE_PATH group ${CMAKE_SOURCE_DIR} ${folder})
+                set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${group}")
+            endif()
+        endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # sudsville_layer(NAME <name> DIR <folder> [EXCLUDE <regex>] [DEPS <targets>...]
@@ -30,6 +64,7 @@ function(sudsville_layer)
     set(lib sudsville_${L_NAME})
     if(sources)
         add_library(${lib} STATIC ${sources})
+        sudsville_unity_by_folder(${lib})
         target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
         target_link_libraries(${lib} PUBLIC ${L_DEPS})
         sudsville_warnings(${lib})
@@ -42,6 +77,7 @@ function(sudsville_layer)
     if(tests AND NOT EMSCRIPTEN)
         set(test_exe ${L_NAME}_tests)
         add_executable(${test_exe} ${tests})
+        sudsville_unity_by_folder(${test_exe})
         target_link_libraries(${test_exe} PRIVATE ${lib} ${L_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
         sudsville_warnings(${test_exe})
         gtest_discover_tests(${test_exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${L_NAME})

@@ -2,14 +2,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/version.h"
-
-extern char** environ;
 
 namespace engine {
 

@@ -1,9 +1,21 @@
 #include "engine/analytics/json_lines_outbox.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace engine {
+
+namespace {
+
+std::string Reason(int error) {
+    return std::system_category().message(error);
+}
+
+}  // namespace
 
 JsonLinesOutbox::JsonLinesOutbox(std::filesystem::path file, uintmax_t maxBytes)
     : file_(std::move(file)), maxBytes_(maxBytes) {}
@@ -14,13 +26,20 @@ std::filesystem::path JsonLinesOutbox::rotatedFile() const {
     return rotated;
 }
 
-void JsonLinesOutbox::RotateIfNeeded(uintmax_t incoming) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(file_, error);
-    if (error || size == 0 || size + incoming <= maxBytes_) {
-        return;
+int JsonLinesOutbox::Open(off_t& size) {
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        problem_ = "cannot open " + file_.string() + ": " + Reason(errno);
+        return -1;
     }
-    std::filesystem::rename(file_, rotatedFile(), error);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem_ = "cannot open " + file_.string() + ": " + Reason(errno);
+        ::close(fd);
+        return -1;
+    }
+    size = info.st_size;
+    return fd;
 }
 
 bool JsonLinesOutbox::Append(const std::vector<std::string>& lines) {
@@ -32,15 +51,51 @@ bool JsonLinesOutbox::Append(const std::vector<std::string>& lines) {
         text += line;
         text += '\n';
     }
-    std::error_code error;
+    std::error_code ignored;
     if (!file_.parent_path().empty()) {
-        std::filesystem::create_directories(file_.parent_path(), error);
+        std::filesystem::create_directories(file_.parent_path(), ignored);
     }
-    RotateIfNeeded(text.size());
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
+    off_t size = 0;
+    int fd = Open(size);
+    if (fd >= 0 && size > 0 && static_cast<uintmax_t>(size) + text.size() > maxBytes_) {
+        ::close(fd);
+        std::filesystem::rename(file_, rotatedFile(), ignored);
+        fd = Open(size);
+    }
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = WriteWhole(fd, size, text);
+    ::close(fd);
+    return written;
+}
+
+// Writes `text` at the end of `fd`, which holds `size` bytes, and flushes it to the disk. A write
+// that fails part-way (a full disk) is cut off again, so the lines are in the file whole or not
+// at all.
+bool JsonLinesOutbox::WriteWhole(int fd, off_t size, const std::string& text) {
+    const char* next = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            problem_ =
+                "cannot write " + file_.string() + ": " + Reason(written < 0 ? errno : ENOSPC);
+            (void)::ftruncate(fd, size);
+            return false;
+        }
+        next += written;
+        left -= static_cast<size_t>(written);
+    }
+    if (::fdatasync(fd) != 0) {
+        problem_ = "cannot flush " + file_.string() + " to the disk: " + Reason(errno);
+        (void)::ftruncate(fd, size);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,8 +11,9 @@ namespace engine {
 
 // An append-only file of JSON lines that stays bounded: once the file would pass `maxBytes`, it
 // moves aside to "<name>.1" (replacing the older one) and a fresh file starts, so the folder
-// never holds more than about twice `maxBytes` of one outbox. Lines are written whole and flushed
-// before Append returns; a file that cannot be written is reported by the return value only.
+// never holds more than about twice `maxBytes` of one outbox. Append writes its lines whole and
+// flushes them to the disk before it returns true; on false (a full disk, no permission) none of
+// them is in the file and `problem()` says why.
 class JsonLinesOutbox {
 public:
     static constexpr uintmax_t kDefaultMaxBytes = uintmax_t{1024} * 1024;
@@ -19,15 +22,20 @@ public:
 
     // Writes every line (each without its newline) in order; false when the file failed.
     bool Append(const std::vector<std::string>& lines);
+    // Why the last Append failed.
+    const std::string& problem() const { return problem_; }
 
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path rotatedFile() const;
 
 private:
-    void RotateIfNeeded(uintmax_t incoming);
+    // The outbox opened for appending, with its size; -1 with `problem_` set.
+    int Open(off_t& size);
+    bool WriteWhole(int fd, off_t size, const std::string& text);
 
     std::filesystem::path file_;
     uintmax_t maxBytes_;
+    std::string problem_;
 };
 
 }  // namespace engine

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -27,7 +30,7 @@ std::filesystem::path JsonLinesOutbox::rotatedFile() const {
 }
 
 int JsonLinesOutbox::Open(off_t& size) {
-    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         problem_ = "cannot open " + file_.string() + ": " + Reason(errno);
         return -1;
@@ -65,6 +68,12 @@ bool JsonLinesOutbox::Append(const std::vector<std::string>& lines) {
     if (fd < 0) {
         return false;
     }
+    // A kill or a full disk may have cut the last line short: it stays as it is, unreadable, but
+    // the lines after it must not be glued to it.
+    char last = '\n';
+    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+        text.insert(text.begin(), '\n');
+    }
     const bool written = WriteWhole(fd, size, text);
     ::close(fd);
     return written;
@@ -96,6 +105,37 @@ bool JsonLinesOutbox::WriteWhole(int fd, off_t size, const std::string& text) {
         return false;
     }
     return true;
+}
+
+std::vector<nlohmann::json> JsonLinesOutbox::ParseLines(std::string_view text, size_t* skipped) {
+    std::vector<nlohmann::json> events;
+    size_t bad = 0;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty()) {
+            continue;
+        }
+        nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) {
+            events.push_back(std::move(event));
+        } else {
+            ++bad;
+        }
+    }
+    if (skipped) {
+        *skipped = bad;
+    }
+    return events;
+}
+
+std::vector<nlohmann::json> JsonLinesOutbox::ReadLines(const std::filesystem::path& file,
+                                                       size_t* skipped) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseLines(text.str(), skipped);
 }
 
 }  // namespace engine

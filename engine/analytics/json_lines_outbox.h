@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -13,7 +15,8 @@ namespace engine {
 // moves aside to "<name>.1" (replacing the older one) and a fresh file starts, so the folder
 // never holds more than about twice `maxBytes` of one outbox. Append writes its lines whole and
 // flushes them to the disk before it returns true; on false (a full disk, no permission) none of
-// them is in the file and `problem()` says why.
+// them is in the file and `problem()` says why. A last line left without its newline (the game
+// killed while it wrote) is ended before the next lines, and readers skip it.
 class JsonLinesOutbox {
 public:
     static constexpr uintmax_t kDefaultMaxBytes = uintmax_t{1024} * 1024;
@@ -22,6 +25,13 @@ public:
 
     // Writes every line (each without its newline) in order; false when the file failed.
     bool Append(const std::vector<std::string>& lines);
+    // The JSON objects of an outbox's text, oldest first. A line that is not one whole JSON
+    // object (cut short by a kill or a full disk) is skipped, and counted in `skipped`.
+    static std::vector<nlohmann::json> ParseLines(std::string_view text, size_t* skipped = nullptr);
+    // The same for the file; nothing when it cannot be read.
+    static std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file,
+                                                 size_t* skipped = nullptr);
+
     // Why the last Append failed.
     const std::string& problem() const { return problem_; }
 

@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -30,14 +28,18 @@ std::filesystem::path JsonLinesOutbox::rotatedFile() const {
 }
 
 int JsonLinesOutbox::Open(off_t& size) {
-    const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // As the log and the store: a link planted under the name is not followed, and a FIFO or a
+    // device is neither waited on nor written.
+    const int fd =
+        ::open(file_.c_str(),
+               O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
         problem_ = "cannot open " + file_.string() + ": " + Reason(errno);
         return -1;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        problem_ = "cannot open " + file_.string() + ": " + Reason(errno);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem_ = file_.string() + " is not a regular file";
         ::close(fd);
         return -1;
     }
@@ -132,10 +134,33 @@ std::vector<nlohmann::json> JsonLinesOutbox::ParseLines(std::string_view text, s
 
 std::vector<nlohmann::json> JsonLinesOutbox::ReadLines(const std::filesystem::path& file,
                                                        size_t* skipped) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseLines(text.str(), skipped);
+    if (skipped) {
+        *skipped = 0;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uintmax_t>(info.st_size) > kMaxReadBytes) {
+        ::close(fd);
+        return {};
+    }
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || text.size() + static_cast<size_t>(got) > kMaxReadBytes) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return ParseLines(text, skipped);
 }
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -131,6 +133,40 @@ TEST(JsonLinesOutboxTest, KillsWhileAppendingLoseNoAcknowledgedLine) {
               << " lost, " << skipped << " torn lines skipped\n";
     munmap(acknowledged, sizeof(std::atomic<int>));
     std::filesystem::remove_all(folder);
+}
+
+// Something planted under the outbox's name (a link to another file, a FIFO, a folder) is never
+// written through nor waited on: the append fails and the other file stays as it was.
+TEST(JsonLinesOutboxTest, NothingButARegularFileUnderItsNameIsWrittenOrRead) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("sudsville-planted-" + std::to_string(::getpid()));
+    const fs::path victim = folder / "victim";
+    const fs::path name = folder / "analytics-engine.jsonl";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file", [&] { fs::create_symlink(victim, name); }},
+        {"a link to nowhere", [&] { fs::create_symlink(folder / "missing", name); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directory(name); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(victim) << "{\"victim\":1}\n";
+        c.plant();
+        JsonLinesOutbox outbox(name);
+        EXPECT_FALSE(outbox.Append({R"({"n":1})"}));
+        EXPECT_FALSE(outbox.problem().empty());
+        EXPECT_EQ(fs::file_size(victim), 13u);
+        EXPECT_FALSE(fs::exists(folder / "missing"));
+        EXPECT_TRUE(JsonLinesOutbox::ReadLines(name).empty());
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ class GameEventsController;
 // the entry screen loads one of its own.
 //
 // Every change operation changes the record, stores the whole of it (serialised, encoded and
-// flushed to storage before it returns) and then raises the hub's OnGameDataChangedEvent when
-// the hub is there. `currentDistrictNum` and `currentBuildingName` are written directly and reach
+// flushed to storage before it returns; inside a Booking, when the booking ends) and then raises
+// the hub's OnGameDataChangedEvent when the hub is there. `currentDistrictNum` and `currentBuildingName` are written directly and reach
 // storage with the next change that stores.
 //
 // Building names are "{district}_{building}", both counted from 1 ("3_5").

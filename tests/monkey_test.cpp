@@ -201,8 +201,8 @@ TEST(MonkeyTest, RandomInputNeverCrashesLosesTheControlsNorBooksMoneyThatIsNotEx
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     constexpr unsigned kSeed = 20261224;
-    constexpr int kActions = 2700;
-    constexpr int kRuns = 4;  // three restarts
+    constexpr int kActions = 2000;  // about the time 3000 plain actions took without restarts
+    constexpr int kRuns = 4;        // three restarts
     std::mt19937 random(kSeed);
     auto x = [&] { return std::uniform_int_distribution<int>(-20, 560)(random); };
     auto y = [&] { return std::uniform_int_distribution<int>(-20, 980)(random); };

@@ -19,8 +19,8 @@ class GameEventsController;
 //
 // Every change operation changes the record, stores the whole of it (serialised, encoded and
 // flushed to storage before it returns; inside a Booking, when the booking ends) and then raises
-// the hub's OnGameDataChangedEvent when the hub is there. `currentDistrictNum` and `currentBuildingName` are written directly and reach
-// storage with the next change that stores.
+// the hub's OnGameDataChangedEvent when the hub is there. `currentDistrictNum` and
+// `currentBuildingName` are written directly and reach storage with the next change that stores.
 //
 // Building names are "{district}_{building}", both counted from 1 ("3_5").
 class GameData {

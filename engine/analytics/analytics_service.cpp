@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kResultNames[] = {
     "Ok",           "NotInitialized",      "AnalyticsDisabled",
     "TooManyItems", "SizeLimitReached",    "TooManyRequests",
-    "InvalidData",  "UnsupportedPlatform",
+    "InvalidData",  "UnsupportedPlatform", "WriteFailed",
 };
 
 nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
@@ -61,7 +61,6 @@ AnalyticsResult AnalyticsService::CustomEvent(const std::string& name,
     if (params.size() > kMaxParameters) {
         return AnalyticsResult::TooManyItems;
     }
-    sent_.push_back({name, params});
     if (outbox_) {
         nlohmann::ordered_json line;
         line["name"] = name;
@@ -70,8 +69,12 @@ AnalyticsResult AnalyticsService::CustomEvent(const std::string& name,
             line["params"][key] = ToJson(value);
         }
         line["realTime"] = Engine::Exists() ? Engine::Get().time.realtimeSinceStartup : 0.0;
-        outbox_->Append({line.dump()});
+        if (!outbox_->Append({line.dump()})) {
+            Log::Warning("analytics: the event " + name + " was not kept: " + outbox_->problem());
+            return AnalyticsResult::WriteFailed;
+        }
     }
+    sent_.push_back({name, params});
     return AnalyticsResult::Ok;
 }
 

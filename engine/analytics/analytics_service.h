@@ -23,6 +23,8 @@ enum class AnalyticsResult {
     TooManyRequests,
     InvalidData,
     UnsupportedPlatform,
+    // The event could not be written to the outbox (a full or read-only disk): it is not taken.
+    WriteFailed,
 };
 
 const char* AnalyticsResultName(AnalyticsResult result);
@@ -37,7 +39,8 @@ using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 // "analytics-engine.jsonl" in the data folder (rotated when it grows; nothing is written
 // without a data folder). `refuseWith` makes it refuse every event with that result, so the
 // game's error path can be played; the environment variable SUDSVILLE_ANALYTICS_REFUSE (a
-// result's name) sets it when the service is made.
+// result's name) sets it when the service is made. An event answered Ok is in the outbox, flushed
+// to the disk; one that cannot be written is answered WriteFailed (and the reason logged).
 class AnalyticsService {
 public:
     static constexpr size_t kMaxParameters = 10;

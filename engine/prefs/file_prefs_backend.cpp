@@ -264,6 +264,12 @@ bool FilePrefsBackend::MoveAside(const fs::path& file) const {
 }
 
 PrefsEntries FilePrefsBackend::Read() {
+    if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK, AT_EACCESS) != 0) {
+        writable_ = false;
+        PrefsLogWarning("preferences: the data folder " + folder_.string() +
+                        " cannot be written (" + Reason(errno) +
+                        "); the game plays from what it holds and keeps its progress in memory");
+    }
     RemoveLeftoverTemporaries();
     PrefsEntries entries;
     std::string problem;
@@ -370,6 +376,7 @@ bool FilePrefsBackend::Write(const PrefsEntries& entries) {
         return false;
     }
     backupHeld_ = false;
+    writable_ = true;
     return true;
 }
 

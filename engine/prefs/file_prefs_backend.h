@@ -21,7 +21,9 @@ namespace engine {
 // of at most kMaxFileBytes are read (a folder, a FIFO, a device or a read error makes the file
 // unreadable; reading never blocks). An unreadable file is moved aside to
 // `<name>.unreadable-<UTC time>` and never overwritten; if it cannot be moved, it is left alone
-// and nothing is written over it.
+// and nothing is written over it. A folder that cannot be written (a read-only disk) is said so
+// in the log when the store is read: what it holds is read and played, and writes are tried and
+// fail until the folder can be written again.
 class FilePrefsBackend : public PrefsBackend {
 public:
     explicit FilePrefsBackend(std::filesystem::path storeFile);
@@ -30,6 +32,8 @@ public:
     bool Write(const PrefsEntries& entries) override;
     std::optional<PrefsEntries> ReadBackup() override;
     void KeepBackupAsIs() override { backupHeld_ = true; }
+    // False when Read found the folder read-only; true again once a write lands.
+    bool writable() const override { return writable_; }
 
     // A store file larger than this is not one the game wrote: it is unreadable.
     static constexpr size_t kMaxFileBytes = 4 << 20;
@@ -61,6 +65,7 @@ private:
     bool storeMustStay_ = false;   // an unreadable store that could not be moved aside
     bool backupMustStay_ = false;  // the same for the backup
     bool backupHeld_ = false;      // KeepBackupAsIs until the next successful write
+    bool writable_ = true;
 };
 
 }  // namespace engine

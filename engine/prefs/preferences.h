@@ -40,6 +40,9 @@ public:
     // False from a change until a Save has written it: what storage holds is not what the game
     // has in memory.
     bool onDisk() const { return !changed_; }
+    // False while storage refuses every write (a read-only folder): nothing the game changes
+    // will be kept, though nothing has changed yet.
+    bool writable() const { return backend_->writable(); }
 
     // The entries of the copy kept beside the store, for a caller that cannot use what the store
     // gave; nothing when there is none. See PrefsBackend::ReadBackup and KeepBackupAsIs.

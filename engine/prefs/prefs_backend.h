@@ -30,6 +30,9 @@ public:
     // The store as it is now holds something its caller cannot use: it must never take the
     // backup's place. Until a write succeeds, writes leave the backup as it is.
     virtual void KeepBackupAsIs() {}
+    // False while storage is known to refuse every write (a read-only folder), until a write
+    // lands after all.
+    virtual bool writable() const { return true; }
 };
 
 }  // namespace engine

@@ -171,7 +171,22 @@ GameDataSaveItem GameData::MapFromGameData(const GameData& _gameData) {
     return item;
 }
 
+GameData::Booking::Booking(GameData& data) : data_(data) {
+    ++data_.openBookings_;
+}
+
+GameData::Booking::~Booking() {
+    if (--data_.openBookings_ == 0 && data_.bookedChanges_) {
+        data_.bookedChanges_ = false;
+        data_.StoreAndAnnounce();
+    }
+}
+
 void GameData::StoreAndAnnounce() {
+    if (openBookings_ > 0) {
+        bookedChanges_ = true;
+        return;
+    }
     SaveGameData(*this);
     GameDataChangedCallEvent();
 }

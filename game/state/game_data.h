@@ -18,13 +18,29 @@ class GameEventsController;
 // the entry screen loads one of its own.
 //
 // Every change operation changes the record, stores the whole of it (serialised, encoded and
-// flushed to storage before it returns) and then raises the hub's OnGameDataChangedEvent when
-// the hub is there. `currentDistrictNum` and `currentBuildingName` are written directly and reach
-// storage with the next change that stores.
+// flushed to storage before it returns; inside a Booking, when the booking ends) and then raises
+// the hub's OnGameDataChangedEvent when the hub is there. `currentDistrictNum` and
+// `currentBuildingName` are written directly and reach storage with the next change that stores.
 //
 // Building names are "{district}_{building}", both counted from 1 ("3_5").
 class GameData {
 public:
+    // The changes of one event (a sale, a district bought) as one save: while a booking is open
+    // the change operations change the record in memory only, and its end stores the whole
+    // record once and raises OnGameDataChangedEvent once. A process killed meanwhile leaves the
+    // stored record as it was before the event, never half of it. Bookings nest; the outermost
+    // one stores, and only when something changed.
+    class Booking {
+    public:
+        explicit Booking(GameData& data);
+        ~Booking();
+        Booking(const Booking&) = delete;
+        Booking& operator=(const Booking&) = delete;
+
+    private:
+        GameData& data_;
+    };
+
     // A new record with the initial values: 200 money, district "1" open, default settings.
     GameData();
     GameData(const GameData&) = delete;
@@ -105,6 +121,9 @@ private:
 
     void StoreAndAnnounce();
     void GameDataChangedCallEvent();
+
+    int openBookings_ = 0;
+    bool bookedChanges_ = false;
     static GameEventsController* gameEventsController();
 };
 

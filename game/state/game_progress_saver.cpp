@@ -324,7 +324,7 @@ bool GameProgressSaver::ProgressOnDisk() {
         return true;
     }
     const auto* prefs = engine::Engine::Get().FindService<engine::Preferences>();
-    return !prefs || prefs->onDisk();
+    return !prefs || (prefs->onDisk() && prefs->writable());
 }
 
 std::optional<GameDataSaveItem> GameProgressSaver::Load() {

@@ -64,7 +64,8 @@ public:
     // store holds a readable record, that record is the answer (and goes back under "data"), and
     // the store is kept from replacing the backup.
     static std::optional<GameDataSaveItem> Load();
-    // False while the last change of the progress is in memory only (the last save failed).
+    // False while the last change of the progress is in memory only (the last save failed), and
+    // from the start on a data folder that cannot be written.
     static bool ProgressOnDisk();
 
     // The stored text of a record (Base64 of its BSON document) and back; nothing when the

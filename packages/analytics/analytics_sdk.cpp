@@ -69,11 +69,20 @@ void AnalyticsSdk::SendEventsBuffer() {
     WriteBuffer();
 }
 
-void AnalyticsSdk::WriteBuffer() {
-    if (outbox_ && !buffer_.empty()) {
-        outbox_->Append(buffer_);
+bool AnalyticsSdk::WriteBuffer() {
+    if (buffer_.empty()) {
+        return true;
+    }
+    if (outbox_ && !outbox_->Append(buffer_)) {
+        // The reports stay in the buffer for the next send.
+        if (engine::Engine::Exists()) {
+            engine::Log::Warning("analytics: " + std::to_string(buffer_.size()) +
+                                 " reports kept for the next send: " + outbox_->problem());
+        }
+        return false;
     }
     buffer_.clear();
+    return true;
 }
 
 }  // namespace analytics

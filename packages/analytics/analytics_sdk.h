@@ -31,7 +31,8 @@ public:
 
     void ReportEvent(const std::string& name);
     void ReportEvent(const std::string& name, const Parameters& params);
-    // Writes the buffered reports now.
+    // Writes the buffered reports now. Reports that cannot be written (a full disk) stay in the
+    // buffer for the next send.
     void SendEventsBuffer();
 
     size_t buffered() const { return buffer_.size(); }
@@ -40,7 +41,7 @@ public:
 
 private:
     void Report(const std::string& name, const Parameters* params);
-    void WriteBuffer();
+    bool WriteBuffer();
 
     std::unique_ptr<engine::JsonLinesOutbox> outbox_;
     std::vector<std::string> buffer_;

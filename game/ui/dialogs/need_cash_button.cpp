@@ -92,8 +92,12 @@ void NeedCashButton::OnPressButton() {
     if (!data || !Available()) {
         return;
     }
-    data->SetLastShowedOffer(Util::TimeInSeconds());
-    data->ChangeMoney(Constants::needCashAmmount);
+    {
+        // Taken and paid in one save: a restart never finds the time taken without the money.
+        GameData::Booking booking(*data);
+        data->SetLastShowedOffer(Util::TimeInSeconds());
+        data->ChangeMoney(Constants::needCashAmmount);
+    }
     if (UIController* ui = Main::instance()->components->uiContoller.get()) {
         ui->InfoModalWindowShow(
             Localization::Format("Great", {}),

@@ -139,27 +139,28 @@ void BuildingsSelector::BuyDistrict() {
     }
     const int cost = Economics::locationCost[static_cast<size_t>(data->currentDistrictNum - 1)];
     if (cost < data->money()) {
-        data->ChangeMoney(-cost);
-        OpenNextDistrict();
+        OpenNextDistrict(data->money() - cost);
         return;
     }
     engine::Ref<BuildingsSelector> self = this;
     Main::ShowRewarded(
         [self] {
-            BuildingsSelector* map = self.get();
-            GameData* record = map ? map->gameData() : nullptr;
-            if (!record) {
-                return;
+            // The advert pays it all: the money goes to 0.
+            if (BuildingsSelector* map = self.get(); map && map->gameData()) {
+                map->OpenNextDistrict(0);
             }
-            record->SetMoney(0);
-            map->OpenNextDistrict();
         },
         [] {});
 }
 
-void BuildingsSelector::OpenNextDistrict() {
+void BuildingsSelector::OpenNextDistrict(int moneyLeft) {
     GameData* data = gameData();
-    data->OpenDistrict(data->currentDistrictNum + 1);
+    {
+        // The price and the district are one save: a restart finds both or neither.
+        GameData::Booking booking(*data);
+        data->SetMoney(moneyLeft);
+        data->OpenDistrict(data->currentDistrictNum + 1);
+    }
     CheckButtons();
     OnNextDistrict();
 }

@@ -64,7 +64,8 @@ protected:
 
 private:
     void InstantiateSelectorPanel();
-    void OpenNextDistrict();
+    // Opens the district after the one shown and leaves `moneyLeft`, in one save, then pages to it.
+    void OpenNextDistrict(int moneyLeft);
     // Fades to black; at black the map goes and the building is built.
     void StartBuilding(int level, int building, bool setMoneyToPrice);
 

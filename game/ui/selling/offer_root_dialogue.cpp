@@ -101,6 +101,9 @@ void OfferRootDialogue::Accept(int _offer, int _bought) {
     booked_ = true;
     const int profit = _offer - _bought;
     const std::string name = controller->gameData().currentBuildingName;
+    // The money, the profit and the sold building (booked by the game flow on the sold event)
+    // are one save: a restart finds all three or none, and never sells the building twice.
+    GameData::Booking booking(controller->gameData());
     controller->ChangeMoney(profit);
     controller->AddProfitToList(name, profit);
     engine::Destroy(gameObject());

@@ -19,6 +19,10 @@
 
 namespace testing_support {
 
+// What opening a district costs: district d + 1 costs the d-th price.
+inline constexpr int kDistrictCost[] = {1139,  2278,   4556,   9113,   18225,  36450,
+                                        72900, 145800, 291600, 583200, 1166400};
+
 struct GameRun {
     int status = -1;
     std::vector<std::string> lines;

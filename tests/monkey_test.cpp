@@ -29,6 +29,8 @@
 
 namespace {
 
+using testing_support::kDistrictCost;
+
 using Json = nlohmann::json;
 
 // The game on a data folder, driven line by line through its standard input.
@@ -114,7 +116,6 @@ private:
     FILE* from_ = nullptr;
 };
 
-constexpr int kDistrictCost[] = {1139, 2278, 4556, 9113, 18225, 36450};
 constexpr int kPrices[2][6] = {{100, 150, 225, 338, 506, 759}, {200, 300, 450, 675, 1013, 1519}};
 
 int PriceOf(const std::string& building) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+using testing_support::kDistrictCost;
+
 using Json = nlohmann::json;
 using testing_support::RunGame;
 
@@ -125,9 +127,7 @@ TEST_F(SaleScenarioTest, AutoplaySellsDistrictOneOpensDistrictTwoAndTheLedgerAdd
     // Each sale took the best ordinary offer: a profit of at least half the price.
     EXPECT_GE((*opened)["profitSoldHouses"]["1_6"], 759 / 2);
     // No advert ever fills here: at every moment the money is the start, plus the profits, less
-    // the districts opened (district d + 1 costs the d-th price).
-    constexpr int kDistrictCost[] = {1139,  2278,   4556,   9113,   18225,  36450,
-                                     72900, 145800, 291600, 583200, 1166400};
+    // the districts opened.
     for (const Json& state : states) {
         int districts = 0;
         for (size_t d = 1; d < state["openedDistricts"].size(); ++d) {

@@ -48,15 +48,32 @@ protected:
     }
 };
 
-TEST_F(SaleScenarioTest, TheFirstBuildingIsSoldByNoThanksAndTheMapStartsTheSecond) {
+// The doubling advert loads but fails to display: the summary still takes the no-thanks tap.
+TEST_F(SaleScenarioTest,
+       TheFirstBuildingIsSoldByNoThanksAfterAFailedAdvertAndTheMapStartsTheSecond) {
     const auto run = Play(testing_support::Sweep(24, false) +
                           "wait 2\nstate\n"
                           "tapui OfferAcceptButton\nwait 2.2\nstate\n"
-                          "tapui OfferNoThanksButton\nwait 2\nstate\n"
+                          "ads faildisplay\nevents\ntapui OfferDoubleButton\nwait 4\nstate\n"
+                          "events\ntapui OfferNoThanksButton\nwait 2\nstate\n"
                           "tapui MapBuilding2\nwait 2\nstate\nquit\n");
     ASSERT_EQ(run.status, 0);
-    const std::vector<Json> states = States(run);
-    ASSERT_EQ(states.size(), 4u) << (run.lines.empty() ? "" : run.lines.back());
+    std::vector<Json> states = States(run);
+    ASSERT_EQ(states.size(), 5u) << (run.lines.empty() ? "" : run.lines.back());
+
+    const Json failed = ScreenOf(states[2], "offer");
+    ASSERT_FALSE(failed.is_null()) << states[2].dump();
+    EXPECT_EQ(failed["summary"], true);
+    EXPECT_EQ(states[2]["money"], 200);
+    const std::vector<Json> events = testing_support::Answers(run, "events");
+    ASSERT_EQ(events.size(), 2u);
+    bool displayFailed = false;  // loaded, so the advert failed on the screen, with its error
+    for (const Json& event : events[1]["events"]) {
+        displayFailed |= event.contains("advert") && event["advert"]["what"] == "failed" &&
+                         event["advert"].contains("error");
+    }
+    EXPECT_TRUE(displayFailed) << events[1].dump();
+    states.erase(states.begin() + 2);
 
     const Json offer = ScreenOf(states[0], "offer");
     ASSERT_FALSE(offer.is_null()) << states[0].dump();

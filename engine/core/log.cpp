@@ -83,7 +83,9 @@ private:
         }
         std::filesystem::path round = file_;
         round.replace_extension();
-        round += "." + std::to_string(n) + file_.extension().string();
+        round += '.';
+        round += std::to_string(n);
+        round += file_.extension();
         return round;
     }
 

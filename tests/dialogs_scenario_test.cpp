@@ -1,12 +1,19 @@
 // The screens around the loop, played through the binary: the terms on a first run, the timed
 // cash across a restart, and the options switching the sound off.
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/file_prefs_backend.h"
+#include "game/state/base64.h"
+#include "game/state/game_progress_saver.h"
 #include "tests/game_run.h"
 
 namespace {
@@ -111,6 +118,38 @@ TEST_F(DialogsScenarioTest, TimedCashTakenThenARestartContinuesTheCountdown) {
     EXPECT_EQ(Answers(second, "frame").at(0)["money"], 500);
     EXPECT_EQ(Element(uis[1], "TimedCashButton")["interactable"], true);
     EXPECT_TRUE(Element(uis[1], "TimedCashTimer").is_null());  // hidden once available
+}
+
+// A damaged save whose time of the last free cash is not a number: the cash is there at once,
+// and taking it stores a real time again.
+TEST_F(DialogsScenarioTest, AStoredCashTimeThatIsNoNumberLeavesTheCashAvailable) {
+    const std::filesystem::path store = folder / "prefs.json";
+    for (const double stored : {std::numeric_limits<double>::quiet_NaN(), 1e300}) {
+        SCOPED_TRACE(stored);
+        std::ifstream in(store);
+        engine::PrefsEntries entries;
+        ASSERT_TRUE(engine::FilePrefsBackend::Decode(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            entries));
+        const std::optional<std::vector<uint8_t>> bson =
+            game::Base64::Decode(entries[game::GameProgressSaver::kKey]);
+        ASSERT_TRUE(bson.has_value());
+        auto record = nlohmann::ordered_json::from_bson(*bson);
+        record["lastShowedOffer"] = stored;
+        const int money = record["money"];
+        entries[game::GameProgressSaver::kKey] =
+            game::Base64::Encode(nlohmann::ordered_json::to_bson(record));
+        std::ofstream(store, std::ios::trunc) << engine::FilePrefsBackend::Encode(entries);
+
+        const GameRun run = Play("wait 1.1\nui\ntapui TimedCashButton\nframes 2\nstate\n");
+        ASSERT_EQ(run.status, 0);
+        const Json ui = Answers(run, "ui").at(0);
+        EXPECT_EQ(Element(ui, "TimedCashButton")["interactable"], true);
+        EXPECT_TRUE(Element(ui, "TimedCashTimer").is_null());  // hidden: nothing to count down
+        const Json state = Answers(run, "frame").at(0);
+        EXPECT_EQ(state["money"], money + 300);
+        EXPECT_GT(state["lastShowedOffer"].get<double>(), 1e9);  // the time it was taken
+    }
 }
 
 TEST_F(DialogsScenarioTest, SoundSwitchedOffInTheOptionsNoSoundFollows) {

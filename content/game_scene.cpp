@@ -101,9 +101,13 @@ void BuildControls(const Nozzle& built, engine::Transform* platform) {
 }
 
 // The developer's panel (F1, or a three-finger tap), hidden until asked for. Debug actions get a
-// button each here: overlay->AddAction("Name", [] { ... }).
+// button each here: overlay->AddAction("Name", [] { ... }). An action that reaches the outside
+// world (adverts, reports) is a dev build's alone; a shipped panel shows the figures.
 void BuildDiagnostics(engine::Transform* canvasRoot) {
     game::DiagnosticsOverlay* overlay = game::DiagnosticsOverlay::Build(canvasRoot);
+    if constexpr (!game::JustActionDebug::kInThisBuild) {
+        return;
+    }
     // Found when tapped, so the order the scene makes them in does not matter.
     overlay->AddAction("Test advert", [] {
         if (auto* debug = engine::FindObjectOfType<game::JustActionDebug>()) {
@@ -112,11 +116,13 @@ void BuildDiagnostics(engine::Transform* canvasRoot) {
     });
 }
 
-// The attribution SDK's starter and the advert debugging control (F9 in dev builds).
+// The attribution SDK's starter and, in dev builds, the advert debugging control (F9).
 void BuildServices() {
     engine::GameObject* services = engine::GameObject::Create("Services");
     services->AddComponent<game::AttributionWrapper>();
-    services->AddComponent<game::JustActionDebug>();
+    if constexpr (game::JustActionDebug::kInThisBuild) {
+        services->AddComponent<game::JustActionDebug>();
+    }
 }
 
 // Keeps the fader's image black from the scene's first drawn frame until the start sequence has

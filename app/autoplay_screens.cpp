@@ -95,7 +95,7 @@ bool Autoplay::PlayOffer() {
             triedSpecial_ = sequence;
             return TapUi("OfferSpecialButton");
         }
-        engine::Log::Info(fmt::format(
+        engine::Log::Notice(fmt::format(
             "autoplay: selling {} for {} (offer {}, quality {})",
             Controller() ? Controller()->gameData().currentBuildingName : std::string("?"),
             window->offer, sequence->offerCounter, window->quality()));
@@ -124,7 +124,7 @@ bool Autoplay::PlayMap() {
         return true;
     }
     if (Shown(c.nextDistrictButton.get())) {
-        engine::Log::Info(
+        engine::Log::Notice(
             fmt::format("autoplay: opening district {}", data.currentDistrictNum + 1));
         const int district = data.currentDistrictNum;
         TapUi("MapOpenDistrictButton");
@@ -135,7 +135,7 @@ bool Autoplay::PlayMap() {
     for (game::SelectionElement* entry :
          map->selectorPanel->gameObject()->GetComponentsInChildren<game::SelectionElement>()) {
         if (entry->look() == game::SelectionElement::Look::ForSale) {
-            engine::Log::Info(
+            engine::Log::Notice(
                 fmt::format("autoplay: starting {}_{}", entry->levelNum, entry->buildingNum));
             return TapUi(entry->gameObject()->name);
         }
@@ -146,8 +146,8 @@ bool Autoplay::PlayMap() {
     if (advert && triedDouble_.get() != advert) {
         // One try per entry: a failed advert leaves the map unchanged.
         triedDouble_ = advert;
-        engine::Log::Info(fmt::format("autoplay: starting {}_{} by advert", advert->levelNum,
-                                      advert->buildingNum));
+        engine::Log::Notice(fmt::format("autoplay: starting {}_{} by advert", advert->levelNum,
+                                        advert->buildingNum));
         return TapUi(advert->gameObject()->name);
     }
     if (Shown(c.nextButton.get())) {

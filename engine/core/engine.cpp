@@ -12,7 +12,7 @@ Engine* current = nullptr;
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
-      log(options_.logToStderr),
+      log(options_.logToStderr, options_.logEveryLineToStderr),
       random(options_.seed),
       scenes(world),
       routines(time),

@@ -40,6 +40,8 @@ struct EngineOptions {
     std::filesystem::path dataDir;  // empty: no log file
     uint32_t seed = 1;
     bool logToStderr = true;
+    // The terminal shows every log entry, not just warnings, errors and notices (--verbose).
+    bool logEveryLineToStderr = false;
 };
 
 // One running game: its clocks, input, random source, scenes, assets, log, application state and

@@ -57,8 +57,15 @@ void Engine::RunFixedSteps() {
     time.inFixedStep = false;
 }
 
+void Engine::FinishDestroysBetweenFrames() {
+    if (!stepping_) {
+        internal::FramePhases::FlushDestroys(world);
+    }
+}
+
 void Engine::Step(double realDelta) {
     using internal::FramePhases;
+    stepping_ = true;
     FramePhases::BeginInput(input);
     FramePhases::BeginClocks(time, realDelta);
     FramePhases::RunStarts(world);
@@ -73,6 +80,7 @@ void Engine::Step(double realDelta) {
     FramePhases::ResumeEndOfFrame(routines);
     FramePhases::FlushDestroys(world);
     FramePhases::RunRequestedLoad(scenes);
+    stepping_ = false;
 }
 
 int Screen::width() {

@@ -126,21 +126,29 @@ void BuildServices() {
 }
 
 // Keeps the fader's image black from the scene's first drawn frame until the start sequence has
-// taken the fader over (it forces it black at the end of the first frame), so that the bare
-// stage is never shown before the fade-in. Should nothing take it over, it clears the image
-// again by its second frame.
+// taken the fader over (it forces it black once the building or the map is there), so that the
+// bare stage is never shown before the fade-in. Should nothing take it over within
+// kGiveUpSeconds of real time, it clears the image again.
 class FirstFrameCover : public engine::Behaviour {
 public:
+    static constexpr double kGiveUpSeconds = 1.0;
+
     engine::Ref<game::BlackScreen> fader;
     engine::Ref<engine::ui::Image> image;
 
 protected:
+    void Start() override { since_ = engine::Engine::Get().time.realtimeSinceStartup; }
     void Update() override {
-        if (++frames_ < 2) {
+        if (fader && fader->enabled()) {
+            engine::Destroy(this);  // the fader draws its own image from here
             return;
         }
-        if (fader && !fader->enabled()) {
-            Show(glm::vec4(0, 0, 0, fader->currentAlpha()));
+        if (engine::Engine::Get().time.realtimeSinceStartup - since_ < kGiveUpSeconds) {
+            return;
+        }
+        Show(glm::vec4(0, 0, 0, fader ? fader->currentAlpha() : 0));
+        if (image) {
+            image->raycastTarget = false;
         }
         engine::Destroy(this);
     }
@@ -151,7 +159,7 @@ private:
             image->color = color;
         }
     }
-    int frames_ = 0;
+    double since_ = 0;
 };
 
 void CoverTheFirstFrame(game::BlackScreen* fader) {
@@ -162,6 +170,7 @@ void CoverTheFirstFrame(game::BlackScreen* fader) {
     cover->fader = fader;
     cover->image = fader->myImage.get();
     cover->image->color = glm::vec4(0, 0, 0, 1);
+    cover->image->raycastTarget = true;  // nothing under the black may be tapped
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ bool Autoplay::PlayScreens() {
     game::BlackScreen* fader =
         root && root->components ? root->components->blackScreen.get() : nullptr;
     const bool fading = fader && fader->enabled();
-    // A dialog over the screens (the rating, the timed cash's note) is closed first, without
-    // a rating: the bot has no opinion.
-    for (const char* close : {"RateThanksButton", "RateCloseButton", "InfoCloseButton"}) {
+    // A dialog over the screens (the rating, the timed cash's note, the campaign's ending) is
+    // closed first, without a rating: the bot has no opinion.
+    for (const char* close :
+         {"RateThanksButton", "RateCloseButton", "InfoCloseButton", "EndingCloseButton"}) {
         if (engine::ui::LocateUi(close)) {
             if (!fading && engine::Time::time() >= nextScreenAction_) {
                 TapUi(close);

@@ -11,9 +11,6 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/prefs/file_prefs_backend.h"
-#include "game/state/base64.h"
-#include "game/state/game_progress_saver.h"
 #include "tests/game_run.h"
 
 namespace {
@@ -126,20 +123,11 @@ TEST_F(DialogsScenarioTest, AStoredCashTimeThatIsNoNumberLeavesTheCashAvailable)
     const std::filesystem::path store = folder / "prefs.json";
     for (const double stored : {std::numeric_limits<double>::quiet_NaN(), 1e300}) {
         SCOPED_TRACE(stored);
-        std::ifstream in(store);
-        engine::PrefsEntries entries;
-        ASSERT_TRUE(engine::FilePrefsBackend::Decode(
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            entries));
-        const std::optional<std::vector<uint8_t>> bson =
-            game::Base64::Decode(entries[game::GameProgressSaver::kKey]);
-        ASSERT_TRUE(bson.has_value());
-        auto record = nlohmann::ordered_json::from_bson(*bson);
+        auto record = testing_support::StoredRecord(store);
+        ASSERT_TRUE(record.is_object());
         record["lastShowedOffer"] = stored;
         const int money = record["money"];
-        entries[game::GameProgressSaver::kKey] =
-            game::Base64::Encode(nlohmann::ordered_json::to_bson(record));
-        std::ofstream(store, std::ios::trunc) << engine::FilePrefsBackend::Encode(entries);
+        testing_support::StoreRecord(store, record);
 
         const GameRun run = Play("wait 1.1\nui\ntapui TimedCashButton\nframes 2\nstate\n");
         ASSERT_EQ(run.status, 0);

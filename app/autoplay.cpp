@@ -88,7 +88,7 @@ void Autoplay::Update() {
         Release();
         // Sold and nothing on screen to play: the campaign has come as far as it can.
         if (quitWhenIdle && phase_ == Phase::Done && now - idleSince_ > 1.0f) {
-            engine::Log::Info("autoplay: nothing more to play");
+            engine::Log::Notice("autoplay: nothing more to play");
             engine::Application::Quit();
         }
         return;
@@ -99,7 +99,7 @@ void Autoplay::Update() {
         building_ = controller->gameData().currentBuildingName;
         phaseStart_ = now;
         lastFoamSeconds_ = lastWashSeconds_ = -1;
-        engine::Log::Info(fmt::format("autoplay: foaming {}", building_));
+        engine::Log::Notice(fmt::format("autoplay: foaming {}", building_));
     } else if (phase_ == Phase::Foam && state != State::Dirty) {
         Report(Phase::Foam);
         phase_ = Phase::Wash;
@@ -119,7 +119,7 @@ void Autoplay::Update() {
         Release();
     }
     if (quitWhenIdle && phase_ == Phase::Done && now - idleSince_ > 1.0f) {
-        engine::Log::Info("autoplay: nothing more to play");
+        engine::Log::Notice("autoplay: nothing more to play");
         engine::Application::Quit();
     }
 }
@@ -144,8 +144,8 @@ bool Autoplay::AcceptTerms() {
 void Autoplay::Report(Phase finished) {
     const float seconds = engine::Time::time() - std::max(phaseStart_, 0.0f);
     (finished == Phase::Foam ? lastFoamSeconds_ : lastWashSeconds_) = seconds;
-    engine::Log::Info(fmt::format("autoplay: {} {} in {:.1f} s", building_,
-                                  finished == Phase::Foam ? "foamed" : "washed", seconds));
+    engine::Log::Notice(fmt::format("autoplay: {} {} in {:.1f} s", building_,
+                                    finished == Phase::Foam ? "foamed" : "washed", seconds));
 }
 
 void Autoplay::Release() {

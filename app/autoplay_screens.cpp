@@ -45,9 +45,10 @@ bool Autoplay::PlayScreens() {
     game::BlackScreen* fader =
         root && root->components ? root->components->blackScreen.get() : nullptr;
     const bool fading = fader && fader->enabled();
-    // A dialog over the screens (the rating, the timed cash's note) is closed first, without
-    // a rating: the bot has no opinion.
-    for (const char* close : {"RateThanksButton", "RateCloseButton", "InfoCloseButton"}) {
+    // A dialog over the screens (the rating, the timed cash's note, the campaign's ending) is
+    // closed first, without a rating: the bot has no opinion.
+    for (const char* close :
+         {"RateThanksButton", "RateCloseButton", "InfoCloseButton", "EndingCloseButton"}) {
         if (engine::ui::LocateUi(close)) {
             if (!fading && engine::Time::time() >= nextScreenAction_) {
                 TapUi(close);
@@ -87,7 +88,7 @@ bool Autoplay::PlayOffer() {
             triedSpecial_ = sequence;
             return TapUi("OfferSpecialButton");
         }
-        engine::Log::Info(
+        engine::Log::Notice(
             fmt::format("autoplay: selling {} for {} (offer {}, quality {})",
                         game::Main::gameController()
                             ? game::Main::gameController()->gameData().currentBuildingName
@@ -118,7 +119,7 @@ bool Autoplay::PlayMap() {
         return true;
     }
     if (Shown(c.nextDistrictButton.get())) {
-        engine::Log::Info(
+        engine::Log::Notice(
             fmt::format("autoplay: opening district {}", data.currentDistrictNum + 1));
         const int district = data.currentDistrictNum;
         TapUi("MapOpenDistrictButton");
@@ -129,7 +130,7 @@ bool Autoplay::PlayMap() {
     for (game::SelectionElement* entry :
          map->selectorPanel->gameObject()->GetComponentsInChildren<game::SelectionElement>()) {
         if (entry->look() == game::SelectionElement::Look::ForSale) {
-            engine::Log::Info(
+            engine::Log::Notice(
                 fmt::format("autoplay: starting {}_{}", entry->levelNum, entry->buildingNum));
             return TapUi(entry->gameObject()->name);
         }
@@ -140,8 +141,8 @@ bool Autoplay::PlayMap() {
     if (advert && triedDouble_.get() != advert) {
         // One try per entry: a failed advert leaves the map unchanged.
         triedDouble_ = advert;
-        engine::Log::Info(fmt::format("autoplay: starting {}_{} by advert", advert->levelNum,
-                                      advert->buildingNum));
+        engine::Log::Notice(fmt::format("autoplay: starting {}_{} by advert", advert->levelNum,
+                                        advert->buildingNum));
         return TapUi(advert->gameObject()->name);
     }
     if (Shown(c.nextButton.get())) {

@@ -27,6 +27,8 @@ struct CommandLine {
     // Advert network settings over SUDSVILLE_ADS, SUDSVILLE_ADS_LATENCY, SUDSVILLE_ADS_INSTANT
     // ("mode", "latency", "instant" with their values), checked when they are applied.
     std::vector<std::pair<std::string, std::string>> adSettings;
+    // The terminal shows every log line, not only warnings, errors and the bot's steps.
+    bool verbose = false;
     bool help = false;
     bool version = false;
 };

@@ -6,7 +6,6 @@
 
 #include "app/sale_screens_state.h"
 #include "engine/analytics/analytics_service.h"
-#include "engine/core/internal/frame_phases.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
@@ -230,7 +229,7 @@ std::optional<Json> RunBuild(const DriverArgs& args) {
     }
     // Gone before the new one arrives, so nothing finds two buildings. Driver lines run between
     // frames, where the frame step itself would have flushed them.
-    engine::internal::FramePhases::FlushDestroys(engine::Engine::Get().world);
+    engine::Engine::Get().FinishDestroysBetweenFrames();
     root->components->gameController->ConstructBuilding(static_cast<int>(district),
                                                         static_cast<int>(building));
     return std::nullopt;

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     engine::EngineOptions engineOptions;
     engineOptions.dataDir = dataDir;
     engineOptions.seed = options.seed ? *options.seed : std::random_device{}();
+    engineOptions.logEveryLineToStderr = options.verbose;
     engine::Engine engine(engineOptions);
 
     std::unique_ptr<engine::Platform> platform;

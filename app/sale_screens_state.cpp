@@ -7,6 +7,7 @@
 #include "game/state/economics.h"
 #include "game/state/game_data.h"
 #include "game/ui/abstract_modal_window.h"
+#include "game/ui/dialogs/campaign_ending.h"
 #include "game/ui/selection/buildings_selector.h"
 #include "game/ui/selection/selection_element.h"
 #include "game/ui/selection/selector_panel.h"
@@ -111,6 +112,12 @@ void AddSaleScreens(Json& screens) {
         if (auto* info = dynamic_cast<game::GetTimedCashModalWindow*>(window)) {
             item["header"] = info->headerTXT.get() ? info->headerTXT->text() : "";
             item["content"] = info->contentTXT.get() ? info->contentTXT->text() : "";
+        } else if (auto* ending = dynamic_cast<game::CampaignEnding*>(window)) {
+            const game::CampaignEnding::Totals& totals = ending->totals();
+            item["houses"] = totals.housesWashed;
+            item["money"] = totals.moneyEarned;
+            item["best"] = totals.bestSale;
+            item["bestBuilding"] = totals.bestBuilding;
         } else if (auto* simple = dynamic_cast<game::SimpleModalWindow*>(window)) {
             item["header"] = simple->headerTXT.get() ? simple->headerTXT->text() : "";
             item["content"] = simple->contentTXT.get() ? simple->contentTXT->text() : "";

@@ -6,9 +6,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/black_screen.h"
+#include "game/gameplay/building_model.h"
 #include "game/state/constants.h"
 #include "game/state/game_progress_saver.h"
 #include "game/ui/dialogs/entry_point_ui.h"
+#include "game/ui/selection/buildings_selector.h"
 #include "tests/support/progress_test_support.h"
 
 namespace content {
@@ -124,6 +126,64 @@ TEST_F(EntrySceneTest, ALaterRunNeverShowsThePanel) {
     EXPECT_FALSE(watch->seen);
     EXPECT_EQ(engine.scenes.activeScene, 1);
 }
+
+// What a returning player's screen shows, frame by frame after the game's per-frame code (the
+// fader has stepped): the entry scene draws nothing of its own, and the game scene stays black
+// until its fader fades in, by which time the building or the map is there.
+class StartWatch : public engine::Behaviour {
+public:
+    int entryFramesShown = 0;  // frames where the entry screen's background or panel showed
+    int uncoveredFrames = 0;   // frames of the game scene not fully black
+    int bareFrames = 0;        // of those, frames with neither a building nor the map
+
+protected:
+    void LateUpdate() override {
+        if (auto* entry = engine::FindObjectOfType<game::EntryPointUI>()) {
+            for (engine::ui::Image* part : {entry->background.get(), entry->content.get()}) {
+                entryFramesShown += part && part->gameObject()->activeInHierarchy() ? 1 : 0;
+            }
+            return;
+        }
+        auto* fader = engine::FindObjectOfType<game::BlackScreen>();
+        if (fader && fader->myImage && fader->myImage->color.a >= 1) {
+            return;
+        }
+        ++uncoveredFrames;
+        if (!engine::FindObjectOfType<game::BuildingModel>() &&
+            !engine::FindObjectOfType<game::BuildingsSelector>()) {
+            ++bareFrames;
+        }
+    }
+};
+
+class ReturningPlayerTest : public EntrySceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReturningPlayerTest, SeesBlackUntilTheFadeInShowsTheBuildingOrTheMap) {
+    {
+        const bool sold = GetParam();
+        auto record = game::GameData::LoadGameData();
+        record->SetTermsAccepted();
+        if (sold) {
+            record->SetSoldBuilding("1_1");  // the map opens rather than a building
+        }
+        Restart();
+        engine.scenes.LoadNow(0);
+        engine::GameObject* watcher = engine::GameObject::Create("StartWatch");
+        engine::DontDestroyOnLoad(watcher);
+        auto* watch = watcher->AddComponent<StartWatch>();
+        Frames(40);
+        EXPECT_EQ(engine.scenes.activeScene, 1);
+        EXPECT_EQ(watch->entryFramesShown, 0);
+        EXPECT_GT(watch->uncoveredFrames, 10);  // the fade-in has run
+        EXPECT_EQ(watch->bareFrames, 0);
+        EXPECT_NE(
+            sold ? static_cast<engine::Object*>(engine::FindObjectOfType<game::BuildingsSelector>())
+                 : engine::FindObjectOfType<game::BuildingModel>(),
+            nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildingOrMap, ReturningPlayerTest, ::testing::Bool());
 
 // The panel on the screens the game must suit.
 class EntryLookTest : public EntrySceneTest, public ::testing::WithParamInterface<glm::ivec2> {};

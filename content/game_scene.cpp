@@ -101,9 +101,13 @@ void BuildControls(const Nozzle& built, engine::Transform* platform) {
 }
 
 // The developer's panel (F1, or a three-finger tap), hidden until asked for. Debug actions get a
-// button each here: overlay->AddAction("Name", [] { ... }).
+// button each here: overlay->AddAction("Name", [] { ... }). An action that reaches the outside
+// world (adverts, reports) is a dev build's alone; a shipped panel shows the figures.
 void BuildDiagnostics(engine::Transform* canvasRoot) {
     game::DiagnosticsOverlay* overlay = game::DiagnosticsOverlay::Build(canvasRoot);
+    if constexpr (!game::JustActionDebug::kInThisBuild) {
+        return;
+    }
     // Found when tapped, so the order the scene makes them in does not matter.
     overlay->AddAction("Test advert", [] {
         if (auto* debug = engine::FindObjectOfType<game::JustActionDebug>()) {
@@ -112,29 +116,39 @@ void BuildDiagnostics(engine::Transform* canvasRoot) {
     });
 }
 
-// The attribution SDK's starter and the advert debugging control (F9 in dev builds).
+// The attribution SDK's starter and, in dev builds, the advert debugging control (F9).
 void BuildServices() {
     engine::GameObject* services = engine::GameObject::Create("Services");
     services->AddComponent<game::AttributionWrapper>();
-    services->AddComponent<game::JustActionDebug>();
+    if constexpr (game::JustActionDebug::kInThisBuild) {
+        services->AddComponent<game::JustActionDebug>();
+    }
 }
 
 // Keeps the fader's image black from the scene's first drawn frame until the start sequence has
-// taken the fader over (it forces it black at the end of the first frame), so that the bare
-// stage is never shown before the fade-in. Should nothing take it over, it clears the image
-// again by its second frame.
+// taken the fader over (it forces it black once the building or the map is there), so that the
+// bare stage is never shown before the fade-in. Should nothing take it over within
+// kGiveUpSeconds of real time, it clears the image again.
 class FirstFrameCover : public engine::Behaviour {
 public:
+    static constexpr double kGiveUpSeconds = 1.0;
+
     engine::Ref<game::BlackScreen> fader;
     engine::Ref<engine::ui::Image> image;
 
 protected:
+    void Start() override { since_ = engine::Engine::Get().time.realtimeSinceStartup; }
     void Update() override {
-        if (++frames_ < 2) {
+        if (fader && fader->enabled()) {
+            engine::Destroy(this);  // the fader draws its own image from here
             return;
         }
-        if (fader && !fader->enabled()) {
-            Show(glm::vec4(0, 0, 0, fader->currentAlpha()));
+        if (engine::Engine::Get().time.realtimeSinceStartup - since_ < kGiveUpSeconds) {
+            return;
+        }
+        Show(glm::vec4(0, 0, 0, fader ? fader->currentAlpha() : 0));
+        if (image) {
+            image->raycastTarget = false;
         }
         engine::Destroy(this);
     }
@@ -145,7 +159,7 @@ private:
             image->color = color;
         }
     }
-    int frames_ = 0;
+    double since_ = 0;
 };
 
 void CoverTheFirstFrame(game::BlackScreen* fader) {
@@ -156,6 +170,7 @@ void CoverTheFirstFrame(game::BlackScreen* fader) {
     cover->fader = fader;
     cover->image = fader->myImage.get();
     cover->image->color = glm::vec4(0, 0, 0, 1);
+    cover->image->raycastTarget = true;  // nothing under the black may be tapped
 }
 
 }  // namespace

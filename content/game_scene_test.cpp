@@ -56,8 +56,8 @@ TEST_F(GameSceneTest, StartSequenceForcesTheFaderBlackAndItFadesBackInRealTime) 
     game::BlackScreen* fader = game::Main::instance()->components->blackScreen;
     ASSERT_NE(fader, nullptr);
     engine::Time::SetTimeScale(0);  // the fade must not care
-    Frames(1);                      // the start line, then the forced black
-    EXPECT_EQ(fader->currentAlpha(), 1.0f);
+    Frames(1);                      // the start line; black until the building is there
+    EXPECT_EQ(fader->myImage->color.a, 1.0f);
     const glm::vec3 middle(static_cast<float>(engine.screen.width) / 2,
                            static_cast<float>(engine.screen.height) / 2, 0);
     EXPECT_TRUE(game::Util::IsAnyCanvasElementsUnderThePointer(middle));  // taps are blocked

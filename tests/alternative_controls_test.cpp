@@ -1,6 +1,7 @@
 // The other ways to steer, played through the binary: the chasing nozzle by hand and by the bot,
 // the turning platform beside it, the swipe detector's lines in the log and a bad option.
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -64,9 +65,12 @@ TEST_F(AlternativeControlsTest, ChasingThePointerByHandCleansTheFirstBuilding) {
     ASSERT_TRUE(state.is_object()) << All(run);
     EXPECT_EQ(state["cleaningState"], "Clear");
     EXPECT_GT(state["painted"]["g"].get<float>(), 0.6f);
-    // The swipe detector runs beside it and logs each frame's swipe.
-    EXPECT_THAT(All(run), HasSubstr("Swipe upTrue"));
-    EXPECT_THAT(All(run), HasSubstr("Swipe downTrue"));
+    // The swipe detector runs beside it and logs each frame's swipe, into the log file (the
+    // terminal leaves such lines out).
+    std::ifstream file(folder / "sudsville.log");
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(log, HasSubstr("Swipe upTrue"));
+    EXPECT_THAT(log, HasSubstr("Swipe downTrue"));
 }
 
 TEST_F(AlternativeControlsTest, TheBotCleansTheFirstBuildingChasingWhileThePlatformTurns) {

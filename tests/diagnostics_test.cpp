@@ -2,6 +2,7 @@
 // and hides it again.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,37 @@ TEST_F(DiagnosticsScenarioTest, F1ShowsLiveFiguresWhileTheBotSprays) {
     EXPECT_GT(later["particles"].get<int>(), 0);
     EXPECT_TRUE(later["errors"].empty()) << later.dump();
     EXPECT_TRUE(DiagnosticsScreen(Json::parse(run.lines[3])).is_null());
+}
+
+// Debug actions that reach the adverts and the reports are a dev build's alone: in a shipped game
+// a tap on the panel must never count as a sale. The panel and its figures are there in both.
+TEST_F(DiagnosticsScenarioTest, OnlyADevBuildsPanelHasTheAdvertTestThatReportsASale) {
+#ifdef NDEBUG
+    constexpr bool kDevBuild = false;
+#else
+    constexpr bool kDevBuild = true;
+#endif
+    std::ofstream(folder / "panel.txt")
+        << "ads latency 0.1\nads instant on\nwait 1\nkey f1\nframes 1\nstate\nevents\n"
+           "tapui Test advert\nkey f9\nwait 0.5\nevents\n";
+    const testing_support::GameRun run = RunGame("--headless --seed 7 " + DataDir() + " --script " +
+                                                 (folder / "panel.txt").string());
+    ASSERT_EQ(run.status, 0);
+    const std::vector<Json> states = testing_support::Answers(run, "frame");
+    ASSERT_EQ(states.size(), 1u);
+    const Json panel = DiagnosticsScreen(states[0]);
+    ASSERT_TRUE(panel.is_object()) << states[0].dump();
+    EXPECT_GT(panel["frameMs"].get<float>(), 0.0f);
+    EXPECT_EQ(panel["actions"], kDevBuild ? Json::array({"Test advert"}) : Json::array());
+
+    int saleReports = 0;
+    for (const Json& answer : testing_support::Answers(run, "events")) {
+        for (const Json& event : answer["events"]) {
+            saleReports +=
+                event.contains("analytics") && event["analytics"]["name"] == "House_Sold";
+        }
+    }
+    EXPECT_EQ(saleReports, kDevBuild ? 2 : 0);  // the button's and F9's
 }
 
 }  // namespace

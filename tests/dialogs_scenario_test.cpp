@@ -1,6 +1,10 @@
 // The screens around the loop, played through the binary: the terms on a first run, the timed
 // cash across a restart, and the options switching the sound off.
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,29 @@ TEST_F(DialogsScenarioTest, TimedCashTakenThenARestartContinuesTheCountdown) {
     EXPECT_EQ(Answers(second, "frame").at(0)["money"], 500);
     EXPECT_EQ(Element(uis[1], "TimedCashButton")["interactable"], true);
     EXPECT_TRUE(Element(uis[1], "TimedCashTimer").is_null());  // hidden once available
+}
+
+// A damaged save whose time of the last free cash is not a number: the cash is there at once,
+// and taking it stores a real time again.
+TEST_F(DialogsScenarioTest, AStoredCashTimeThatIsNoNumberLeavesTheCashAvailable) {
+    const std::filesystem::path store = folder / "prefs.json";
+    for (const double stored : {std::numeric_limits<double>::quiet_NaN(), 1e300}) {
+        SCOPED_TRACE(stored);
+        auto record = testing_support::StoredRecord(store);
+        ASSERT_TRUE(record.is_object());
+        record["lastShowedOffer"] = stored;
+        const int money = record["money"];
+        testing_support::StoreRecord(store, record);
+
+        const GameRun run = Play("wait 1.1\nui\ntapui TimedCashButton\nframes 2\nstate\n");
+        ASSERT_EQ(run.status, 0);
+        const Json ui = Answers(run, "ui").at(0);
+        EXPECT_EQ(Element(ui, "TimedCashButton")["interactable"], true);
+        EXPECT_TRUE(Element(ui, "TimedCashTimer").is_null());  // hidden: nothing to count down
+        const Json state = Answers(run, "frame").at(0);
+        EXPECT_EQ(state["money"], money + 300);
+        EXPECT_GT(state["lastShowedOffer"].get<double>(), 1e9);  // the time it was taken
+    }
 }
 
 TEST_F(DialogsScenarioTest, SoundSwitchedOffInTheOptionsNoSoundFollows) {

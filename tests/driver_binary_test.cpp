@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -40,6 +41,39 @@ TEST_F(DriverBinaryTest, ScriptFileRunsAndTheGameSceneStartsOnce) {
     EXPECT_THAT(first, ::testing::HasSubstr("started app ver "));
     EXPECT_THAT(run.lines[1], ::testing::HasSubstr("scene was loaded"));
     EXPECT_THAT(run.lines[1], ::testing::Not(::testing::HasSubstr("started app ver")));
+}
+
+// The bot's sweep logs a swipe every frame: the log file keeps each, the terminal shows the bot's
+// steps alone unless asked for every line.
+TEST_F(DriverBinaryTest, TheTerminalShowsTheBotsStepsAndTheLogFileEverySwipe) {
+    std::ofstream(folder / "watch.txt") << "wait 3\nquit\n";
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        std::filesystem::remove(folder / "sudsville.log");
+        const GameRun run =
+            RunGame(std::string("--headless --autoplay --seed 3 ") + (verbose ? "--verbose " : "") +
+                        DataDir() + " --script " + (folder / "watch.txt").string(),
+                    true);
+        ASSERT_EQ(run.status, 0);
+        int swipes = 0;
+        int steps = 0;
+        for (const std::string& line : run.lines) {
+            swipes += line.find("Swipe ") != std::string::npos;
+            steps += line.find("autoplay: foaming 1_1") != std::string::npos;
+        }
+        EXPECT_EQ(steps, 1);
+        if (verbose) {
+            EXPECT_GT(swipes, 30);
+        } else {
+            EXPECT_EQ(swipes, 0);
+            EXPECT_LT(run.lines.size(), 10u);
+        }
+        std::ifstream log(folder / "sudsville.log");
+        const std::string text((std::istreambuf_iterator<char>(log)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("Swipe "), std::string::npos);
+        EXPECT_NE(text.find("autoplay: foaming 1_1"), std::string::npos);
+    }
 }
 
 TEST_F(DriverBinaryTest, UnreadableScriptOrBadArgumentsEndWithStatusTwo) {

@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/file_prefs_backend.h"
+#include "game/state/base64.h"
+#include "game/state/game_progress_saver.h"
+
 namespace testing_support {
 
 // What opening a district costs: district d + 1 costs the d-th price.
@@ -104,6 +108,30 @@ inline std::string Sweep(int passes, bool statePerPass) {
         }
     }
     return script.str();
+}
+
+// The preferences store file of a data folder, read whole; empty entries when it cannot be.
+inline engine::PrefsEntries ReadStore(const std::filesystem::path& store) {
+    std::ifstream in(store);
+    engine::PrefsEntries entries;
+    engine::FilePrefsBackend::Decode(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), entries);
+    return entries;
+}
+
+// The progress record stored in `store` as the game's own reader sees it (its BSON as JSON).
+inline nlohmann::ordered_json StoredRecord(const std::filesystem::path& store) {
+    const auto bson = game::Base64::Decode(ReadStore(store)[game::GameProgressSaver::kKey]);
+    return bson ? nlohmann::ordered_json::from_bson(*bson) : nlohmann::ordered_json();
+}
+
+// Writes `record` into `store` in place of the stored one, as a damaged or an older save would
+// leave it; the store's other entries stay.
+inline void StoreRecord(const std::filesystem::path& store, const nlohmann::ordered_json& record) {
+    engine::PrefsEntries entries = ReadStore(store);
+    entries[game::GameProgressSaver::kKey] =
+        game::Base64::Encode(nlohmann::ordered_json::to_bson(record));
+    std::ofstream(store, std::ios::trunc) << engine::FilePrefsBackend::Encode(entries);
 }
 
 class GameBinaryTest : public ::testing::Test {

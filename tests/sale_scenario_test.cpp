@@ -1,6 +1,7 @@
 // The whole loop through the binary from a fresh data folder: a clean building is sold, the map
 // opens, the next building starts; autoplay plays district 1 to the end and opens district 2.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,15 +51,32 @@ protected:
     }
 };
 
-TEST_F(SaleScenarioTest, TheFirstBuildingIsSoldByNoThanksAndTheMapStartsTheSecond) {
+// The doubling advert loads but fails to display: the summary still takes the no-thanks tap.
+TEST_F(SaleScenarioTest,
+       TheFirstBuildingIsSoldByNoThanksAfterAFailedAdvertAndTheMapStartsTheSecond) {
     const auto run = Play(testing_support::Sweep(24, false) +
                           "wait 2\nstate\n"
                           "tapui OfferAcceptButton\nwait 2.2\nstate\n"
-                          "tapui OfferNoThanksButton\nwait 2\nstate\n"
+                          "ads faildisplay\nevents\ntapui OfferDoubleButton\nwait 4\nstate\n"
+                          "events\ntapui OfferNoThanksButton\nwait 2\nstate\n"
                           "tapui MapBuilding2\nwait 2\nstate\nquit\n");
     ASSERT_EQ(run.status, 0);
-    const std::vector<Json> states = States(run);
-    ASSERT_EQ(states.size(), 4u) << (run.lines.empty() ? "" : run.lines.back());
+    std::vector<Json> states = States(run);
+    ASSERT_EQ(states.size(), 5u) << (run.lines.empty() ? "" : run.lines.back());
+
+    const Json failed = ScreenOf(states[2], "offer");
+    ASSERT_FALSE(failed.is_null()) << states[2].dump();
+    EXPECT_EQ(failed["summary"], true);
+    EXPECT_EQ(states[2]["money"], 200);
+    const std::vector<Json> events = testing_support::Answers(run, "events");
+    ASSERT_EQ(events.size(), 2u);
+    bool displayFailed = false;  // loaded, so the advert failed on the screen, with its error
+    for (const Json& event : events[1]["events"]) {
+        displayFailed |= event.contains("advert") && event["advert"]["what"] == "failed" &&
+                         event["advert"].contains("error");
+    }
+    EXPECT_TRUE(displayFailed) << events[1].dump();
+    states.erase(states.begin() + 2);
 
     const Json offer = ScreenOf(states[0], "offer");
     ASSERT_FALSE(offer.is_null()) << states[0].dump();
@@ -102,6 +120,71 @@ TEST_F(SaleScenarioTest, TheFirstBuildingIsSoldByNoThanksAndTheMapStartsTheSecon
     EXPECT_EQ(started["cleaningState"], "Dirty");
     EXPECT_EQ(started["money"], money);
     EXPECT_TRUE(ScreenOf(started, "map").is_null());
+}
+
+// A player who sold the whole campaign: the celebration shows the totals once, over the map,
+// which stays for looking back through the districts. That it was shown is a preferences entry
+// of its own; the record keeps the form older saves have.
+TEST_F(SaleScenarioTest, TheWholeCampaignSoldEndsInACelebrationShownOnce) {
+    const std::filesystem::path store = folder / "prefs.json";
+    nlohmann::ordered_json record = testing_support::StoredRecord(store);
+    ASSERT_TRUE(record.is_object());
+    Json sold = Json::array();
+    Json profits = Json::object();
+    Json districts = Json::array();
+    int earned = 0;
+    for (int d = 1; d <= 12; ++d) {
+        districts.push_back(std::to_string(d));
+        for (int b = 1; b <= 6; ++b) {
+            const std::string name = fmt::format("{}_{}", d, b);
+            sold.push_back(name);
+            const int profit = d * 100 + b - (b == 3 ? 500 : 0);  // a loss or two among them
+            profits[name] = profit;
+            earned += profit;
+        }
+    }
+    record["cleanHouses"] = sold;
+    record["openedDistricts"] = districts;
+    record["profitSoldHouses"] = profits;
+    record["currentDistrictNum"] = 12;
+    record["currentBuildingName"] = "12_6";
+    testing_support::StoreRecord(store, record);
+    const auto keysOf = [&store] {
+        std::vector<std::string> keys;
+        const nlohmann::ordered_json stored = testing_support::StoredRecord(store);
+        for (const auto& [key, value] : stored.items()) {
+            keys.push_back(key);
+        }
+        return keys;
+    };
+    const std::vector<std::string> keysBefore = keysOf();
+
+    const auto first = Play(
+        "wait 1.5\nstate\ntapui EndingCloseButton\nwait 1.5\nstate\n"
+        "tapui MapPrevButton\nwait 1\nstate\nquit\n");
+    ASSERT_EQ(first.status, 0);
+    const std::vector<Json> states = States(first);
+    ASSERT_EQ(states.size(), 3u) << (first.lines.empty() ? "" : first.lines.back());
+    const Json ending = ScreenOf(states[0], "CampaignEnding");
+    ASSERT_FALSE(ending.is_null()) << states[0].dump();
+    EXPECT_EQ(ending["houses"], 72);
+    EXPECT_EQ(ending["money"], earned);
+    EXPECT_EQ(ending["best"], 1206);
+    EXPECT_EQ(ending["bestBuilding"], "12_6");
+    EXPECT_FALSE(ScreenOf(states[0], "map").is_null());  // the map beneath it
+    EXPECT_TRUE(ScreenOf(states[1], "CampaignEnding").is_null());
+    ASSERT_FALSE(ScreenOf(states[1], "map").is_null());
+    EXPECT_EQ(ScreenOf(states[1], "map")["district"], 12);
+    EXPECT_EQ(ScreenOf(states[2], "map")["district"], 11);  // looking back through the districts
+
+    EXPECT_EQ(testing_support::ReadStore(store)["campaignEnding"], "shown");
+    EXPECT_EQ(keysOf(), keysBefore);
+
+    const auto second = Play("wait 1.5\nstate\nquit\n");
+    const std::vector<Json> later = States(second);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_TRUE(ScreenOf(later[0], "CampaignEnding").is_null());
+    EXPECT_FALSE(ScreenOf(later[0], "map").is_null());
 }
 
 TEST_F(SaleScenarioTest, AutoplaySellsDistrictOneOpensDistrictTwoAndTheLedgerAddsUp) {

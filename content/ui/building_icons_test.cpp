@@ -1,6 +1,7 @@
 #include "content/ui/building_icons.h"
 
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ int CountColour(const engine::Image& image, glm::vec4 colour) {
 
 TEST_F(BuildingIconTest, EveryBuildingHasAPictureOfItsOwnInItsWashedColours) {
     RegisterContent(engine);
-    std::set<std::vector<uint8_t>> seen;
+    std::set<std::string> seen;  // the pictures' bytes
     for (int d = 1; d <= 12; ++d) {
         for (int b = 1; b <= 6; ++b) {
             const auto sprite = engine.assets.Find<engine::Sprite>(BuildingIconPath(d, b));
@@ -35,7 +36,7 @@ TEST_F(BuildingIconTest, EveryBuildingHasAPictureOfItsOwnInItsWashedColours) {
             EXPECT_EQ(image.width, kIconWidth);
             EXPECT_EQ(image.height, kIconHeight);
             EXPECT_EQ(sprite->pixelSize, glm::vec2(kIconWidth, kIconHeight));
-            seen.insert(image.rgba);
+            seen.emplace(image.rgba.begin(), image.rgba.end());
         }
     }
     EXPECT_EQ(seen.size(), 72u);

@@ -308,7 +308,7 @@ void BuildEntryScreen() {
     canvasObject->AddComponent<engine::ui::Canvas>();
     auto* canvas = static_cast<RectTransform*>(canvasObject->transform());
     RectTransform* background = ui::Stretched("EntryBackground", canvas);
-    ui::AddImage(background, nullptr, kEntryBackground);
+    engine::ui::Image* backgroundImage = ui::AddImage(background, nullptr, kEntryBackground);
 
     RectTransform* panel = ui::Pinned("TermsPanel", canvas, {0.5f, 0.5f}, kTermsPanelSize);
     auto* panelImage = ui::AddPanel(panel, palette::kPanel, 64);
@@ -328,6 +328,7 @@ void BuildEntryScreen() {
 
     auto* entry = engine::GameObject::Create("EntryScreen")->AddComponent<game::EntryPointUI>();
     entry->content = panelImage;
+    entry->background = backgroundImage;
     link.button->onClick.AddListener({entry, &game::EntryPointUI::OnTermsClick});
     accept.button->onClick.AddListener({entry, &game::EntryPointUI::OnAcceptButton});
     game::BuildBlackScreen(canvas);

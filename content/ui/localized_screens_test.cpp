@@ -58,8 +58,8 @@ TEST_F(LocalizedKeysTest, EveryKeyOfEveryScreenIsInAllSixLanguages) {
     for (int quality = 1; quality <= 4; ++quality) {
         engine::Instantiate(*OfferWindowTemplate(quality), canvas);
     }
-    for (const auto& made :
-         {MapTemplate(), SelectionElementTemplate(), InfoWindowTemplate(), RateUsTemplate()}) {
+    for (const auto& made : {MapTemplate(), SelectionElementTemplate(), InfoWindowTemplate(),
+                             RateUsTemplate(), CampaignEndingTemplate()}) {
         engine::Instantiate(*made, canvas);
     }
     BuildHud(canvas);

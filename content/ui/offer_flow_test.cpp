@@ -12,6 +12,7 @@
 #include "engine/ui/ui_query.h"
 #include "game/state/economics.h"
 #include "game/ui/selling/confetti_burst.h"
+#include "packages/ads/ad_network.h"
 #include "tests/support/sale_test_support.h"
 
 namespace game {
@@ -134,6 +135,29 @@ TEST_F(OfferFlowTest, AFailedDoubleAdvertChangesNothingAndTheWindowWaitsAgain) {
     EXPECT_TRUE(sold->empty());
     EXPECT_TRUE(window()->isActive);
     EXPECT_FALSE(window()->isClosing());
+}
+
+// An advert that loads but cannot be shown ends like one that never loaded: the window takes
+// taps again, for the same advert later or for the sale without it.
+TEST_F(OfferFlowTest, AnAdvertThatFailsToDisplayLeavesTheWindowAnsweringTaps) {
+    ads::AdNetwork::Instance().settings.mode = ads::Mode::FailDisplay;
+    OpenOffers();
+    Press("OfferNextButton");
+    Press("OfferNextButton");
+    Press("OfferSpecialButton");
+    EXPECT_EQ(sequence->offerCounter, 3);
+    ASSERT_TRUE(window()->isActive);
+    Press("OfferAcceptButton");
+    Seconds(2);
+    const int offer = window()->offer;
+    Press("OfferDoubleButton");
+    EXPECT_TRUE(window()->isActive);
+    Seconds(1);  // loaded again
+    Press("OfferDoubleButton");
+    EXPECT_EQ(data().money(), 200);
+    Press("OfferNoThanksButton");
+    EXPECT_EQ(data().money(), 200 + offer - 100);
+    EXPECT_EQ(*sold, (std::vector<std::string>{"1_1"}));
 }
 
 TEST_F(OfferFlowTest, ASecondTapWhileTheWindowClosesSkipsNoOffer) {

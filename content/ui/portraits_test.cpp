@@ -1,6 +1,7 @@
 #include "content/ui/portraits.h"
 
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class PortraitTest : public engine::testing::EngineTest {};
 
 TEST_F(PortraitTest, NineteenDifferentOpaqueFacesAreRegistered) {
     RegisterPortraits(engine);
-    std::set<std::vector<uint8_t>> seen;
+    std::set<std::string> seen;  // the pictures' bytes
     for (int n = 1; n <= kPortraitCount; ++n) {
         const auto sprite =
             engine.assets.Find<engine::Sprite>("UI/PeopleIcons/person" + std::to_string(n));
@@ -26,7 +27,7 @@ TEST_F(PortraitTest, NineteenDifferentOpaqueFacesAreRegistered) {
         const size_t centre =
             (static_cast<size_t>(kPortraitSize / 2) * kPortraitSize + kPortraitSize / 2) * 4;
         EXPECT_EQ(image.rgba[centre + 3], 255) << n;
-        seen.insert(image.rgba);
+        seen.emplace(image.rgba.begin(), image.rgba.end());
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(kPortraitCount));
     EXPECT_EQ(engine.assets.Find<engine::Sprite>("UI/PeopleIcons/person20"), nullptr);

@@ -2,7 +2,10 @@
 // fades out the building and fades in the map, a start with 1_1 sold opens the map.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/preferences.h"
+#include "engine/ui/text.h"
 #include "game/gameplay/building_model.h"
+#include "game/ui/dialogs/campaign_ending.h"
 #include "game/ui/dialogs/rate_us_root.h"
 #include "tests/support/sale_test_support.h"
 
@@ -48,6 +51,46 @@ TEST_F(SalePathTest, ClearCompleteOpensTheOffersAndTheSaleFadesToTheMap) {
     EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
     EXPECT_EQ(Logged("Selector"), 1);
     EXPECT_EQ(engine::FindObjectOfType<RateUsRoot>(), nullptr);
+}
+
+// The sale of the campaign's last building ends it: over the map, the celebration with the
+// totals, once; the preferences keep that it was shown.
+TEST_F(SalePathTest, SellingTheLastBuildingOpensTheEndingOnceOverTheMap) {
+    Seconds(0.5);
+    for (int d = 1; d <= GameData::maxDistrictsCount; ++d) {
+        for (int b = 1; b <= GameData::maxBuildingsOnDistrict; ++b) {
+            if (d < 12 || b < 6) {
+                const std::string name = GameData::IndexesTobuildingName(d, b);
+                data().SetSoldBuilding(name);
+                data().AddProfitToList(name, d == 3 && b == 2 ? 5000 : 10);
+            }
+        }
+    }
+    hub().BuildingSold("12_5");  // a sale again of an earlier one: not the end yet
+    Seconds(2);
+    EXPECT_EQ(engine::FindObjectOfType<CampaignEnding>(), nullptr);
+    for (BuildingsSelector* shown : engine::FindObjectsOfType<BuildingsSelector>()) {
+        engine::Destroy(shown->gameObject());
+    }
+    data().AddProfitToList("12_6", -40);
+    hub().BuildingSold("12_6");
+    Seconds(2);
+    CampaignEnding* ending = engine::FindObjectOfType<CampaignEnding>();
+    ASSERT_NE(ending, nullptr);
+    EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);
+    EXPECT_EQ(ending->totals().housesWashed, 72);
+    EXPECT_EQ(ending->totals().moneyEarned, 70 * 10 + 5000 - 40);
+    EXPECT_EQ(ending->totals().bestSale, 5000);
+    EXPECT_EQ(ending->totals().bestBuilding, "3_2");
+    EXPECT_EQ(ending->housesTXT->text(), "HOUSES WASHED: 72");
+    EXPECT_EQ(ending->bestTXT->text(), "BEST SALE: 5.0K (3_2)");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(CampaignEnding::kPrefsKey), "shown");
+
+    Press("EndingCloseButton");
+    Seconds(1);
+    EXPECT_EQ(engine::FindObjectOfType<CampaignEnding>(), nullptr);
+    EXPECT_NE(engine::FindObjectOfType<BuildingsSelector>(), nullptr);  // the map stays
+    EXPECT_EQ(CampaignEnding::ShowIfDue(data()), nullptr);              // once only
 }
 
 TEST_F(SalePathTest, SellingTheSecondBuildingUnratedAsksForTheRatingDialog) {

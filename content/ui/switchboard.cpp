@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_template.h"
 #include "game/ui/abstract_modal_window.h"
+#include "game/ui/dialogs/campaign_ending.h"
 #include "game/ui/ui_controller.h"
 
 namespace content {
@@ -48,7 +49,46 @@ void BuildInfoWindow(engine::GameObject& root) {
     close.button->onClick.AddListener({window, &game::GetTimedCashModalWindow::CloseButtonPressed});
 }
 
+constexpr glm::vec2 kEndingPanelSize{940, 900};  // fits a landscape screen's height too
+
+// The campaign's closing celebration: a gold title, a line of praise, the three totals and the
+// button back to the map.
+void BuildCampaignEnding(engine::GameObject& root) {
+    root.name = "CampaignEnding";
+    auto* rect = static_cast<RectTransform*>(root.transform());
+    rect->Stretch();
+    ui::AddImage(rect, nullptr, ui::palette::kShade, true);
+    auto* layer = root.AddComponent<engine::ui::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kDialogSortingOrder;
+    root.AddComponent<engine::ui::Animator>();
+    auto* ending = root.AddComponent<game::CampaignEnding>();
+
+    RectTransform* panel = ui::Pinned("EndingPanel", rect, {0.5f, 0.5f}, kEndingPanelSize);
+    ui::AddPanel(panel, ui::palette::kPanel, 64);
+    ui::Keyed(ui::Label("EndingHeader", panel, {0.5f, 1}, {860, 130}, {0, -30},
+                        "SUDSVILLE SPARKLES!", 88, ui::palette::kGold),
+              "EndingHeader");
+    ui::Keyed(ui::Label("EndingText", panel, {0.5f, 1}, {840, 190}, {0, -165},
+                        "EVERY HOUSE OF ALL 12 DISTRICTS IS CLEAN AND SOLD!", 56),
+              "EndingText");
+    ending->housesTXT = ui::Label("EndingHouses", panel, {0.5f, 1}, {840, 90}, {0, -370}, "", 60);
+    ending->moneyTXT = ui::Label("EndingMoney", panel, {0.5f, 1}, {840, 90}, {0, -465}, "", 60);
+    ending->bestTXT =
+        ui::Label("EndingBest", panel, {0.5f, 1}, {840, 90}, {0, -560}, "", 60, ui::palette::kGold);
+    ui::MadeButton close = ui::AddButton("EndingCloseButton", panel, {0.5f, 0}, {600, 150}, {0, 40},
+                                         "LOOK AROUND", ui::palette::kGreen, 72);
+    ui::Keyed(close.caption, "EndingContinue");
+    close.button->onClick.AddListener({ending, &game::CampaignEnding::CloseButtonPressed});
+}
+
 }  // namespace
+
+std::shared_ptr<engine::ObjectTemplate> CampaignEndingTemplate() {
+    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
+        engine::ui::MakeUiTemplate("CampaignEnding", BuildCampaignEnding));
+    return made;
+}
 
 std::shared_ptr<engine::ObjectTemplate> InfoWindowTemplate() {
     static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
@@ -63,6 +103,7 @@ game::UIController* BuildSwitchboard(engine::Transform* canvasRoot) {
     controller->uIResources.buildingsSelector = MapTemplate();
     controller->uIResources.getCashModalWindow = InfoWindowTemplate();
     controller->uIResources.rateUsWindow = RateUsTemplate();
+    controller->uIResources.campaignEnding = CampaignEndingTemplate();
     return controller;
 }
 

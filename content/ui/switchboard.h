@@ -21,5 +21,8 @@ game::UIController* BuildSwitchboard(engine::Transform* canvasRoot);
 // The information window "InfoWindow": a title, a message and the close button
 // "InfoCloseButton", over a shade that keeps taps from what lies below.
 std::shared_ptr<engine::ObjectTemplate> InfoWindowTemplate();
+// The campaign's closing celebration "CampaignEnding" (game::CampaignEnding): the totals and
+// the button "EndingCloseButton" back to the map.
+std::shared_ptr<engine::ObjectTemplate> CampaignEndingTemplate();
 
 }  // namespace content

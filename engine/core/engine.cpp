@@ -12,7 +12,7 @@ Engine* running = nullptr;
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
-      log(options_.logToStderr),
+      log(options_.logToStderr, options_.logEveryLineToStderr),
       random(options_.seed),
       scenes(world),
       routines(time),
@@ -57,8 +57,15 @@ void Engine::RunFixedSteps() {
     time.inFixedStep = false;
 }
 
+void Engine::FinishDestroysBetweenFrames() {
+    if (!stepping_) {
+        internal::FramePhases::FlushDestroys(world);
+    }
+}
+
 void Engine::Step(double realDelta) {
     using internal::FramePhases;
+    stepping_ = true;
     FramePhases::BeginInput(input);
     FramePhases::BeginClocks(time, realDelta);
     FramePhases::RunStarts(world);
@@ -73,6 +80,7 @@ void Engine::Step(double realDelta) {
     FramePhases::ResumeEndOfFrame(routines);
     FramePhases::FlushDestroys(world);
     FramePhases::RunRequestedLoad(scenes);
+    stepping_ = false;
 }
 
 int Screen::width() {

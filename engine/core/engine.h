@@ -40,6 +40,8 @@ struct EngineOptions {
     std::filesystem::path dataDir;  // empty: no log file
     uint32_t seed = 1;
     bool logToStderr = true;
+    // The terminal shows every log entry, not just warnings, errors and notices (--verbose).
+    bool logEveryLineToStderr = false;
 };
 
 // One running game: its clocks, input, random source, scenes, assets, log, application state and
@@ -63,6 +65,10 @@ public:
 
     // One frame step; `realDelta` is the real time since the previous one in seconds.
     void Step(double realDelta);
+    // Between frame steps (a script driver's line), takes the destroys asked for so far at once,
+    // as the end of a step would, so that what comes next no longer finds those objects. Inside a
+    // step it does nothing: they wait for the step's end as ever.
+    void FinishDestroysBetweenFrames();
 
     const EngineOptions& options() const { return options_; }
 
@@ -113,6 +119,7 @@ public:
 
 private:
     std::map<std::type_index, std::shared_ptr<void>> services_;
+    bool stepping_ = false;
     // Makes the engine's systems, in this order: collisions, tweens, particles, UI, renderer.
     void InstallSystems();
     void RunFixedSteps();

@@ -83,7 +83,9 @@ private:
         }
         std::filesystem::path round = file_;
         round.replace_extension();
-        round += "." + std::to_string(n) + file_.extension().string();
+        round += '.';
+        round += std::to_string(n);
+        round += file_.extension();
         return round;
     }
 
@@ -130,18 +132,24 @@ const char* LogTypeName(LogType type) {
     return "info";
 }
 
-LogSystem::LogSystem(bool toStderr) {
+LogSystem::LogSystem(bool toStderr, bool terminalShowsAll) : terminalShowsAll_(terminalShowsAll) {
     logger_ = std::make_shared<spdlog::logger>("sudsville");
-    if (toStderr) {
-        logger_->sinks().push_back(std::make_shared<spdlog::sinks::stderr_color_sink_st>());
-    }
-    logger_->set_pattern("[%H:%M:%S.%e] [%l] %v");
     logger_->set_level(spdlog::level::info);
     logger_->flush_on(spdlog::level::warn);
+    if (toStderr) {
+        terminal_ = std::make_shared<spdlog::logger>(
+            "sudsville-terminal", std::make_shared<spdlog::sinks::stderr_color_sink_st>());
+        terminal_->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        terminal_->set_level(spdlog::level::info);
+        terminal_->flush_on(spdlog::level::info);
+    }
 }
 
 LogSystem::~LogSystem() {
     logger_->flush();
+    if (terminal_) {
+        terminal_->flush();
+    }
 }
 
 void LogSystem::OpenFile(const std::filesystem::path& file) {
@@ -155,6 +163,15 @@ void LogSystem::OpenFile(const std::filesystem::path& file) {
 }
 
 void LogSystem::Write(LogType type, std::string message, const Object* context, bool requestBreak) {
+    WriteEntry(type, std::move(message), context, requestBreak, false);
+}
+
+void LogSystem::Notice(std::string message, const Object* context) {
+    WriteEntry(LogType::Info, std::move(message), context, false, true);
+}
+
+void LogSystem::WriteEntry(LogType type, std::string message, const Object* context,
+                           bool requestBreak, bool notice) {
     LogEntry entry;
     entry.type = type;
     entry.message = std::move(message);
@@ -163,10 +180,16 @@ void LogSystem::Write(LogType type, std::string message, const Object* context, 
         entry.frame = time_->frameCount;
         entry.realTime = time_->realtimeSinceStartup;
     }
-    if (entry.context.empty()) {
-        logger_->log(LevelOf(type), "{}", entry.message);
-    } else {
-        logger_->log(LevelOf(type), "{} ({})", entry.message, entry.context);
+    const bool onTerminal = terminal_ && (notice || terminalShowsAll_ || type != LogType::Info);
+    for (spdlog::logger* sink : {logger_.get(), onTerminal ? terminal_.get() : nullptr}) {
+        if (!sink) {
+            continue;
+        }
+        if (entry.context.empty()) {
+            sink->log(LevelOf(type), "{}", entry.message);
+        } else {
+            sink->log(LevelOf(type), "{} ({})", entry.message, entry.context);
+        }
     }
 
     // A subscriber that logs from its handler reaches the sinks, not the subscribers again.
@@ -201,6 +224,9 @@ void LogSystem::Unsubscribe(int id) {
 
 void Log::Info(std::string message, const Object* context) {
     Engine::Get().log.Write(LogType::Info, std::move(message), context);
+}
+void Log::Notice(std::string message, const Object* context) {
+    Engine::Get().log.Notice(std::move(message), context);
 }
 void Log::Warning(std::string message, const Object* context) {
     Engine::Get().log.Write(LogType::Warning, std::move(message), context);

@@ -67,6 +67,40 @@ TEST(LogFileTest, EntriesReachTheLogFileInTheDataFolder) {
     std::filesystem::remove_all(folder);
 }
 
+// A headless run's terminal shows what its reader wants (warnings, errors, notices) while the
+// log file keeps every line; told to, the terminal shows every line too.
+TEST(LogFileTest, TheTerminalShowsWarningsErrorsAndNoticesAndTheFileEverything) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("sudsville-log-terminal-" + std::to_string(getpid()));
+    const char* const lines[] = {"info line", "notice line", "warning line", "error line"};
+    for (const bool every : {false, true}) {
+        SCOPED_TRACE(every);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ::testing::internal::CaptureStderr();
+        {
+            EngineOptions options;
+            options.dataDir = folder;
+            options.logEveryLineToStderr = every;
+            Engine engine(options);
+            Log::Info(lines[0]);
+            Log::Notice(lines[1]);
+            Log::Warning(lines[2]);
+            Log::Error(lines[3]);
+        }
+        const std::string terminal = ::testing::internal::GetCapturedStderr();
+        std::ifstream in(folder / "sudsville.log");
+        std::stringstream file;
+        file << in.rdbuf();
+        for (const char* line : lines) {
+            EXPECT_NE(file.str().find(line), std::string::npos) << line;
+            const bool shown = every || line != lines[0];
+            EXPECT_EQ(terminal.find(line) != std::string::npos, shown) << line << "\n" << terminal;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(LogFileTest, ALinkPlantedAsTheLogFileIsNotWrittenThrough) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("sudsville-log-link-" + std::to_string(getpid()));

@@ -85,6 +85,35 @@ TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrameAndTakesChildrenAlong) {
     EXPECT_EQ(engine.world.objects().size(), 0u);
 }
 
+// A script driver's line between two frames may have the destroys taken at once; inside a frame
+// the same call leaves them for the frame's end.
+TEST_F(WorldTest, DestroysFinishBetweenFramesOnAskingAndNeverInsideOne) {
+    struct Asker : Behaviour {
+        Ref<GameObject> victim;
+        bool sawItAfterAsking = false;
+        void Update() override {
+            if (GameObject* v = victim.get()) {
+                Destroy(v);
+                Engine::Get().FinishDestroysBetweenFrames();
+                sawItAfterAsking = static_cast<bool>(victim);
+            }
+        }
+    };
+    GameObject* house = Instantiate(Template("House", "Door"));
+    Ref<GameObject> door = house->transform()->GetChild(0)->gameObject();
+    Frames(1);
+    Destroy(house);
+    engine.FinishDestroysBetweenFrames();
+    EXPECT_FALSE(door);
+    EXPECT_EQ(engine.world.objects().size(), 0u);
+
+    Asker* asker = GameObject::Create("Asker")->AddComponent<Asker>();
+    asker->victim = GameObject::Create("Shed");
+    Frames(1);
+    EXPECT_TRUE(asker->sawItAfterAsking);
+    EXPECT_FALSE(asker->victim);
+}
+
 TEST_F(WorldTest, DestroyedObjectGetsNoMoreCallsInTheFrameItWasDestroyedIn) {
     GameObject* house = Instantiate(Template("House"));
     Frames(1);

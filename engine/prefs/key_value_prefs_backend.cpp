@@ -57,7 +57,8 @@ bool KeyValuePrefsBackend::KeepAside(const std::string& key, const std::string& 
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::string target = base;
         if (attempt > 1) {
-            target += "-" + std::to_string(attempt);
+            target += '-';
+            target += std::to_string(attempt);
         }
         std::string problem;
         if (storage_->Get(target, problem) || !problem.empty()) {

@@ -1,5 +1,6 @@
 #include "game/app/debug.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "game/app/abstract_component_container.h"
@@ -31,7 +32,7 @@ TEST_F(DiagnosticsTest, ThrownMessagesFillTwelveLinesOldestOut) {
     EXPECT_EQ(messenger->ResultString(), expected + "banner Loaded\n");
 
     for (int i = 1; i <= 13; ++i) {
-        Debug::Log("m" + std::to_string(i), true);
+        Debug::Log(fmt::format("m{}", i), true);
     }
     ASSERT_EQ(MSGR::messStrs().size(), 12u);
     EXPECT_EQ(MSGR::messStrs().front(), "m2");

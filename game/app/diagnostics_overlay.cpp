@@ -84,7 +84,10 @@ std::string Cut(const std::string& line) {
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
-        text += (text.empty() ? "" : "\n") + Cut(line);
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += Cut(line);
     }
     return text;
 }

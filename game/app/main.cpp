@@ -59,12 +59,17 @@ void Main::Start() {
 engine::Routine Main::StartSequence() {
     co_await engine::WaitForEndOfFrame();
     Debug::Log("started app ver " + engine::Application::version() + minorV, false);
-    if (BlackScreen* fader = components ? components->blackScreen.get() : nullptr) {
-        fader->ForceSetBlackScreen(nullptr, nullptr);
-    }
+    // The scene's cover keeps the screen black meanwhile (content's game scene); the fade-in
+    // starts once the building or the map is there, so it never shows the bare stage.
     co_await engine::WaitForSecondsRealtime(0.1f);
     if (components && components->gameController) {
         components->gameController->Start();
+    }
+    // A fade already under way (started meanwhile) covers the screen itself and keeps its
+    // callbacks.
+    BlackScreen* fader = components ? components->blackScreen.get() : nullptr;
+    if (fader && !fader->enabled()) {
+        fader->ForceSetBlackScreen(nullptr, nullptr);
     }
 }
 

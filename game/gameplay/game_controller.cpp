@@ -8,6 +8,7 @@
 #include "game/gameplay/building_factory.h"
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/ui/dialogs/campaign_ending.h"
 #include "game/ui/ui_controller.h"
 
 namespace game {
@@ -38,6 +39,8 @@ void GameController::Start() {
     // A building left half-washed in an earlier run is not resumed.
     if (gameData_->IsHouseSold(1, 1)) {
         ShowSelector();
+        // Finished in an earlier run that ended before its ending showed.
+        CampaignEnding::ShowIfDue(*gameData_);
         return;
     }
     ConstructBuilding(1, 1);
@@ -95,6 +98,7 @@ void GameController::OnSoldBuildingClear(const std::string& buildingName) {
     if (OpensRateUsAfterSale(level, buildingIndex, gameData_->gameRated())) {
         OpenRateUsWindow();
     }
+    CampaignEnding::ShowIfDue(*gameData_);
 }
 
 void GameController::ChangeMoney(int v) {

@@ -80,10 +80,10 @@ protected:
         Frame();  // subscriptions and Starts
         return made;
     }
-    // The root's start sequence: after the first frame and 0.1 s it starts the game; its forced
-    // fade has cleared 0.4 s later.
+    // The root's start sequence: after the first frame and 0.1 s it starts the game and forces
+    // the fader black; the fade has cleared 0.4 s after that.
     void StartGame() {
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 14; ++i) {
             Frame();
         }
         ASSERT_FALSE(fader->enabled());

@@ -90,7 +90,9 @@ const rapidxml::xml_node<>* ChildAt(const rapidxml::xml_node<>& parent, int inde
 
 std::string ReplacePlaceholders(std::string text, const std::vector<std::string>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
+        std::string mark = "{";
+        mark += std::to_string(i);
+        mark += '}';
         for (size_t at = text.find(mark); at != std::string::npos;
              at = text.find(mark, at + values[i].size())) {
             text.replace(at, mark.size(), values[i]);

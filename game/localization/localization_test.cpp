@@ -103,7 +103,7 @@ TEST_F(LocalizationTest, ChangeLanguageTellsListenersInOrder) {
     Package(kTestTable);
     std::string heard;
     engine::Subscription a = Localization::OnLanguageChange().Subscribe(
-        [&] { heard += "a" + Localization::Language(); });
+        [&] { heard += 'a' + Localization::Language(); });
     engine::Subscription b = Localization::OnLanguageChange().Subscribe([&] { heard += "b"; });
     Localization::SetLanguage("FR");
     EXPECT_EQ(heard, "");

@@ -15,7 +15,8 @@ class AdManager : public engine::Behaviour {
 public:
     // Asks for a rewarded advert. `p` runs once the player has earned the reward (after the
     // rewarded report to analytics); `_failture` runs when no advert could be shown (before this
-    // returns) and also whenever a shown advert closes, rewarded or not. Either may be empty.
+    // returns when none was ready, in a later frame when one failed to display) and also
+    // whenever a shown advert closes, rewarded or not. Either may be empty.
     void ShowRewarded(std::function<void()> p = {}, std::function<void()> _failture = {});
     // Shows an interstitial if one is ready; the advert report goes to analytics either way.
     void ShowInterstitialAd();

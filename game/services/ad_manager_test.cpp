@@ -114,6 +114,25 @@ TEST_F(AdManagerTest, TheLaterOfTwoRequestsGetsTheShowingAdvertsOutcome) {
                                      "second fail"));
 }
 
+// A display failure is the end of the request: nothing showed, so no close will follow.
+TEST_F(AdManagerTest, AnAdvertThatFailsToDisplayFailsTheRequestOnceAndLoadsAgain) {
+    network().settings.mode = ads::Mode::FailDisplay;
+    Advance(2);
+    ASSERT_TRUE(adManager->adNetworkWrapper->isRewardedLoaded);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::vector<std::string> journal;
+        Request(journal);
+        Advance(0.1);
+        EXPECT_THAT(journal, ElementsAre("fail"));
+        Advance(1);  // loaded again: the next request reaches the network once more
+        EXPECT_THAT(journal, ElementsAre("fail"));
+        EXPECT_TRUE(network().IsRewardedAdReady(AdNetworkWrapper::rewardedAdUnitId));
+    }
+    EXPECT_EQ(Logged({"OnRewardedAdFailedToDisplayEvent"}).size(), 2u);
+    EXPECT_TRUE(Reports().empty());
+}
+
 TEST_F(AdManagerTest, TheBannerIsTriedEveryThreeSecondsUntilItHasLoaded) {
     network().settings.loadLatency = 7;
     Advance(0.3);  // started; the banner loads from now on for 7 s

@@ -221,6 +221,11 @@ void AdNetworkWrapper::OnRewardedAdFailedToDisplayEvent(std::string /*adUnitId*/
                                                         int /*errorCode*/) {
     Debug::Log("OnRewardedAdFailedToDisplayEvent", true);
     LoadRewardedAd();
+    // Nothing showed and nothing will close: without this the caller, which stopped taking taps
+    // for the advert, would wait for good. It may offer the advert again once one has loaded.
+    if (std::function<void()> fail = onFail) {
+        fail();
+    }
 }
 
 void AdNetworkWrapper::OnRewardedAdDisplayedEvent(std::string /*adUnitId*/) {

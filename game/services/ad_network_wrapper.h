@@ -21,7 +21,7 @@ namespace game {
 //   interstitial hidden      | load again now
 //   rewarded loaded          | isRewardedLoaded = true
 //   rewarded load failed     | isRewardedLoaded = false, load again after 3 s
-//   rewarded not shown       | load again now; no callback
+//   rewarded not shown       | load again now, then onFail (no advert could be shown)
 //   rewarded hidden          | load again now, then onFail (the advert has closed)
 //   reward received          | onSuccess
 //   banner loaded / failed   | isBannerLoaded = true / false

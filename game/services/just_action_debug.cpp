@@ -18,11 +18,9 @@ void JustActionDebug::DoAction() {
 }
 
 void JustActionDebug::Update() {
-#ifndef NDEBUG
     if (engine::Input::GetKeyDown(kKey)) {
         DoAction();
     }
-#endif
 }
 
 }  // namespace game

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "game/app/debug.h"
 #include "game/app/main.h"
+#include "game/app/util.h"
+#include "game/state/constants.h"
 #include "game/state/economics.h"
 
 namespace game {
@@ -25,6 +30,15 @@ bool ParseWhole(const std::string& text, int& out) {
 }
 
 }  // namespace
+
+bool GameData::IsCountableShownMoment(double moment, double now) {
+    if (!std::isfinite(moment)) {
+        return false;
+    }
+    // The countdown shows whole seconds left, held in an int.
+    const double left = static_cast<double>(Constants::needCashTimePeriod) - (now - moment);
+    return std::abs(left) <= static_cast<double>(std::numeric_limits<int>::max());
+}
 
 GameData::GameData() : openedDistricts{"1"}, gameSettings(std::make_shared<GameSettings>()) {}
 
@@ -147,6 +161,13 @@ std::unique_ptr<GameData> GameData::MapToGameData(GameDataSaveItem _gameDataSave
     data->currentBuildingName = std::move(_gameDataSaveItem.currentBuildingName);
     data->money_ = _gameDataSaveItem.money;
     data->lastShowedOffer_ = _gameDataSaveItem.lastShowedOffer;
+    if (!IsCountableShownMoment(data->lastShowedOffer_, Util::TimeInSeconds())) {
+        engine::Log::Warning(fmt::format(
+            "The stored lastShowedOffer {} is no moment the timed cash can count from: read as "
+            "never shown",
+            data->lastShowedOffer_));
+        data->lastShowedOffer_ = GameData().lastShowedOffer_;
+    }
     // A stored record always has settings once read; the default stays should one be made
     // by hand without them.
     if (_gameDataSaveItem.gameSettings) {

@@ -111,8 +111,13 @@ public:
     static std::unique_ptr<GameData> LoadGameData();
     static std::unique_ptr<GameData> ResetGameData();
     static bool SaveGameData(const GameData& _gameData);
-    // Takes the item's collections and its settings object over without copying them.
+    // Takes the item's collections and its settings object over without copying them. A
+    // lastShowedOffer the timed cash cannot count from (IsCountableShownMoment, at the time of
+    // reading) is logged and read as never shown, so the cash is there at once.
     static std::unique_ptr<GameData> MapToGameData(GameDataSaveItem _gameDataSaveItem);
+    // Whether the timed cash's countdown can count from `moment` at `now` (both on the clock of
+    // Util::TimeInSeconds): a finite number whose seconds left fit the countdown's whole seconds.
+    static bool IsCountableShownMoment(double moment, double now);
     // The settings object is shared with the stored record; the collections are copied.
     static GameDataSaveItem MapFromGameData(const GameData& _gameData);
 

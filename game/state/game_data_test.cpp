@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "game/app/util.h"
 #include "game/state/economics.h"
 #include "tests/support/progress_test_support.h"
 
@@ -219,6 +220,48 @@ TEST_F(GameDataTest, ARestartReadsWhatTheLastChangeStored) {
     EXPECT_EQ(loaded->GetProfit("2_4"), 330);
     EXPECT_EQ(loaded->currentBuildingName, "2_4");
     EXPECT_EQ(loaded->currentDistrictNum, 2);
+}
+
+// A stored timed-cash moment the countdown cannot count from is no moment the game wrote: it
+// reads as never shown, and the cash is there at once. Anything the clock can reach is kept,
+// a moment ahead of the clock too (the device clock was set back).
+TEST_F(GameDataTest, AStoredCashMomentTheCountdownCannotHoldReadsAsNeverShown) {
+    const double now = Util::TimeInSeconds();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double most = std::numeric_limits<int>::max();
+    struct Case {
+        double stored;
+        bool kept;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), false},
+        {inf, false},
+        {-inf, false},
+        {1e300, false},
+        {-1e300, false},
+        {now + most, false},        // just past what the seconds left can hold
+        {now + most - 400, true},   // just within it
+        {now - most + 200, true},   // long ago, and still countable
+        {now - most - 400, false},  // long ago beyond the count
+        {-300, true},               // a new player's
+        {now, true},
+        {now + 150, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        logged.clear();
+        GameDataSaveItem item;
+        item.lastShowedOffer = c.stored;
+        const auto data = GameData::MapToGameData(std::move(item));
+        if (c.kept) {
+            EXPECT_EQ(data->lastShowedOffer(), c.stored);
+            EXPECT_TRUE(logged.empty());
+        } else {
+            EXPECT_EQ(data->lastShowedOffer(), -300.0);
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_EQ(logged[0].type, engine::LogType::Warning);
+        }
+    }
 }
 
 // The loaded record holds the very settings object that was read, so whoever holds the

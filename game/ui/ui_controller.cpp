@@ -44,6 +44,10 @@ engine::GameObject* UIController::RateUsWindow() {
     return Open(uIResources.rateUsWindow, "the rating dialog");
 }
 
+engine::GameObject* UIController::CampaignEndingWindow() {
+    return Open(uIResources.campaignEnding, "the campaign's ending");
+}
+
 UIController* UIController::FindBelow(engine::Transform* canvasRoot) {
     return canvasRoot ? canvasRoot->gameObject()->GetComponentInChildren<UIController>(true)
                       : nullptr;

@@ -22,8 +22,11 @@ public:
         // The information window; its root carries a GetTimedCashModalWindow.
         std::shared_ptr<engine::ObjectTemplate> getCashModalWindow;
         std::shared_ptr<engine::ObjectTemplate> rateUsWindow;  // the rating dialog (RateUsRoot)
+        // The campaign's closing celebration (CampaignEnding).
+        std::shared_ptr<engine::ObjectTemplate> campaignEnding;
         auto Members() const {
-            return std::tie(offerRootDialogue, buildingsSelector, getCashModalWindow, rateUsWindow);
+            return std::tie(offerRootDialogue, buildingsSelector, getCashModalWindow, rateUsWindow,
+                            campaignEnding);
         }
     };
 
@@ -36,6 +39,7 @@ public:
     // The information window, shown with these texts.
     AbstractModalWindow* InfoModalWindowShow(const std::string& header, const std::string& content);
     engine::GameObject* RateUsWindow();
+    engine::GameObject* CampaignEndingWindow();
 
     // The switchboard below `canvasRoot` (inactive objects included), or nullptr.
     static UIController* FindBelow(engine::Transform* canvasRoot);

@@ -51,6 +51,7 @@ protected:
         ui.uIResources.getCashModalWindow = std::make_shared<engine::ObjectTemplate>(
             engine::ui::MakeUiTemplate("Info", BuildWindow<GetTimedCashModalWindow>));
         ui.uIResources.rateUsWindow = Plain("Rate");
+        ui.uIResources.campaignEnding = Plain("Ending");
         return ui;
     }
     static engine::ui::Animator& AnimatorOf(const engine::Component* c) {

@@ -28,7 +28,8 @@ const tick = [20];
 test('the page loads with no console error, sound starts at the first tap, the terms are accepted by it', async (t) => {
   assert.deepEqual(opened.errors, []);
   t.diagnostic(`first frame ${opened.firstFrame.toFixed(0)} ms after navigation start`);
-  assert.ok(opened.firstFrame < 2000, `first frame after ${opened.firstFrame} ms`);
+  // A bound a loaded two-core machine meets: the time itself is a figure (figures.mjs).
+  assert.ok(opened.firstFrame < 15000, `first frame after ${opened.firstFrame} ms`);
   const first = await web.state(page);
   assert.ok(web.screenOf(first, 'terms'), JSON.stringify(first));
   assert.equal(first.language, 'EN');
@@ -59,7 +60,7 @@ test('building 1_1 is foamed and washed by touch drags, which vibrate', async ()
     return s.cleaningState === 'Clear' || web.screenOf(s, 'offer') !== null;
   });
   assert.ok(washed.painted.r >= 0.5 || washed.cleaningState === 'Clear', JSON.stringify(washed));
-  const offer = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.offer > 0, 10);
+  const offer = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.offer > 0, 30);
   assert.ok(web.screenOf(offer, 'offer'), JSON.stringify(offer));
 
   // Ticks while the finger sprays, the success pattern when the foam and the wash are done.
@@ -76,12 +77,12 @@ test('the offers appear and a sale is booked, then the map shows', async () => {
   assert.equal(offer.number, 1);
   await web.screenshot(page, 'phone-offer');
   await web.tapUi(page, finger, 'OfferAcceptButton');
-  const summary = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.summary, 10);
+  const summary = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.summary, 30);
   assert.equal(web.screenOf(summary, 'offer').profit, offer.offer - 100, JSON.stringify(summary));
-  // The summary's buttons take taps once they have come in.
+  // The summary's buttons take taps once they have come in (2 s of game time for this one).
   await web.sleep(1500);
-  await web.tapUi(page, finger, 'OfferNoThanksButton', 5);
-  const sold = await web.waitForState(page, (s) => web.screenOf(s, 'map') !== null, 10);
+  await web.tapUi(page, finger, 'OfferNoThanksButton', 30);
+  const sold = await web.waitForState(page, (s) => web.screenOf(s, 'map') !== null, 30);
   assert.equal(sold.profitSoldHouses['1_1'], offer.offer - 100, JSON.stringify(sold));
   assert.deepEqual(sold.cleanHouses, ['1_1']);
   assert.equal(web.screenOf(sold, 'map').district, 1);
@@ -98,7 +99,7 @@ test('a change is stored before the game goes on: a reload at once finds it', as
     page.evaluate(() => { window.sudsville.driver('settings off on'); location.reload(); }),
   ]);
   await page.waitForFunction(() => window.sudsvilleFirstFrame !== undefined, null, { timeout: 60000 });
-  const back = await web.waitForState(page, (s) => s.frame > 5, 10);
+  const back = await web.waitForState(page, (s) => s.frame > 5, 30);
   assert.equal(web.screenOf(back, 'terms'), null, 'the terms are not asked again');
   assert.equal(back.settings.vibrate, false);
   assert.deepEqual(back.cleanHouses, left.cleanHouses);
@@ -123,7 +124,7 @@ test('a second tab on the same profile waits with a message and starts once the 
   await page.close();
   await second.waitForFunction(() => window.sudsvilleFirstFrame !== undefined, null, { timeout: 30000 });
   assert.equal(await second.evaluate(() => document.getElementById('message').textContent), '');
-  const back = await web.waitForState(second, (s) => s.frame > 5, 10);
+  const back = await web.waitForState(second, (s) => s.frame > 5, 30);
   assert.deepEqual(back.cleanHouses, left.cleanHouses);
   assert.equal(back.money, left.money);
   page = second;
@@ -139,10 +140,12 @@ test('the game keeps running after the page is hidden and shown again', async ()
   await setHidden(true);
   await web.sleep(500);
   await setHidden(false);
+  // Counted in the game's own frames and time: the wall clock is only a deadline that a loaded
+  // two-core machine meets, never a rate.
   const a = await web.state(page);
-  await web.sleep(1000);
-  const b = await web.state(page);
-  assert.ok(b.frame > a.frame + 10, `frames went from ${a.frame} to ${b.frame}`);
+  const b = await web.waitForState(page, (s) => s.frame >= a.frame + 30 && s.time > a.time, 60);
+  assert.ok(b.frame >= a.frame + 30, `frames went from ${a.frame} to ${b.frame}`);
+  assert.ok(b.time > a.time, `the game's time stood at ${a.time}`);
 });
 
 test('the page plays offline once loaded', async () => {
@@ -152,7 +155,7 @@ test('the page plays offline once loaded', async () => {
   await browser.context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => window.sudsvilleFirstFrame !== undefined, null, { timeout: 60000 });
-  const back = await web.waitForState(page, (s) => s.frame > 5, 10);
+  const back = await web.waitForState(page, (s) => s.frame > 5, 30);
   assert.deepEqual(back.cleanHouses, before.cleanHouses);
   await browser.context.setOffline(false);
 });

@@ -10,8 +10,14 @@
 namespace game {
 
 void EntryPointUI::Awake() {
-    if (content.get()) {
-        content->gameObject()->SetActive(false);
+    ShowScreen(false);
+}
+
+void EntryPointUI::ShowScreen(bool shown) {
+    for (engine::ui::Image* part : {background.get(), content.get()}) {
+        if (part) {
+            part->gameObject()->SetActive(shown);
+        }
     }
 }
 
@@ -21,9 +27,8 @@ void EntryPointUI::Start() {
         LoadGameScene();
         return;
     }
-    if (content.get()) {
-        content->gameObject()->SetActive(true);
-    } else {
+    ShowScreen(true);
+    if (!content.get()) {
         Debug::LogError("The entry screen has no terms panel in " + gameObject()->name);
     }
 }

@@ -18,7 +18,7 @@ namespace game {
 //
 //   moment          | terms accepted before       | not accepted
 //   created         | panel hidden                | panel hidden
-//   first frame     | game scene loads            | panel shown
+//   first frame     | game scene loads (black)    | panel shown
 //   accept button   | -                           | fade starts, acceptance stored; at black
 //                   |                             | the game scene loads
 class EntryPointUI : public engine::Behaviour {
@@ -26,6 +26,9 @@ public:
     static constexpr int kGameScene = 1;
 
     engine::Ref<engine::ui::Image> content;  // the terms panel
+    // The screen behind the panel, hidden and shown with it: a returning player's only frame
+    // of this scene is black, like the game scene's first ones, never a flash of it.
+    engine::Ref<engine::ui::Image> background;
     // The entry screen's own copy of the progress record; the game scene loads its own.
     std::unique_ptr<GameData> gameData;
 
@@ -41,6 +44,8 @@ protected:
     void Start() override;
 
 private:
+    void ShowScreen(bool shown);
+
     bool accepting_ = false;
 };
 

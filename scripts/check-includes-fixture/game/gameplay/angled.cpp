@@ -1,0 +1,4 @@
+#include <vector>
+
+#include <content/scene.h>
+#include <game/state/record.h>

@@ -25,17 +25,22 @@ using engine::ui::RectTransform;
 constexpr glm::vec2 kInfoPanelSize{860, 720};
 constexpr glm::vec2 kInfoButtonSize{520, 170};
 
-void BuildInfoWindow(engine::GameObject& root) {
-    root.name = "InfoWindow";
+// A modal window's root, stretched over the screen: its shade takes every tap outside the
+// panel, and it sits in the dialogs' layer, above the timed cash and options buttons.
+RectTransform* ModalRoot(engine::GameObject& root, const char* name) {
+    root.name = name;
     auto* rect = static_cast<RectTransform*>(root.transform());
     rect->Stretch();
-    // The shade takes every tap outside the panel.
     ui::AddImage(rect, nullptr, ui::palette::kShade, true);
-    // In the dialogs' layer, above the timed cash and options buttons.
     auto* layer = root.AddComponent<engine::ui::Canvas>();
     layer->overrideSorting = true;
     layer->sortingOrder = kDialogSortingOrder;
     root.AddComponent<engine::ui::Animator>();
+    return rect;
+}
+
+void BuildInfoWindow(engine::GameObject& root) {
+    RectTransform* rect = ModalRoot(root, "InfoWindow");
     auto* window = root.AddComponent<game::GetTimedCashModalWindow>();
 
     RectTransform* panel = ui::Pinned("InfoPanel", rect, {0.5f, 0.5f}, kInfoPanelSize, {0, -60});
@@ -54,14 +59,7 @@ constexpr glm::vec2 kEndingPanelSize{940, 900};  // fits a landscape screen's he
 // The campaign's closing celebration: a gold title, a line of praise, the three totals and the
 // button back to the map.
 void BuildCampaignEnding(engine::GameObject& root) {
-    root.name = "CampaignEnding";
-    auto* rect = static_cast<RectTransform*>(root.transform());
-    rect->Stretch();
-    ui::AddImage(rect, nullptr, ui::palette::kShade, true);
-    auto* layer = root.AddComponent<engine::ui::Canvas>();
-    layer->overrideSorting = true;
-    layer->sortingOrder = kDialogSortingOrder;
-    root.AddComponent<engine::ui::Animator>();
+    RectTransform* rect = ModalRoot(root, "CampaignEnding");
     auto* ending = root.AddComponent<game::CampaignEnding>();
 
     RectTransform* panel = ui::Pinned("EndingPanel", rect, {0.5f, 0.5f}, kEndingPanelSize);

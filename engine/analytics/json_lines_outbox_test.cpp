@@ -85,7 +85,7 @@ TEST(JsonLinesOutboxTest, ATornLastLineIsEndedBeforeTheNextLinesAndSkippedByRead
 }
 
 // A writer killed at random moments while it appends 20 kB lines: every line whose Append had
-// returned is in the file, whole. SUDSVILLE_OUTBOX_KILLS sets the number of kills (30 here).
+// returned is in the file, whole, and each writer got at least one line through. SUDSVILLE_OUTBOX_KILLS sets the number of kills (30 here).
 TEST(JsonLinesOutboxTest, KillsWhileAppendingLoseNoAcknowledgedLine) {
     const char* wanted = std::getenv("SUDSVILLE_OUTBOX_KILLS");
     const int kills = wanted ? std::atoi(wanted) : 30;
@@ -102,6 +102,7 @@ TEST(JsonLinesOutboxTest, KillsWhileAppendingLoseNoAcknowledgedLine) {
     std::mt19937 random(27);
     const std::string pad(20000, 'p');
     for (int k = 0; k < kills; ++k) {
+        const int before = acknowledged->load();
         const pid_t child = fork();
         if (child == 0) {
             alarm(30);
@@ -111,6 +112,12 @@ TEST(JsonLinesOutboxTest, KillsWhileAppendingLoseNoAcknowledgedLine) {
                     acknowledged->store(n);
                 }
             }
+        }
+        // The writer first gets one line through, however busy the machine, then dies at a
+        // random moment of the lines after it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (acknowledged->load() == before && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(random)));
@@ -128,7 +135,7 @@ TEST(JsonLinesOutboxTest, KillsWhileAppendingLoseNoAcknowledgedLine) {
         lost += found.count(n) == 0 ? 1 : 0;
     }
     EXPECT_EQ(lost, 0) << "of " << acknowledged->load() << " acknowledged lines";
-    EXPECT_GT(acknowledged->load(), 0);
+    EXPECT_GE(acknowledged->load(), kills);
     std::cout << kills << " kills, " << acknowledged->load() << " lines acknowledged, " << lost
               << " lost, " << skipped << " torn lines skipped\n";
     munmap(acknowledged, sizeof(std::atomic<int>));

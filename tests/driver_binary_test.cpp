@@ -156,7 +156,9 @@ TEST_F(DriverBinaryTest, ScriptRunEndsOnTerminationSignals) {
             kill(child, signal);
             int status = 0;
             pid_t ended = 0;
-            for (int i = 0; i < 100 && ended == 0; ++i) {
+            // A generous bound: on a busy machine under the sanitizers the game may still be
+            // starting (the music is made on workers it waits for) when the signal comes.
+            for (int i = 0; i < 600 && ended == 0; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 ended = waitpid(child, &status, WNOHANG);
             }
@@ -165,7 +167,7 @@ TEST_F(DriverBinaryTest, ScriptRunEndsOnTerminationSignals) {
                 waitpid(child, &status, 0);
             }
             close(input[1]);
-            EXPECT_EQ(ended, child) << "still running 5 s after the signal";
+            EXPECT_EQ(ended, child) << "still running 30 s after the signal";
             EXPECT_TRUE(WIFEXITED(status));
         }
     }

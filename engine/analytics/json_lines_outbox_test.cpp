@@ -85,7 +85,8 @@ TEST(JsonLinesOutboxTest, ATornLastLineIsEndedBeforeTheNextLinesAndSkippedByRead
 }
 
 // A writer killed at random moments while it appends 20 kB lines: every line whose Append had
-// returned is in the file, whole, and each writer got at least one line through. SUDSVILLE_OUTBOX_KILLS sets the number of kills (30 here).
+// returned is in the file, whole, and each writer got at least one line through.
+// SUDSVILLE_OUTBOX_KILLS sets the number of kills (30 here).
 TEST(JsonLinesOutboxTest, KillsWhileAppendingLoseNoAcknowledgedLine) {
     const char* wanted = std::getenv("SUDSVILLE_OUTBOX_KILLS");
     const int kills = wanted ? std::atoi(wanted) : 30;

@@ -196,19 +196,19 @@ std::shared_ptr<engine::AudioClip> PopClip() {
         return clip;
     }
     auto clip = [] {
-        constexpr int kRate = 22050;
-        std::vector<float> samples(static_cast<size_t>(kRate / 4));
+        constexpr int kPopRate = 22050;
+        std::vector<float> samples(static_cast<size_t>(kPopRate / 4));
         uint32_t noise = 12345;
         double phase = 0;
         for (size_t i = 0; i < samples.size(); ++i) {
-            const double t = static_cast<double>(i) / kRate;
+            const double t = static_cast<double>(i) / kPopRate;
             noise = noise * 1664525u + 1013904223u;
             const double white = (noise >> 8) / double(1 << 24) * 2 - 1;
-            phase += 2 * 3.14159265 * (900 - 2400 * t) / kRate;
+            phase += 2 * 3.14159265 * (900 - 2400 * t) / kPopRate;
             const double envelope = std::exp(-t * 22);
             samples[i] = static_cast<float>(envelope * (0.55 * std::sin(phase) + 0.35 * white));
         }
-        return engine::AudioClip::FromSamples("Confetti pop", samples, 1, kRate);
+        return engine::AudioClip::FromSamples("Confetti pop", samples, 1, kPopRate);
     }();
     made = clip;
     return clip;

@@ -86,7 +86,7 @@ Painter::Shape Ellipse(glm::vec2 c, glm::vec2 r) {
         return (glm::length(q) - 1) * std::min(r.x, r.y);
     };
 }
-Painter::Shape Box(glm::vec2 c, glm::vec2 half, float radius = 0) {
+Painter::Shape RoundedBox(glm::vec2 c, glm::vec2 half, float radius = 0) {
     return [=](glm::vec2 p) {
         const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(radius);
         return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
@@ -169,16 +169,16 @@ engine::Image DrawPortrait(int n) {
     const Rgb dark{0.12f, 0.10f, 0.12f};
     const Rgb white{1, 1, 1};
 
-    p.Fill(Box(at(128, 128), at(124, 124), 40 * s), face.background);
-    const auto frame = Box(at(128, 128), at(124, 124), 40 * s);
+    p.Fill(RoundedBox(at(128, 128), at(124, 124), 40 * s), face.background);
+    const auto frame = RoundedBox(at(128, 128), at(124, 124), 40 * s);
 
     // Long hair falls behind the head and the shoulders.
     if (face.hairStyle == 1) {
-        p.Fill(Intersect(Box(at(128, 150), at(78, 72), 40 * s), frame), face.hair);
+        p.Fill(Intersect(RoundedBox(at(128, 150), at(78, 72), 40 * s), frame), face.hair);
     }
     // Shoulders and shirt, with a collar.
     p.Fill(Intersect(Ellipse(at(128, 262), at(104, 70)), frame), face.shirt);
-    p.Fill(Intersect(Box(at(128, 200), at(18, 22), 6 * s), frame), face.skin);
+    p.Fill(Intersect(RoundedBox(at(128, 200), at(18, 22), 6 * s), frame), face.skin);
     p.Fill(Intersect(Subtract(Ellipse(at(128, 212), at(34, 16)), Ellipse(at(128, 204), at(22, 14))),
                      Above(220 * s)),
            face.shirt * 0.8f);
@@ -206,7 +206,8 @@ engine::Image DrawPortrait(int n) {
         case 5:
             for (int k = 0; k < 6; ++k) {
                 const float x = 80 + k * 19.0f;
-                p.Fill(Intersect(Box(at(x, 62), at(10, 26), 8 * s), Above(88 * s)), face.hair);
+                p.Fill(Intersect(RoundedBox(at(x, 62), at(10, 26), 8 * s), Above(88 * s)),
+                       face.hair);
             }
             p.Fill(Intersect(Ellipse(at(128, 98), at(60, 50)), Above(80 * s)), face.hair);
             break;
@@ -219,16 +220,16 @@ engine::Image DrawPortrait(int n) {
     switch (face.hat) {
         case 1:  // cap with a brim
             p.Fill(Intersect(Ellipse(at(128, 78), at(62, 44)), Above(80 * s)), face.shirt * 0.9f);
-            p.Fill(Box(at(150, 80), at(58, 8), 8 * s), face.shirt * 0.7f);
+            p.Fill(RoundedBox(at(150, 80), at(58, 8), 8 * s), face.shirt * 0.7f);
             break;
         case 2:  // top hat
-            p.Fill(Box(at(128, 40), at(40, 38), 6 * s), dark);
-            p.Fill(Box(at(128, 68), at(40, 6), 0), Rgb(0.85f, 0.2f, 0.2f));
-            p.Fill(Box(at(128, 78), at(66, 7), 7 * s), dark);
+            p.Fill(RoundedBox(at(128, 40), at(40, 38), 6 * s), dark);
+            p.Fill(RoundedBox(at(128, 68), at(40, 6), 0), Rgb(0.85f, 0.2f, 0.2f));
+            p.Fill(RoundedBox(at(128, 78), at(66, 7), 7 * s), dark);
             break;
         case 3:  // beanie with a bobble
             p.Fill(Intersect(Ellipse(at(128, 84), at(62, 52)), Above(82 * s)), face.shirt);
-            p.Fill(Box(at(128, 80), at(62, 9), 8 * s), face.shirt * 0.8f);
+            p.Fill(RoundedBox(at(128, 80), at(62, 9), 8 * s), face.shirt * 0.8f);
             p.Fill(Circle(at(128, 30), 13 * s), white);
             break;
         default:
@@ -236,8 +237,8 @@ engine::Image DrawPortrait(int n) {
     }
 
     // Eyebrows, eyes with a sparkle, cheeks.
-    p.Fill(Box(at(104, 98), at(13, 3.5f), 3 * s), face.hair * 0.9f);
-    p.Fill(Box(at(152, 98), at(13, 3.5f), 3 * s), face.hair * 0.9f);
+    p.Fill(RoundedBox(at(104, 98), at(13, 3.5f), 3 * s), face.hair * 0.9f);
+    p.Fill(RoundedBox(at(152, 98), at(13, 3.5f), 3 * s), face.hair * 0.9f);
     p.Fill(Circle(at(104, 116), 8 * s), dark);
     p.Fill(Circle(at(152, 116), 8 * s), dark);
     p.Fill(Circle(at(107, 113), 2.5f * s), white);
@@ -247,7 +248,7 @@ engine::Image DrawPortrait(int n) {
     if (face.glasses) {
         p.Fill(Ring(at(104, 116), 17 * s, 5 * s), dark);
         p.Fill(Ring(at(152, 116), 17 * s, 5 * s), dark);
-        p.Fill(Box(at(128, 114), at(8, 2.5f)), dark);
+        p.Fill(RoundedBox(at(128, 114), at(8, 2.5f)), dark);
     }
     // Nose.
     p.Fill(Ellipse(at(128, 134), at(7, 9)), face.skin * 0.85f);
@@ -270,7 +271,7 @@ engine::Image DrawPortrait(int n) {
         default:
             p.Fill(Intersect(Circle(at(128, 150), 22 * s), Below(150 * s)), white);
             p.Fill(Intersect(Ring(at(128, 150), 22 * s, 4 * s), Below(150 * s)), dark);
-            p.Fill(Box(at(128, 150), at(22, 2)), dark);
+            p.Fill(RoundedBox(at(128, 150), at(22, 2)), dark);
             break;
     }
     if (face.beard == 1) {
@@ -284,7 +285,7 @@ engine::Image DrawSilhouette() {
     const float s = kPortraitSize / 256.0f;
     auto at = [s](float x, float y) { return glm::vec2(x, y) * s; };
     Painter p(kPortraitSize);
-    const auto frame = Box(at(128, 128), at(124, 124), 40 * s);
+    const auto frame = RoundedBox(at(128, 128), at(124, 124), 40 * s);
     p.Fill(frame, Rgb(0.78f, 0.86f, 0.94f));
     p.Fill(Intersect(Ellipse(at(128, 262), at(104, 70)), frame), Rgb(0.55f, 0.66f, 0.78f));
     p.Fill(Ellipse(at(128, 118), at(58, 68)), Rgb(0.55f, 0.66f, 0.78f));

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-std::string Reason(int error) {
+std::string WriteFailure(int error) {
     return std::system_category().message(error);
 }
 
@@ -34,7 +34,7 @@ int JsonLinesOutbox::Open(off_t& size) {
         ::open(file_.c_str(),
                O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
-        problem_ = "cannot open " + file_.string() + ": " + Reason(errno);
+        problem_ = "cannot open " + file_.string() + ": " + WriteFailure(errno);
         return -1;
     }
     struct stat info {};
@@ -93,8 +93,8 @@ bool JsonLinesOutbox::WriteWhole(int fd, off_t size, const std::string& text) {
             continue;
         }
         if (written <= 0) {
-            problem_ =
-                "cannot write " + file_.string() + ": " + Reason(written < 0 ? errno : ENOSPC);
+            problem_ = "cannot write " + file_.string() + ": " +
+                       WriteFailure(written < 0 ? errno : ENOSPC);
             (void)::ftruncate(fd, size);
             return false;
         }
@@ -102,7 +102,7 @@ bool JsonLinesOutbox::WriteWhole(int fd, off_t size, const std::string& text) {
         left -= static_cast<size_t>(written);
     }
     if (::fdatasync(fd) != 0) {
-        problem_ = "cannot flush " + file_.string() + " to the disk: " + Reason(errno);
+        problem_ = "cannot flush " + file_.string() + " to the disk: " + WriteFailure(errno);
         (void)::ftruncate(fd, size);
         return false;
     }

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-std::string Reason(int error) {
+std::string LockFailure(int error) {
     return std::system_category().message(error);
 }
 
@@ -25,7 +25,7 @@ std::string Lock(int fd, const std::filesystem::path& folder) {
     return failure == EWOULDBLOCK
                ? "another game is running on the data folder " + folder.string() +
                      "; end it first, or give this one a folder of its own with --data-dir"
-               : "cannot lock the data folder " + folder.string() + ": " + Reason(failure);
+               : "cannot lock the data folder " + folder.string() + ": " + LockFailure(failure);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
     // a game on a read-only folder keeps a second one out.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
-        error = "cannot lock the data folder " + folder.string() + ": " + Reason(errno);
+        error = "cannot lock the data folder " + folder.string() + ": " + LockFailure(errno);
         return nullptr;
     }
     if (error = Lock(folderFd, folder); !error.empty()) {
@@ -47,7 +47,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
     int fileFd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fileFd < 0 && errno != EROFS && errno != EACCES && errno != EPERM) {
         error = "cannot lock the data folder " + folder.string() + ": " + file.string() + ": " +
-                Reason(errno);
+                LockFailure(errno);
         ::close(folderFd);
         return nullptr;
     }

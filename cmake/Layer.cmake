@@ -18,21 +18,6 @@ function(sudsville_warnings target)
     endif()
 endfunction()
 
-# With CMAKE_UNITY_BUILD (the presets set it) a target compiles all its .cpp files as one
-# source: the headers they share are read, and their templates made, once a library, not once a
-# file. So names local to a file (an unnamed namespace, `static`) must differ from those of the
-# other files of its library or test program. A file that must compile on its own says why with
-# SKIP_UNITY_BUILD_INCLUSION.
-function(sudsville_unity_by_target target)
-    get_target_property(sources ${target} SOURCES)
-    foreach(source IN LISTS sources)
-        if(source MATCHES "\\.cpp$")
-            set_source_files_properties(${source} PROPERTIES UNITY_GROUP "${target}")
-        endif()
-    endforeach()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
-endfunction()
-
 # sudsville_layer(NAME <name> DIR <folder> [EXCLUDE <regex>] [DEPS <targets>...]
 #                 [TEST_DEPS <targets>...])
 # Defines the library sudsville_<name> and, when the folder has tests, <name>_tests. Sources
@@ -51,7 +36,6 @@ function(sudsville_layer)
     set(lib sudsville_${L_NAME})
     if(sources)
         add_library(${lib} STATIC ${sources})
-        sudsville_unity_by_target(${lib})
         target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
         target_link_libraries(${lib} PUBLIC ${L_DEPS})
         sudsville_warnings(${lib})
@@ -64,7 +48,6 @@ function(sudsville_layer)
     if(tests AND NOT EMSCRIPTEN)
         set(test_exe ${L_NAME}_tests)
         add_executable(${test_exe} ${tests})
-        sudsville_unity_by_target(${test_exe})
         target_link_libraries(${test_exe} PRIVATE ${lib} ${L_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
         sudsville_warnings(${test_exe})
         gtest_discover_tests(${test_exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${L_NAME})

@@ -39,9 +39,9 @@ std::string AnalyticsValueToJson(const AnalyticsValue& value) {
     return ToJson(value).dump();
 }
 
-AnalyticsService::AnalyticsService() {
-    if (Engine::Exists() && !Engine::Get().options().dataDir.empty()) {
-        outbox_ = std::make_unique<JsonLinesOutbox>(Engine::Get().options().dataDir / kOutboxName);
+AnalyticsService::AnalyticsService(Engine& engine) : engine_(engine) {
+    if (!engine.options().dataDir.empty()) {
+        outbox_ = std::make_unique<JsonLinesOutbox>(engine.options().dataDir / kOutboxName);
     }
     if (const char* refuse = std::getenv("SUDSVILLE_ANALYTICS_REFUSE")) {
         if (auto result = AnalyticsResultNamed(refuse); result && *result != AnalyticsResult::Ok) {
@@ -68,9 +68,10 @@ AnalyticsResult AnalyticsService::CustomEvent(const std::string& name,
         for (const auto& [key, value] : params) {
             line["params"][key] = ToJson(value);
         }
-        line["realTime"] = Engine::Exists() ? Engine::Get().time.realtimeSinceStartup : 0.0;
+        line["realTime"] = engine_.time.realtimeSinceStartup;
         if (!outbox_->Append({line.dump()})) {
-            Log::Warning("analytics: the event " + name + " was not kept: " + outbox_->problem());
+            engine_.log.Write(LogType::Warning, "analytics: the event " + name +
+                                                    " was not kept: " + outbox_->problem());
             return AnalyticsResult::WriteFailed;
         }
     }

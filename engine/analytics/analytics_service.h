@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Engine;
+
 // What the engine's analytics service answers to an event: Ok (0) when it took it, otherwise the
 // reason it refused.
 enum class AnalyticsResult {
@@ -34,7 +36,7 @@ std::optional<AnalyticsResult> AnalyticsResultNamed(const std::string& name);
 using AnalyticsValue = std::variant<int, double, bool, std::string>;
 using AnalyticsParameters = std::map<std::string, AnalyticsValue>;
 
-// The engine's own analytics service, an engine service (Engine::Get().Service<...>()). Every
+// The engine's own analytics service, an engine service (engine.Service<AnalyticsService>()). Every
 // event it takes is written at once as one JSON line {"name", "params", "realTime"} to
 // "analytics-engine.jsonl" in the data folder (rotated when it grows; nothing is written
 // without a data folder). `refuseWith` makes it refuse every event with that result, so the
@@ -46,7 +48,8 @@ public:
     static constexpr size_t kMaxParameters = 10;
     static constexpr const char* kOutboxName = "analytics-engine.jsonl";
 
-    AnalyticsService();
+    // Writes to `engine`'s data folder, stamps its real time and logs to its log.
+    explicit AnalyticsService(Engine& engine);
 
     AnalyticsResult CustomEvent(const std::string& name, const AnalyticsParameters& params = {});
 
@@ -60,6 +63,7 @@ public:
     const std::vector<Sent>& sent() const { return sent_; }
 
 private:
+    Engine& engine_;
     std::unique_ptr<JsonLinesOutbox> outbox_;
     std::vector<Sent> sent_;
 };

@@ -39,7 +39,7 @@ TEST(AnalyticsServiceTest, AnEventThatCannotBeWrittenIsAFailureAndLeavesNoPartOf
         Engine engine(options);
         int warnings = 0;
         engine.log.Subscribe([&](const LogEntry& e) { warnings += e.type == LogType::Warning; });
-        AnalyticsService service;
+        AnalyticsService service(engine);
         ASSERT_EQ(service.CustomEvent("First"), AnalyticsResult::Ok);
         const fs::path outbox = folder / AnalyticsService::kOutboxName;
         const auto room = static_cast<rlim_t>(fs::file_size(outbox) + 700);

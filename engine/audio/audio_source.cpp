@@ -9,7 +9,7 @@
 namespace engine {
 
 AudioBackend* AudioSource::Backend() const {
-    return Engine::Exists() ? &Engine::Get().Service<AudioSystem>().backend() : nullptr;
+    return gameObject() ? &engine().Service<AudioSystem>().backend() : nullptr;
 }
 
 void AudioSource::Play() {
@@ -25,7 +25,7 @@ void AudioSource::Play() {
     backend->Stop(main_);
     main_ = backend->Play(clip, volume_, loop_);
     if (main_) {
-        Engine::Get().outsideCalls.Record({{"sound", clip->name()}});
+        engine().outsideCalls.Record({{"sound", clip->name()}});
     }
 }
 
@@ -55,7 +55,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     const VoiceId voice = Backend()->Play(oneShot, volume_ * volumeScale, false);
     if (voice) {
         oneShots_.push_back({voice, volumeScale});
-        Engine::Get().outsideCalls.Record({{"sound", oneShot->name()}});
+        engine().outsideCalls.Record({{"sound", oneShot->name()}});
     }
 }
 

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "engine/audio/null_audio_backend.h"
+#include "engine/core/engine.h"
 
 namespace engine {
 
-AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
+AudioSystem::AudioSystem(const Engine& engine)
+    : clock_([&time = engine.time] { return time.realtimeSinceStartup; }),
+      backend_(std::make_unique<NullAudioBackend>(clock_)) {}
 
 void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     silent_ = !backend;
-    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>(clock_);
     backend_->SetMasterVolume(masterVolume_ * duck_);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/audio/audio_backend.h"
 
 namespace engine {
 
-// The engine's sound, a service (Engine::Get().Service<AudioSystem>()): silent but time-keeping
-// until a back end with a device is put in (the desktop platform does that).
+class Engine;
+
+// The engine's sound, a service (engine.Service<AudioSystem>()): silent but keeping time on the
+// engine's real clock until a back end with a device is put in (the desktop platform does that).
 class AudioSystem {
 public:
-    AudioSystem();
+    explicit AudioSystem(const Engine& engine);
 
     // Replaces the back end; nullptr goes back to the silent one. Voices of the old one end.
     void UseBackend(std::unique_ptr<AudioBackend> backend);
@@ -26,6 +29,7 @@ public:
     void SetDuck(float gain);
 
 private:
+    std::function<double()> clock_;
     std::unique_ptr<AudioBackend> backend_;
     bool silent_ = true;
     float masterVolume_ = 1;

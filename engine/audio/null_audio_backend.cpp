@@ -2,15 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
-
 namespace engine {
 
-NullAudioBackend::NullAudioBackend(std::function<double()> clock) : clock_(std::move(clock)) {
-    if (!clock_) {
-        clock_ = [] { return Engine::Get().time.realtimeSinceStartup; };
-    }
-}
+NullAudioBackend::NullAudioBackend(std::function<double()> clock) : clock_(std::move(clock)) {}
 
 VoiceId NullAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float /*volume*/,
                                bool loop) {

@@ -8,12 +8,12 @@
 namespace engine {
 
 // Silence that keeps time: a voice counts as playing for as long as its clip would, on the
-// clock it is given (the engine's real time by default), so game logic that waits for a sound
-// to end behaves as it does with a sound card.
+// clock it is given (the engine's real time, from the audio system), so game logic that waits for a
+// sound to end behaves as it does with a sound card.
 class NullAudioBackend : public AudioBackend {
 public:
-    // `clock` gives seconds; by default the running engine's realtimeSinceStartup.
-    explicit NullAudioBackend(std::function<double()> clock = {});
+    // `clock` gives seconds.
+    explicit NullAudioBackend(std::function<double()> clock);
 
     VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;

@@ -75,7 +75,9 @@ void ApplicationState::SetFocus(bool hasFocus) {
         return;
     }
     focused = hasFocus;
-    Engine::Get().world.SendApplicationFocus(hasFocus);
+    if (world) {
+        world->SendApplicationFocus(hasFocus);
+    }
     focusChanged.Invoke(hasFocus);
 }
 

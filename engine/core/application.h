@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class World;
+
 // True for an http or https address that can be handed to a browser as one argument: a host
 // after the scheme, no spaces or control characters.
 bool IsOpenableLink(std::string_view url);
@@ -32,6 +34,8 @@ public:
     LinkOpener linkOpener;
     // Where each link that passed the check is also noted as {"link": url}; set by the engine.
     OutsideCalls* outsideCalls = nullptr;
+    // Whose behaviours hear of focus changes; set by the engine.
+    World* world = nullptr;
 
     // Opens an http or https link in the system browser; anything else is refused with an error
     // entry in the log. Returns whether the link went out.

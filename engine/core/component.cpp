@@ -14,24 +14,33 @@ std::string Component::ObjectName() const {
     return gameObject_ ? gameObject_->name : "";
 }
 
+World& Component::world() const {
+    return gameObject_->world();
+}
+
+Engine& Component::engine() const {
+    return gameObject_->world().engine();
+}
+
 void Behaviour::SetEnabled(bool value) {
-    Engine::Get().world.SetEnabled(this, value);
+    world().SetEnabled(this, value);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (IsDestroyRequested() || !gameObject()->activeInHierarchy()) {
-        Log::Error("a routine cannot start on an inactive or destroyed object", this);
+        engine().log.Write(LogType::Error,
+                           "a routine cannot start on an inactive or destroyed object", this);
         return {};
     }
-    return Engine::Get().routines.Start(this, std::move(routine));
+    return engine().routines.Start(this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
-    Engine::Get().routines.Stop(handle);
+    engine().routines.Stop(handle);
 }
 
 void Behaviour::StopAllRoutines() {
-    Engine::Get().routines.StopAll(this);
+    engine().routines.StopAll(this);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 class Transform;
 
@@ -17,6 +18,9 @@ public:
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     std::string ObjectName() const override;
+    // The world and the engine the component lives in, from the moment it is added to an object.
+    World& world() const override;
+    Engine& engine() const;
 
     template <class T>
     T* GetComponent() const;

@@ -1,14 +1,20 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/core/internal/frame_phases.h"
 
 namespace engine {
 
 namespace {
-Engine* running = nullptr;
+// Every engine alive, oldest first; the static facades read the last one.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
 }
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
@@ -16,10 +22,10 @@ Engine::Engine(EngineOptions options)
       random(options_.seed),
       scenes(world),
       routines(time),
-      world(routines) {
-    assert(!running && "only one engine runs at a time");
-    running = this;
+      world(*this, routines) {
+    LiveEngines().push_back(this);
     application.outsideCalls = &outsideCalls;
+    application.world = &world;
     log.StampWith(&time);
     if (!options_.dataDir.empty()) {
         log.OpenFile(options_.dataDir / "sudsville.log");
@@ -28,17 +34,21 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    // What a going object's OnDestroy reads through the facades is still this engine's.
+    std::vector<Engine*>& live = LiveEngines();
+    std::erase(live, this);
+    live.push_back(this);
     world.DestroyEverything();
-    running = nullptr;
+    live.pop_back();
 }
 
 Engine& Engine::Get() {
-    assert(running && "no engine is running");
-    return *running;
+    assert(!LiveEngines().empty() && "no engine is running");
+    return *LiveEngines().back();
 }
 
 bool Engine::Exists() {
-    return running != nullptr;
+    return !LiveEngines().empty();
 }
 
 void Engine::RunHooks(const std::vector<std::function<void()>>& hooks) {

@@ -44,9 +44,12 @@ struct EngineOptions {
     bool logEveryLineToStderr = false;
 };
 
-// One running game: its clocks, input, random source, scenes, assets, log, application state and
-// every scene object. Exactly one exists at a time; the static facades (Time, Input, Random, Log,
-// …) read the current one.
+// One running game: its clocks, input, random source, scenes, assets, log, application state,
+// every scene object and the caches made for them (fonts, shaders, templates). Scene objects
+// reach their own engine through their world (Component::engine()); the engine code and app/
+// are handed it. Only the game-facing static facades (Time, Input, Random, Log, Application,
+// PlayerPrefs, Screen, SceneManager, …) read the current engine: the one made last of those
+// still alive. Several may live side by side (tests); they share nothing.
 //
 // One frame step, in order:
 //   apply queued input; advance the clocks; Start for what is enabled and not started;
@@ -60,6 +63,7 @@ public:
     Engine& operator=(const Engine&) = delete;
     ~Engine();
 
+    // The current engine, for the static facades alone.
     static Engine& Get();
     static bool Exists();
 
@@ -74,17 +78,16 @@ public:
 
     // One instance per type of a subsystem that lives above the core (renderer, audio, UI, …),
     // kept until the engine goes (after every scene object). The systems that take part in the
-    // frame are made with the engine; plain state (draw lists, settings, …) on first use.
+    // frame are made with the engine; plain state (draw lists, settings, …) on first use, given
+    // this engine when it takes one.
     template <class T>
     T& Service() {
         auto& slot = services_[typeid(T)];
         if (!slot) {
-            if constexpr (std::is_default_constructible_v<T>) {
-                slot = std::make_shared<T>();
-            } else {
-                static_assert(std::is_constructible_v<T, Engine&>);
-                assert(false && "made with the engine, never on first use");
+            if constexpr (std::is_constructible_v<T, Engine&>) {
                 slot = std::make_shared<T>(*this);
+            } else {
+                slot = std::make_shared<T>();
             }
         }
         return *static_cast<T*>(slot.get());

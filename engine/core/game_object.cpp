@@ -19,7 +19,8 @@ GameObject::~GameObject() {
 
 GameObject* CreateObjectWith(std::string name, Transform* parent,
                              std::unique_ptr<Transform> transform) {
-    return Engine::Get().world.CreateObject(std::move(name), parent, std::move(transform));
+    World& world = parent ? parent->world() : Engine::Get().world;
+    return world.CreateObject(std::move(name), parent, std::move(transform));
 }
 
 GameObject* GameObject::Create(std::string objectName, Transform* parent) {
@@ -36,11 +37,11 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::SetActive(bool value) {
-    Engine::Get().world.SetActive(this, value);
+    world_->SetActive(this, value);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
-    return Engine::Get().world.Attach(this, std::move(component));
+    return world_->Attach(this, std::move(component));
 }
 
 int GameObject::scene() const {

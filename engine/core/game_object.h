@@ -16,7 +16,8 @@ class World;
 // Refs. It is active in the hierarchy when it and every ancestor are active.
 class GameObject : public Object {
 public:
-    // Makes an object in the loaded scene, under `parent` when given (local placement zero).
+    // Makes an object in the loaded scene, under `parent` when given (local placement zero): in
+    // the parent's world, else in the current engine's.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     // The same with a transform of its own kind (a RectTransform for UI).
     template <class TransformT>
@@ -26,6 +27,7 @@ public:
 
     Transform* transform() const { return transform_; }
     std::string ObjectName() const override { return name; }
+    World& world() const override { return *world_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -66,6 +68,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
+    World* world_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;

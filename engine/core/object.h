@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class World;
+
 // Shared between an object and every Ref to it; outlives the object so that refs can tell.
 struct LifeToken {
     bool alive = true;
@@ -26,6 +28,8 @@ public:
 
     // The name the log shows for this object as a context.
     virtual std::string ObjectName() const = 0;
+    // The world the object lives in (set when the world makes it, or attaches the component).
+    virtual World& world() const = 0;
 
 protected:
     Object();

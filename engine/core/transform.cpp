@@ -114,7 +114,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                 parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                                 parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
     }
-    Engine::Get().world.RefreshHierarchy(gameObject());
+    world().RefreshHierarchy(gameObject());
 }
 
 }  // namespace engine

@@ -43,9 +43,9 @@ void World::Guarded(Component* component, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Exception(e, component);
+        engine_.log.Write(LogType::Exception, e.what(), component);
     } catch (...) {
-        Log::Error("unknown exception", component);
+        engine_.log.Write(LogType::Error, "unknown exception", component);
     }
 }
 
@@ -53,6 +53,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent,
                                 std::unique_ptr<Transform> transform) {
     auto object = std::make_unique<GameObject>(std::move(name), std::move(transform));
     GameObject* raw = object.get();
+    raw->world_ = this;
     raw->scene_ = currentScene;
     objects_.push_back(std::move(object));
     if (parent) {
@@ -94,7 +95,7 @@ GameObject* World::Instantiate(const ObjectTemplate& objectTemplate, Transform* 
             objectTemplate.build(*root);
         }
     } catch (const std::exception& e) {
-        Log::Exception(e, root);
+        engine_.log.Write(LogType::Exception, e.what(), root);
     }
     if (parent) {
         root->transform()->SetParent(parent, worldPositionStays);
@@ -200,8 +201,9 @@ void World::Destroy(Object* object) {
         return;
     }
     if (dynamic_cast<Transform*>(component)) {
-        Log::Error("a transform cannot be destroyed; destroy its object instead",
-                   component->gameObject());
+        engine_.log.Write(LogType::Error,
+                          "a transform cannot be destroyed; destroy its object instead",
+                          component->gameObject());
         return;
     }
     component->destroyRequested_ = true;
@@ -383,15 +385,16 @@ void World::DestroyEverything() {
 
 GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent,
                         bool worldPositionStays) {
-    return Engine::Get().world.Instantiate(objectTemplate, parent, worldPositionStays);
+    World& world = parent ? parent->world() : Engine::Get().world;
+    return world.Instantiate(objectTemplate, parent, worldPositionStays);
 }
 void Destroy(Object* object) {
     if (object) {
-        Engine::Get().world.Destroy(object);
+        object->world().Destroy(object);
     }
 }
 void DontDestroyOnLoad(GameObject* object) {
-    Engine::Get().world.DontDestroyOnLoad(object);
+    object->world().DontDestroyOnLoad(object);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Engine;
 class RoutineScheduler;
 
 namespace internal {
@@ -24,11 +25,14 @@ struct FramePhases;
 //   - deactivating an object ends the routines its behaviours host.
 class World {
 public:
-    // Routines hosted by behaviours end through `routines` when their hosts go.
-    explicit World(RoutineScheduler& routines) : routines_(routines) {}
+    // Part of `engine`, whose objects it holds (they reach it through their world); routines
+    // hosted by behaviours end through `routines` when their hosts go.
+    World(Engine& engine, RoutineScheduler& routines) : engine_(engine), routines_(routines) {}
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
+
+    Engine& engine() const { return engine_; }
 
     GameObject* CreateObject(std::string name, Transform* parent,
                              std::unique_ptr<Transform> transform);
@@ -65,6 +69,7 @@ public:
     std::vector<T*> FindObjectsOfType() const;
 
 private:
+    Engine& engine_;
     RoutineScheduler& routines_;
     // Frame phases, in the order the engine calls them (internal/frame_phases.h).
     friend struct internal::FramePhases;
@@ -119,7 +124,8 @@ std::vector<T*> World::FindObjectsOfType() const {
     return out;
 }
 
-// Game-facing shorthands on the running engine's world.
+// Game-facing shorthands: Instantiate builds in the parent's world, or without one in the current
+// engine's; the others act in the world of the object they are given.
 GameObject* Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr,
                         bool worldPositionStays = false);
 void Destroy(Object* object);

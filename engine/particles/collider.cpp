@@ -77,7 +77,7 @@ bool SegmentHitsTriangle(glm::vec3 from, glm::vec3 delta, const MeshCollider::Tr
 
 void Collider::OnEnable() {
     CachePlacement();
-    Engine::Get().Service<CollisionWorld>().Add(this);
+    engine().Service<CollisionWorld>().Add(this);
 }
 
 void Collider::CachePlacement() {
@@ -91,7 +91,7 @@ void CollisionWorld::BeginStep() {
     }
 }
 void Collider::OnDisable() {
-    Engine::Get().Service<CollisionWorld>().Remove(this);
+    engine().Service<CollisionWorld>().Remove(this);
 }
 
 std::optional<RayHit> BoxCollider::Cast(glm::vec3 from, glm::vec3 to) const {

@@ -65,11 +65,11 @@ void ParticleSystem::Step() {
 }
 
 void ParticleEmitter::OnEnable() {
-    Engine::Get().Service<ParticleSystem>().Add(this);
+    engine().Service<ParticleSystem>().Add(this);
 }
 
 void ParticleEmitter::OnDisable() {
-    Engine::Get().Service<ParticleSystem>().Remove(this);
+    engine().Service<ParticleSystem>().Remove(this);
     particles_.clear();
     emitDebt_ = 0;
 }
@@ -114,11 +114,11 @@ void ParticleEmitter::Emit(int count) {
 }
 
 void ParticleEmitter::Collide(Particle& p, glm::vec3 from, std::vector<ParticleHit>& hits) {
-    const CollisionWorld* world = Engine::Get().FindService<CollisionWorld>();
-    if (!world) {
+    const CollisionWorld* collisions = engine().FindService<CollisionWorld>();
+    if (!collisions) {
         return;
     }
-    auto hit = world->Cast(from, p.position);
+    auto hit = collisions->Cast(from, p.position);
     if (!hit) {
         return;
     }

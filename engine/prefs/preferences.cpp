@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<PrefsBackend> BackendForRunningEngine() {
-    const std::filesystem::path& folder = Engine::Get().options().dataDir;
+std::shared_ptr<PrefsBackend> BackendForEngine(const Engine& engine) {
+    const std::filesystem::path& folder = engine.options().dataDir;
     if (folder.empty()) {
         return std::make_shared<MemoryPrefsBackend>();
     }
@@ -37,7 +37,7 @@ std::string Printable(const std::string& key) {
 
 }  // namespace
 
-Preferences::Preferences() : Preferences(BackendForRunningEngine()) {}
+Preferences::Preferences(const Engine& engine) : Preferences(BackendForEngine(engine)) {}
 
 Preferences::Preferences(std::shared_ptr<PrefsBackend> backend)
     : backend_(std::move(backend)), entries_(backend_->Read()) {}

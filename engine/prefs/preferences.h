@@ -9,15 +9,17 @@
 
 namespace engine {
 
+class Engine;
+
 // The persistent preferences store: text entries under text keys, held in memory and written to
 // storage, all at once, by Save. Reached as the engine service
-// `Engine::Get().Service<Preferences>()` (or through the PlayerPrefs facade); made on first use, it
+// `engine.Service<Preferences>()` (or through the PlayerPrefs facade); made on first use, it
 // opens the store file in the engine's data folder, or keeps everything in memory when the engine
 // has no data folder.
 class Preferences {
 public:
-    // Chooses the back end from the running engine's options (see above).
-    Preferences();
+    // Chooses the back end from the engine's options (see above).
+    explicit Preferences(const Engine& engine);
     // Opens `backend` and reads what it holds.
     explicit Preferences(std::shared_ptr<PrefsBackend> backend);
     // Entries that never reached storage get one more try.

@@ -76,11 +76,11 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
 }
 
 void Camera::OnEnable() {
-    Engine::Get().Service<RenderScene>().cameras.Add(this);
+    engine().Service<RenderScene>().cameras.Add(this);
 }
 
 void Camera::OnDisable() {
-    Engine::Get().Service<RenderScene>().cameras.Remove(this);
+    engine().Service<RenderScene>().cameras.Remove(this);
 }
 
 }  // namespace engine

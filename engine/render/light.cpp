@@ -11,11 +11,11 @@ glm::vec3 Light::directionToLight() const {
 }
 
 void Light::OnEnable() {
-    Engine::Get().Service<RenderScene>().lights.Add(this);
+    engine().Service<RenderScene>().lights.Add(this);
 }
 
 void Light::OnDisable() {
-    Engine::Get().Service<RenderScene>().lights.Remove(this);
+    engine().Service<RenderScene>().lights.Remove(this);
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ protected:
     void OnDisable() override;
 };
 
-// Scene-wide light settings, a service: Engine::Get().Service<RenderSettings>().
+// Scene-wide light settings, a service of the engine (engine.Service<RenderSettings>()).
 struct RenderSettings {
     glm::vec3 ambientLight{0.42f, 0.45f, 0.52f};
 };

@@ -18,11 +18,11 @@ Material& MeshRenderer::material() {
 }
 
 void MeshRenderer::OnEnable() {
-    Engine::Get().Service<RenderScene>().meshRenderers.Add(this);
+    engine().Service<RenderScene>().meshRenderers.Add(this);
 }
 
 void MeshRenderer::OnDisable() {
-    Engine::Get().Service<RenderScene>().meshRenderers.Remove(this);
+    engine().Service<RenderScene>().meshRenderers.Remove(this);
 }
 
 }  // namespace engine

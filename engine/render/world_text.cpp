@@ -6,11 +6,11 @@
 namespace engine {
 
 void WorldText::OnEnable() {
-    Engine::Get().Service<RenderScene>().worldTexts.Add(this);
+    engine().Service<RenderScene>().worldTexts.Add(this);
 }
 
 void WorldText::OnDisable() {
-    Engine::Get().Service<RenderScene>().worldTexts.Remove(this);
+    engine().Service<RenderScene>().worldTexts.Remove(this);
 }
 
 }  // namespace engine

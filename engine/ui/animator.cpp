@@ -41,7 +41,7 @@ void Animator::Play(std::string_view state) {
     current_ = clip->name;
     time_ = 0;
     playing_ = true;
-    playPhase_ = UiSystem::Get().phasesRun();
+    playPhase_ = engine().Service<UiSystem>().phasesRun();
     pose_ = clip->Sample(0);
 }
 
@@ -65,7 +65,7 @@ void Animator::Advance(float gameDelta, float realDelta) {
         StopPlayback();
         return;
     }
-    if (UiSystem::Get().phasesRun() != playPhase_) {
+    if (engine().Service<UiSystem>().phasesRun() != playPhase_) {
         time_ += useUnscaledTime ? realDelta : gameDelta;
     }
     if (!clip->loop && time_ >= clip->duration) {

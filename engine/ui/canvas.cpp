@@ -29,11 +29,11 @@ float Canvas::ScaleFor(glm::vec2 screenSize) const {
 
 void Canvas::Awake() {
     // The UI phase only runs once something asks for the UI system.
-    UiSystem::Get().AddCanvas(this);
+    engine().Service<UiSystem>().AddCanvas(this);
 }
 
 void Canvas::OnDestroy() {
-    if (UiSystem* system = Engine::Get().FindService<UiSystem>()) {
+    if (UiSystem* system = engine().FindService<UiSystem>()) {
         system->RemoveCanvas(this);
     }
 }

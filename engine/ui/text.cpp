@@ -21,7 +21,7 @@ bool Fits(const Font& font, const std::string& text, float size, glm::vec2 box,
 }  // namespace
 
 float Text::FittedFontSize(float size, glm::vec2 box) const {
-    if (!shrinkToFit || size <= 0 || !Engine::Exists()) {
+    if (!shrinkToFit || size <= 0 || !gameObject()) {
         return size;
     }
     const std::string shown = text();
@@ -29,7 +29,7 @@ float Text::FittedFontSize(float size, glm::vec2 box) const {
         return lastFit_.fitted;
     }
     float fitted = size;
-    if (const std::shared_ptr<Font> font = Engine::Get().Service<FontLibrary>().Bold()) {
+    if (const std::shared_ptr<Font> font = engine().Service<FontLibrary>().Bold()) {
         const bool wrap = horizontalOverflow == HorizontalOverflow::Wrap;
         const float smallest = size * minShrink;
         while (fitted * kShrinkStep >= smallest &&

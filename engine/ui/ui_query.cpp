@@ -101,7 +101,7 @@ bool IsPointerOverUi(glm::vec2 screenPoint) {
 
 std::vector<UiElementInfo> DescribeUi() {
     UiSystem& system = UiSystem::Get();
-    const ScreenState& screenState = Engine::Get().screen;
+    const ScreenState& screenState = system.engine().screen;
     const glm::vec2 screen(static_cast<float>(screenState.width),
                            static_cast<float>(screenState.height));
     std::vector<UiElementInfo> out;

@@ -18,7 +18,7 @@ namespace engine::ui {
 class Button;
 class Canvas;
 
-// The UI's part of the frame: an engine service (Engine::Get().Service<UiSystem>(), made with the
+// The UI's part of the frame: an engine service (engine.Service<UiSystem>(), made with the
 // engine) that runs in the UI phase, after LateUpdate and before rendering:
 //   1. animators move on by this frame's time;
 //   2. layout;
@@ -40,7 +40,10 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
+    // The current engine's, for the game-facing queries (ui_query.h); components use their own
+    // engine's.
     static UiSystem& Get();
+    Engine& engine() const { return engine_; }
 
     // Lays the UI out now and returns it, in drawing order.
     const std::vector<UiElement>& Layout();

@@ -146,8 +146,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
         error = "cannot read the font " + path;
         return nullptr;
     }
+    // stb_truetype reads the tables wherever the header points; a file that is no font at all
+    // (no sfnt header: offset -1) must not reach it.
+    const int offset = ttf.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
     stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
         error = "not a TrueType font: " + path;
         return nullptr;
     }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/engine.h"
 
@@ -27,6 +31,21 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
     for (const auto& c : cases) {
         EXPECT_EQ(DecodeUtf8(c.text), c.codepoints) << c.text;
     }
+}
+
+// A file that is no font (a damaged copy, a wrong file) is turned down with the reason, never
+// read past its end.
+TEST(FontLoadTest, AFileThatIsNoFontIsTurnedDown) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("not-a-font-" + std::to_string(::getpid()));
+    const std::string cases[] = {"abc", "junk\n", std::string(256, '\0'), std::string(4096, 'x')};
+    for (const std::string& bytes : cases) {
+        std::ofstream(file, std::ios::binary) << bytes;
+        std::string error;
+        EXPECT_EQ(Font::Load(file.string(), 48, error), nullptr) << bytes.size() << " bytes";
+        EXPECT_NE(error.find("not a TrueType font"), std::string::npos) << error;
+    }
+    std::filesystem::remove(file);
 }
 
 class FontTest : public ::testing::Test {

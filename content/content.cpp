@@ -1,16 +1,23 @@
 #include "content/content.h"
 
+#include <filesystem>
+
 #include "content/buildings/building_templates.h"
 #include "content/entry_scene.h"
 #include "content/game_scene.h"
 #include "content/ui/building_icons.h"
 #include "content/ui/portraits.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
-    engine.assets.MountTextFolder(SUDSVILLE_ASSET_DIR);
+    // An installed game reads its own copy of the assets; one run from the build tree, the
+    // source tree's.
+    const std::filesystem::path installed = engine::InstalledDataFolder();
+    engine.assets.MountTextFolder(installed.empty() ? std::filesystem::path(SUDSVILLE_ASSET_DIR)
+                                                    : installed);
     RegisterBuildings(engine);
     RegisterPortraits(engine);
     RegisterBuildingIcons(engine);

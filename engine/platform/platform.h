@@ -26,8 +26,17 @@ public:
 // game keeps its assets.
 std::filesystem::path ProgramFolder();
 
-// Where a packaged game keeps its fonts: assets/fonts beside the program.
+// The installed game's read-only data: share/sudsville beside the bin/ folder the program runs
+// from, as `cmake --install` lays it out; empty when the program does not run from an
+// installation (a build tree) or the system cannot say where it runs from.
+std::filesystem::path InstalledDataFolder();
+
+// Where a packaged game keeps its fonts: in its installed data, else assets/fonts beside the
+// program.
 inline std::filesystem::path PackagedFontFolder() {
+    if (std::filesystem::path installed = InstalledDataFolder(); !installed.empty()) {
+        return installed / "fonts";
+    }
     const std::filesystem::path program = ProgramFolder();
     return program.empty() ? program : program / "assets" / "fonts";
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/sdl/sdl_rumble.h"
+#include "engine/platform/sdl/sdl_window_icon.h"
 #include "engine/render/font.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
@@ -111,6 +112,7 @@ bool SdlPlatform::Open(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    SetWindowIcon(window_);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();

@@ -50,7 +50,7 @@ Autoplay* Autoplay::Create(bool quitWhenIdle) {
 }
 
 bool Autoplay::HandleAdvert() {
-    const ads::AdNetwork* network = engine::Engine::Get().FindService<ads::AdNetwork>();
+    const ads::AdNetwork* network = engine().FindService<ads::AdNetwork>();
     if (!network || !network->showing()) {
         advertPressed_ = false;
         return false;
@@ -63,10 +63,10 @@ bool Autoplay::HandleAdvert() {
     // A tap on the close button once it closes the advert: the interstitial's wait is over, or
     // the rewarded one has granted its reward.
     if (advertPressed_) {
-        engine::Engine::Get().input.PushPrimaryUp(*close);
+        engine().input.PushPrimaryUp(*close);
         advertPressed_ = false;
     } else if (network->secondsLeft() <= 0) {
-        engine::Engine::Get().input.PushPrimaryDown(*close);
+        engine().input.PushPrimaryDown(*close);
         advertPressed_ = true;
     }
     return true;
@@ -132,9 +132,9 @@ bool Autoplay::AcceptTerms() {
     // A tap on the accept button as a finger makes it: down in one frame, up in the next.
     if (const auto at = engine::ui::LocateUi("TermsAcceptButton")) {
         if (termsPressed_) {
-            engine::Engine::Get().input.PushPrimaryUp(*at);
+            engine().input.PushPrimaryUp(*at);
         } else {
-            engine::Engine::Get().input.PushPrimaryDown(*at);
+            engine().input.PushPrimaryDown(*at);
         }
         termsPressed_ = !termsPressed_;
     }
@@ -151,7 +151,7 @@ void Autoplay::Report(Phase finished) {
 void Autoplay::Release() {
     if (pointer_) {
         const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
-        engine::Engine::Get().input.PushPrimaryUp(*pointer_ * screen);
+        engine().input.PushPrimaryUp(*pointer_ * screen);
         pointer_.reset();
     }
 }
@@ -195,7 +195,7 @@ void Autoplay::Sweep() {
     if (!pointer_) {
         // A new stroke starts at the side of the screen it moves away from.
         pointer_ = glm::vec2(velocity.x > 0 ? kLeft : kRight, velocity.y > 0 ? kLow : kHigh);
-        engine::Engine::Get().input.PushPrimaryDown(*pointer_ * screen);
+        engine().input.PushPrimaryDown(*pointer_ * screen);
         return;
     }
     const glm::vec2 next = *pointer_ + velocity * engine::Time::deltaTime();
@@ -204,7 +204,7 @@ void Autoplay::Sweep() {
         return;
     }
     pointer_ = next;
-    engine::Engine::Get().input.PushPrimaryMove(next * screen);
+    engine().input.PushPrimaryMove(next * screen);
 }
 
 }  // namespace app
@@ -246,7 +246,7 @@ void Autoplay::ChaseSweep(game::PlayerController* nozzle) {
     if (!pointer_) {
         pointer_ = glm::vec2(left, low);
         vertical_ = sideways_ = 1;
-        engine::Engine::Get().input.PushPrimaryDown(*pointer_ * screen);
+        engine().input.PushPrimaryDown(*pointer_ * screen);
         return;
     }
     glm::vec2 at = *pointer_;
@@ -270,7 +270,7 @@ void Autoplay::ChaseSweep(game::PlayerController* nozzle) {
     at.x = std::clamp(at.x + sideways_ * spacing / passSeconds * dt, std::min(left, right),
                       std::max(left, right));
     pointer_ = at;
-    engine::Engine::Get().input.PushPrimaryMove(at * screen);
+    engine().input.PushPrimaryMove(at * screen);
 }
 
 }  // namespace app

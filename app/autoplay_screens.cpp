@@ -29,7 +29,7 @@ bool Autoplay::TapUi(const std::string& name) {
     if (!at) {
         return false;
     }
-    engine::Engine::Get().input.PushPrimaryDown(*at);
+    engine().input.PushPrimaryDown(*at);
     tapUp_ = *at;
     nextScreenAction_ = engine::Time::time() + kActionPause;
     return true;
@@ -37,7 +37,7 @@ bool Autoplay::TapUi(const std::string& name) {
 
 bool Autoplay::PlayScreens() {
     if (tapUp_) {
-        engine::Engine::Get().input.PushPrimaryUp(*tapUp_);
+        engine().input.PushPrimaryUp(*tapUp_);
         tapUp_.reset();
         return true;
     }

@@ -96,13 +96,13 @@ void AddDiagnosticsScreens(Json& screens) {
 //   {"options": {"vibrate": 1, "audio": 0}}            the switches' positions
 //   {"rating": {"window": "stars" | "thanks" | null, "lit": 3}}
 //   {"info": {"header": "GREAT!", "content": "YOU HAVE EARNED\n300"}}
-void AddDialogScreens(Json& screens) {
-    for (const auto* entry : engine::Engine::Get().world.FindObjectsOfType<game::EntryPointUI>()) {
+void AddDialogScreens(engine::Engine& engine, Json& screens) {
+    for (const auto* entry : engine.world.FindObjectsOfType<game::EntryPointUI>()) {
         if (entry->content.get() && entry->content->gameObject()->activeInHierarchy()) {
             screens.push_back({{"terms", {{"accepting", entry->accepting()}}}});
         }
     }
-    for (const auto* panel : engine::Engine::Get().world.FindObjectsOfType<game::OptionsPanel>()) {
+    for (const auto* panel : engine.world.FindObjectsOfType<game::OptionsPanel>()) {
         if (!panel->gameObject()->activeInHierarchy()) {
             continue;
         }
@@ -114,7 +114,7 @@ void AddDialogScreens(Json& screens) {
         }
         screens.push_back({{"options", options}});
     }
-    for (const auto* dialog : engine::Engine::Get().world.FindObjectsOfType<game::RateUsRoot>()) {
+    for (const auto* dialog : engine.world.FindObjectsOfType<game::RateUsRoot>()) {
         Json window;
         if (dialog->secondWindow.get() && dialog->secondWindow->gameObject()->activeInHierarchy()) {
             window = "thanks";
@@ -132,8 +132,7 @@ void AddDialogScreens(Json& screens) {
         }
         screens.push_back({{"rating", {{"window", window}, {"lit", lit}}}});
     }
-    for (const auto* info :
-         engine::Engine::Get().world.FindObjectsOfType<game::GetTimedCashModalWindow>()) {
+    for (const auto* info : engine.world.FindObjectsOfType<game::GetTimedCashModalWindow>()) {
         if (info->gameObject()->activeInHierarchy() && info->headerTXT.get() &&
             info->contentTXT.get()) {
             screens.push_back(
@@ -146,20 +145,20 @@ void AddDialogScreens(Json& screens) {
 // The open screens and dialogs, one object each keyed by its kind, with the values a player reads
 // on it: {"offer": {...}}, {"map": {"district": 1}}, {"advert": {"kind": "rewarded"}}. Each part of
 // the game that shows a screen adds its own Add…Screens function here.
-void AddAdvertScreens(Json& screens);
+void AddAdvertScreens(engine::Engine& engine, Json& screens);
 
-Json Screens() {
+Json Screens(engine::Engine& engine) {
     Json screens = Json::array();
     AddDiagnosticsScreens(screens);
-    AddAdvertScreens(screens);
+    AddAdvertScreens(engine, screens);
     AddSaleScreens(screens);
-    AddDialogScreens(screens);
+    AddDialogScreens(engine, screens);
     return screens;
 }
 
 // The full-screen advert on show, if any.
-void AddAdvertScreens(Json& screens) {
-    const ads::AdNetwork* network = engine::Engine::Get().FindService<ads::AdNetwork>();
+void AddAdvertScreens(engine::Engine& engine, Json& screens) {
+    const ads::AdNetwork* network = engine.FindService<ads::AdNetwork>();
     if (!network || !network->showing()) {
         return;
     }
@@ -229,7 +228,7 @@ std::optional<Json> RunBuild(const DriverArgs& args) {
     }
     // Gone before the new one arrives, so nothing finds two buildings. Driver lines run between
     // frames, where the frame step itself would have flushed them.
-    engine::Engine::Get().FinishDestroysBetweenFrames();
+    args.engine().FinishDestroysBetweenFrames();
     root->components->gameController->ConstructBuilding(static_cast<int>(district),
                                                         static_cast<int>(building));
     return std::nullopt;
@@ -238,7 +237,7 @@ std::optional<Json> RunBuild(const DriverArgs& args) {
 // `analytics accept` / `analytics refuse RESULT`: whether the engine's analytics service takes
 // events from now on.
 std::optional<Json> RunAnalytics(const DriverArgs& args) {
-    auto& service = engine::Engine::Get().Service<engine::AnalyticsService>();
+    auto& service = args.engine().Service<engine::AnalyticsService>();
     if (args.size() == 1 && args[0] == "accept") {
         service.refuseWith.reset();
         return std::nullopt;
@@ -323,29 +322,29 @@ std::vector<DriverCommand> GameDriverCommands() {
     return commands;
 }
 
-DriverHooks MakeDriverHooks(engine::Engine& /*engine*/, engine::Platform& platform) {
+DriverHooks MakeDriverHooks(engine::Engine& engine, engine::Platform& platform) {
     DriverHooks hooks;
     hooks.commands = GameDriverCommands();
-    hooks.state = [](Json& state) {
+    hooks.state = [&engine](Json& state) {
         if (const game::GameData* data = LiveGameData()) {
             game::AddGameDataState(*data, state);
         }
         AddCleaningState(state);
-        state["screens"] = Screens();
+        state["screens"] = Screens(engine);
         state["language"] = game::Localization::Language();
     };
     hooks.ui = DescribeUi;
-    hooks.events = [] {
+    hooks.events = [&engine] {
         Json events = Json::array();
-        for (engine::OutsideCalls::Entry& entry : engine::Engine::Get().outsideCalls.Take()) {
+        for (engine::OutsideCalls::Entry& entry : engine.outsideCalls.Take()) {
             events.push_back(std::move(entry));
         }
         return Json{{"events", std::move(events)}};
     };
     hooks.locateUi = [](const std::string& name) { return engine::ui::LocateUi(name); };
     if (!platform.headless()) {
-        hooks.screenshot = [](const std::string& file) {
-            return engine::Renderer::Get().SaveScreenshot(file);
+        hooks.screenshot = [&engine](const std::string& file) {
+            return engine::Renderer::Of(engine).SaveScreenshot(file);
         };
     }
     return hooks;

@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     } else {
         platform = std::make_unique<engine::HeadlessPlatform>(engine);
     }
-    engine::Renderer::Get().SetResolutionScale(options.renderScale);
+    engine::Renderer::Of(engine).SetResolutionScale(options.renderScale);
 
     for (const auto& [name, value] : options.adSettings) {
         if (std::optional<std::string> problem =

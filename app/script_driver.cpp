@@ -205,7 +205,7 @@ bool ScriptDriver::RunLine(const std::string& line, int lineNumber) {
         if (command == table_.end() || !command->run) {
             throw DriverError{"unknown command '" + words[0] + "'"};
         }
-        const DriverArgs args(std::vector<std::string>(words.begin() + 1, words.end()),
+        const DriverArgs args(engine_, std::vector<std::string>(words.begin() + 1, words.end()),
                               RestAfterFirstWord(text));
         ExpectArguments(*command, args);
         if (const std::optional<Json> answer = command->run(args)) {

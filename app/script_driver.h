@@ -24,12 +24,14 @@ struct DriverError {
     std::string message;
 };
 
-// The words of one driver line after the command's name, and the whole rest of the line.
+// The words of one driver line after the command's name, the whole rest of the line, and the
+// engine the driver runs.
 class DriverArgs {
 public:
-    DriverArgs(std::vector<std::string> words, std::string rest)
-        : words_(std::move(words)), rest_(std::move(rest)) {}
+    DriverArgs(engine::Engine& engine, std::vector<std::string> words, std::string rest)
+        : engine_(engine), words_(std::move(words)), rest_(std::move(rest)) {}
 
+    engine::Engine& engine() const { return engine_; }
     size_t size() const { return words_.size(); }
     const std::string& operator[](size_t index) const { return words_.at(index); }
     // Everything after the name, trimmed: for arguments that may hold spaces (UI names).
@@ -39,6 +41,7 @@ public:
     long long Integer(size_t index) const;
 
 private:
+    engine::Engine& engine_;
     std::vector<std::string> words_;
     std::string rest_;
 };

@@ -57,7 +57,7 @@ int main() {
         engine::Log::Warning("render-scale=" + *setting + " is not a number: the scale adapts");
         scale = 0;
     }
-    engine::Renderer::Get().SetResolutionScale(static_cast<float>(scale));
+    engine::Renderer::Of(*engine).SetResolutionScale(static_cast<float>(scale));
     content::RegisterContent(*engine);
     // The language: the player's own choice, else the browser's, as the desktop follows the
     // system's.

@@ -17,10 +17,14 @@
 
 namespace engine {
 
-Renderer& Renderer::Get() {
-    Renderer* renderer = Engine::Get().FindService<Renderer>();
+Renderer& Renderer::Of(Engine& engine) {
+    Renderer* renderer = engine.FindService<Renderer>();
     assert(renderer && "the engine installs a renderer when it is made");
     return *renderer;
+}
+
+Renderer& Renderer::Get() {
+    return Of(Engine::Get());
 }
 
 void Renderer::Hook(Engine& engine) {

@@ -30,7 +30,9 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // The running engine's renderer.
+    // `engine`'s renderer.
+    static Renderer& Of(Engine& engine);
+    // The current engine's, for game code without an engine at hand.
     static Renderer& Get();
     // Makes `renderer` the engine's renderer: it draws in the render phase of each frame.
     static void Install(Engine& engine, std::shared_ptr<Renderer> renderer);

@@ -132,9 +132,9 @@ void main() {
 }  // namespace
 
 std::shared_ptr<engine::Shader> BuildingShader() {
-    static const auto shader =
-        std::make_shared<engine::Shader>(engine::Shader{"Building", kVertex, kFragment});
-    return shader;
+    return engine::Shader::Named("Building", [] {
+        return engine::Shader{"Building", kVertex, kFragment};
+    });
 }
 
 std::shared_ptr<engine::Material> MakeBuildingMaterial(std::shared_ptr<engine::Texture> mask,

@@ -71,40 +71,43 @@ std::shared_ptr<engine::Sprite> IconSprite(const char* name, Distance distance) 
 
 // A cog: a ring with eight teeth.
 std::shared_ptr<engine::Sprite> GearSprite() {
-    static std::shared_ptr<engine::Sprite> made = IconSprite("Gear", [](float x, float y) {
-        const float r = std::hypot(x, y);
-        const float angle = std::atan2(y, x);
-        const float tooth = std::cos(angle * 8) > 0.3f ? 29.0f : 22.0f;
-        const float outer = r - tooth;
-        const float hole = 9 - r;
-        return std::max(outer, hole);
+    return engine::Assets::MadeOnce<engine::Sprite>("Sprites/Gear", [] {
+        return IconSprite("Gear", [](float x, float y) {
+            const float r = std::hypot(x, y);
+            const float angle = std::atan2(y, x);
+            const float tooth = std::cos(angle * 8) > 0.3f ? 29.0f : 22.0f;
+            const float outer = r - tooth;
+            const float hole = 9 - r;
+            return std::max(outer, hole);
+        });
     });
-    return made;
 }
 
 // A cross of two rounded bars.
 std::shared_ptr<engine::Sprite> CrossSprite() {
-    static std::shared_ptr<engine::Sprite> made = IconSprite("Cross", [](float x, float y) {
-        auto bar = [](float along, float across) {
-            const float a = std::max(std::abs(along) - 22, 0.0f);
-            return std::hypot(a, across) - 6;
-        };
-        const float u = (x + y) * 0.7071f;
-        const float v = (x - y) * 0.7071f;
-        return std::min(bar(u, v), bar(v, u));
+    return engine::Assets::MadeOnce<engine::Sprite>("Sprites/Cross", [] {
+        return IconSprite("Cross", [](float x, float y) {
+            auto bar = [](float along, float across) {
+                const float a = std::max(std::abs(along) - 22, 0.0f);
+                return std::hypot(a, across) - 6;
+            };
+            const float u = (x + y) * 0.7071f;
+            const float v = (x - y) * 0.7071f;
+            return std::min(bar(u, v), bar(v, u));
+        });
     });
-    return made;
 }
 
 // A coin: a disc with a ring inside.
 std::shared_ptr<engine::Sprite> CoinSprite() {
-    static std::shared_ptr<engine::Sprite> made = IconSprite("Coin", [](float x, float y) {
-        const float r = std::hypot(x, y);
-        const float disc = r - 30;
-        const float ring = std::abs(r - 20) - 2.5f;
-        return std::max(disc, -ring);
+    return engine::Assets::MadeOnce<engine::Sprite>("Sprites/Coin", [] {
+        return IconSprite("Coin", [](float x, float y) {
+            const float r = std::hypot(x, y);
+            const float disc = r - 30;
+            const float ring = std::abs(r - 20) - 2.5f;
+            return std::max(disc, -ring);
+        });
     });
-    return made;
 }
 
 // ---- timed cash ----
@@ -293,9 +296,10 @@ void BuildRateUs(engine::GameObject& root) {
 }  // namespace
 
 std::shared_ptr<engine::ObjectTemplate> RateUsTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
-        engine::ui::MakeUiTemplate("RateUsDialog", BuildRateUs));
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/RateUsDialog", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ui::MakeUiTemplate("RateUsDialog", BuildRateUs));
+    });
 }
 
 void BuildHud(engine::Transform* canvasRoot) {

@@ -156,21 +156,24 @@ void BuildMap(engine::GameObject& root) {
 }  // namespace
 
 std::shared_ptr<engine::ObjectTemplate> SelectionElementTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
-        engine::ui::MakeUiTemplate("MapBuilding", BuildEntry));
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/MapBuilding", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ui::MakeUiTemplate("MapBuilding", BuildEntry));
+    });
 }
 
 std::shared_ptr<engine::ObjectTemplate> SelectorPanelTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
-        engine::ui::MakeUiTemplate("SelectorPanel", BuildPanel));
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/SelectorPanel", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ui::MakeUiTemplate("SelectorPanel", BuildPanel));
+    });
 }
 
 std::shared_ptr<engine::ObjectTemplate> MapTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
-        engine::ui::MakeUiTemplate("BuildingsSelector", BuildMap));
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/BuildingsSelector", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ui::MakeUiTemplate("BuildingsSelector", BuildMap));
+    });
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -259,29 +260,28 @@ void BuildSequence(engine::GameObject& root) {
 }  // namespace
 
 std::shared_ptr<engine::ObjectTemplate> OfferWindowTemplate(int quality) {
-    static std::array<std::shared_ptr<engine::ObjectTemplate>, 4> made = [] {
-        std::array<std::shared_ptr<engine::ObjectTemplate>, 4> windows;
-        for (int q = 1; q <= 4; ++q) {
-            windows[static_cast<size_t>(q - 1)] =
-                std::make_shared<engine::ObjectTemplate>(engine::ui::MakeUiTemplate(
-                    "OfferWindow" + std::to_string(q),
-                    [q](engine::GameObject& root) { BuildOfferWindow(root, q); }));
-        }
-        return windows;
-    }();
-    return made.at(static_cast<size_t>(quality - 1));
+    if (quality < 1 || quality > 4) {
+        throw std::out_of_range("no offer window of quality " + std::to_string(quality));
+    }
+    const std::string name = "OfferWindow" + std::to_string(quality);
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/" + name, [&name, quality] {
+        return std::make_shared<engine::ObjectTemplate>(engine::ui::MakeUiTemplate(
+            name, [quality](engine::GameObject& root) { BuildOfferWindow(root, quality); }));
+    });
 }
 
 std::shared_ptr<engine::ObjectTemplate> ConfettiTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made =
-        std::make_shared<engine::ObjectTemplate>(engine::ObjectTemplate{"Confetti", BuildConfetti});
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/Confetti", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ObjectTemplate{"Confetti", BuildConfetti});
+    });
 }
 
 std::shared_ptr<engine::ObjectTemplate> OfferSequenceTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
-        engine::ui::MakeUiTemplate("OfferRootDialogue", BuildSequence));
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/OfferRootDialogue", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ui::MakeUiTemplate("OfferRootDialogue", BuildSequence));
+    });
 }
 
 }  // namespace content

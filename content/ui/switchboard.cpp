@@ -83,15 +83,17 @@ void BuildCampaignEnding(engine::GameObject& root) {
 }  // namespace
 
 std::shared_ptr<engine::ObjectTemplate> CampaignEndingTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
-        engine::ui::MakeUiTemplate("CampaignEnding", BuildCampaignEnding));
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/CampaignEnding", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ui::MakeUiTemplate("CampaignEnding", BuildCampaignEnding));
+    });
 }
 
 std::shared_ptr<engine::ObjectTemplate> InfoWindowTemplate() {
-    static std::shared_ptr<engine::ObjectTemplate> made = std::make_shared<engine::ObjectTemplate>(
-        engine::ui::MakeUiTemplate("InfoWindow", BuildInfoWindow));
-    return made;
+    return engine::Assets::MadeOnce<engine::ObjectTemplate>("Templates/InfoWindow", [] {
+        return std::make_shared<engine::ObjectTemplate>(
+            engine::ui::MakeUiTemplate("InfoWindow", BuildInfoWindow));
+    });
 }
 
 game::UIController* BuildSwitchboard(engine::Transform* canvasRoot) {

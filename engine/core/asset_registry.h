@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,19 @@ public:
     // Every path below `folder` (all depths), sorted; every path for an empty folder.
     std::vector<std::string> List(std::string_view folder) const;
 
+    // What a layer above makes once per engine rather than once per program (a screen's
+    // template): the object kept under `key`, made by `make` (which returns a shared_ptr<T>) on
+    // the first call for the key and the same one after, while this registry lives. Kept apart
+    // from the packaged assets: Find, List and the rest do not see it.
+    template <class T, class Make>
+    std::shared_ptr<T> MadeOnce(const std::string& key, Make&& make) {
+        std::shared_ptr<void>& slot = madeOnce_[{key, typeid(T)}];
+        if (!slot) {
+            slot = std::shared_ptr<T>(make());
+        }
+        return std::static_pointer_cast<T>(slot);
+    }
+
     // Registers each file below `directory` as a TextAsset under its relative path without the
     // extension, read when first asked for. Returns how many files it found.
     int MountTextFolder(const std::filesystem::path& directory);
@@ -60,11 +74,15 @@ private:
     Entry* Lookup(const std::string& path, std::type_index type);
 
     std::map<std::string, Entry> entries_;
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> madeOnce_;
 };
 
+// The current engine's assets.
 struct Assets {
     template <class T>
     static std::shared_ptr<T> Find(const std::string& path);
+    template <class T, class Make>
+    static std::shared_ptr<T> MadeOnce(const std::string& key, Make&& make);
 };
 
 }  // namespace engine

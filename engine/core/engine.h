@@ -134,6 +134,11 @@ std::shared_ptr<T> Assets::Find(const std::string& path) {
     return Engine::Get().assets.Find<T>(path);
 }
 
+template <class T, class Make>
+std::shared_ptr<T> Assets::MadeOnce(const std::string& key, Make&& make) {
+    return Engine::Get().assets.MadeOnce<T>(key, std::forward<Make>(make));
+}
+
 template <class T>
 T* FindObjectOfType() {
     return Engine::Get().world.FindObjectOfType<T>();

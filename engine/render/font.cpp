@@ -136,11 +136,6 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight,
                                  std::string& error) {
-    static std::map<std::pair<std::string, float>, std::shared_ptr<Font>> cache;
-    auto& cached = cache[{path, bakedPixelHeight}];
-    if (cached) {
-        return cached;
-    }
     std::vector<unsigned char> ttf;
     if (!ReadFile(path, ttf)) {
         error = "cannot read the font " + path;
@@ -209,7 +204,6 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
         image.rgba[i * 4 + 3] = coverage[i];
     }
     font->atlas_ = std::make_shared<Texture>(std::move(image));
-    cached = font;
     return font;
 }
 
@@ -336,12 +330,21 @@ std::shared_ptr<Font> FontLibrary::Get(const char* file, std::shared_ptr<Font>& 
         return slot;
     }
     std::string error;
-    slot = Font::Load(FontFolder() + "/" + file, 48, error);
+    slot = Load(FontFolder() + "/" + file, 48, error);
     if (!slot) {
         failed = true;
         Log::Error("text will not be drawn: " + error);
     }
     return slot;
+}
+
+std::shared_ptr<Font> FontLibrary::Load(const std::string& path, float bakedPixelHeight,
+                                        std::string& error) {
+    std::shared_ptr<Font>& baked = baked_[{path, bakedPixelHeight}];
+    if (!baked) {
+        baked = Font::Load(path, bakedPixelHeight, error);
+    }
+    return baked;
 }
 
 std::shared_ptr<Font> FontLibrary::Bold() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,8 +44,8 @@ public:
     // The outline's width as a share of the font size.
     static constexpr float kOutlineWidth = 0.06f;
 
-    // Reads and bakes a font file; nullptr with the reason in `error` when it cannot. Fonts are
-    // cached per file and size for the life of the program (baking takes a moment).
+    // Reads and bakes a font file afresh; nullptr with the reason in `error` when it cannot.
+    // Baking takes a moment: an engine's FontLibrary keeps what it baked.
     static std::shared_ptr<Font> Load(const std::string& path, float bakedPixelHeight,
                                       std::string& error);
 
@@ -82,12 +83,17 @@ private:
     float lineHeight_ = 0;
 };
 
-// The fonts the engine ships, a service: bold for UI text, regular for the rest. Loaded on first
-// use from the packaged font folder; a missing font is logged once and text is not drawn.
+// The fonts of one engine, a service: bold for UI text, regular for the rest, and any other
+// file a layer above asks for. Each is baked on first use and kept while the engine lives
+// (another engine bakes its own: an atlas is a texture its renderer uploads and tracks); a missing
+// font is logged once and text is not drawn.
 class FontLibrary {
 public:
     std::shared_ptr<Font> Bold();
     std::shared_ptr<Font> Regular();
+    // The font at `path` baked at `bakedPixelHeight`, baked on the first call for the pair and
+    // the same object after; nullptr with the reason in `error` when it cannot be read.
+    std::shared_ptr<Font> Load(const std::string& path, float bakedPixelHeight, std::string& error);
     // Looks in `folder` first (a platform back end gives the one beside the program).
     void SearchFirst(std::filesystem::path folder);
     // Where the packaged fonts are: the first folder given that holds them, else the build's.
@@ -95,6 +101,7 @@ public:
 
 private:
     std::vector<std::filesystem::path> folders_;
+    std::map<std::pair<std::string, float>, std::shared_ptr<Font>> baked_;
     std::shared_ptr<Font> Get(const char* file, std::shared_ptr<Font>& slot, bool& failed);
     std::shared_ptr<Font> bold_, regular_;
     bool boldFailed_ = false, regularFailed_ = false;

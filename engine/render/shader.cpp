@@ -1,5 +1,7 @@
 #include "engine/render/shader.h"
 
+#include "engine/core/engine.h"
+
 namespace engine {
 
 namespace {
@@ -91,22 +93,50 @@ void main() {
 
 }  // namespace
 
-std::shared_ptr<Shader> Shader::VertexLit() {
-    static const auto shader =
-        std::make_shared<Shader>(Shader{"VertexLit", kVertexLitVertex, kVertexLitFragment});
+std::shared_ptr<Shader> ShaderLibrary::Named(const std::string& name,
+                                             const std::function<Shader()>& make) {
+    std::shared_ptr<Shader>& shader = named_[name];
+    if (!shader) {
+        shader = std::make_shared<Shader>(make());
+    }
     return shader;
+}
+
+std::shared_ptr<Shader> ShaderLibrary::Made(std::shared_ptr<Shader>& slot, const char* name,
+                                            const char* vertex, const char* fragment) {
+    if (!slot) {
+        slot = std::make_shared<Shader>(Shader{name, vertex, fragment});
+    }
+    return slot;
+}
+
+std::shared_ptr<Shader> ShaderLibrary::VertexLit() {
+    return Made(vertexLit_, "VertexLit", kVertexLitVertex, kVertexLitFragment);
+}
+
+std::shared_ptr<Shader> ShaderLibrary::Lit() {
+    return Made(lit_, "Lit", kStandardVertex, kLitFragment);
+}
+
+std::shared_ptr<Shader> ShaderLibrary::Unlit() {
+    return Made(unlit_, "Unlit", kStandardVertex, kUnlitFragment);
+}
+
+std::shared_ptr<Shader> Shader::VertexLit() {
+    return Engine::Get().Service<ShaderLibrary>().VertexLit();
 }
 
 std::shared_ptr<Shader> Shader::Lit() {
-    static const auto shader =
-        std::make_shared<Shader>(Shader{"Lit", kStandardVertex, kLitFragment});
-    return shader;
+    return Engine::Get().Service<ShaderLibrary>().Lit();
 }
 
 std::shared_ptr<Shader> Shader::Unlit() {
-    static const auto shader =
-        std::make_shared<Shader>(Shader{"Unlit", kStandardVertex, kUnlitFragment});
-    return shader;
+    return Engine::Get().Service<ShaderLibrary>().Unlit();
+}
+
+std::shared_ptr<Shader> Shader::Named(const std::string& name,
+                                      const std::function<Shader()>& make) {
+    return Engine::Get().Service<ShaderLibrary>().Named(name, make);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,9 @@ struct Shader {
     std::string vertexSource;
     std::string fragmentSource;
 
+    // The current engine's built-in shaders (ShaderLibrary), for code that makes materials
+    // without an engine at hand.
+    //
     // Vertex colour × _Color × _MainTex, lit by the directional light with a soft wrap and the
     // ambient light.
     static std::shared_ptr<Shader> Lit();
@@ -29,6 +34,27 @@ struct Shader {
     static std::shared_ptr<Shader> VertexLit();
     // Vertex colour × _Color × _MainTex, no lighting (sky, glow, flat decals).
     static std::shared_ptr<Shader> Unlit();
+    // The current engine's shader called `name` (ShaderLibrary::Named).
+    static std::shared_ptr<Shader> Named(const std::string& name,
+                                         const std::function<Shader()>& make);
+};
+
+// The shaders of one engine, a service: the built-in ones (see Shader), made on first use, and
+// any a layer above makes by name, each made once and the same object while the engine lives.
+// Another engine makes its own, so the renderers that compile them never see each other's.
+class ShaderLibrary {
+public:
+    std::shared_ptr<Shader> Lit();
+    std::shared_ptr<Shader> VertexLit();
+    std::shared_ptr<Shader> Unlit();
+    // The shader called `name`, made by `make` on the first call for that name.
+    std::shared_ptr<Shader> Named(const std::string& name, const std::function<Shader()>& make);
+
+private:
+    static std::shared_ptr<Shader> Made(std::shared_ptr<Shader>& slot, const char* name,
+                                        const char* vertex, const char* fragment);
+    std::shared_ptr<Shader> lit_, vertexLit_, unlit_;
+    std::map<std::string, std::shared_ptr<Shader>> named_;
 };
 
 }  // namespace engine

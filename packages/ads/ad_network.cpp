@@ -13,97 +13,10 @@ namespace ads {
 
 namespace {
 
-struct ModeEntry {
-    Mode mode;
-    const char* name;
-};
-constexpr ModeEntry kModes[] = {
-    {Mode::Watch, "watch"},
-    {Mode::WatchHiddenFirst, "watch-hidden-first"},
-    {Mode::Skip, "skip"},
-    {Mode::NoFill, "nofill"},
-    {Mode::FailDisplay, "faildisplay"},
-};
-
 const char* UnitName(AdKind kind) {
     return kind == AdKind::Rewarded ? "rewarded" : "interstitial";
 }
-
-std::optional<double> ParseSeconds(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0 ||
-        value > 600) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::string WholeSeconds(double seconds) {
-    return std::to_string(static_cast<int>(std::ceil(std::max(0.0, seconds))));
-}
-
 }  // namespace
-
-const char* ModeName(Mode mode) {
-    for (const ModeEntry& entry : kModes) {
-        if (entry.mode == mode) {
-            return entry.name;
-        }
-    }
-    return "watch";
-}
-
-std::optional<Mode> ModeNamed(const std::string& name) {
-    for (const ModeEntry& entry : kModes) {
-        if (name == entry.name) {
-            return entry.mode;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> Settings::Set(const std::string& name, const std::string& value) {
-    if (name == "mode") {
-        const std::optional<Mode> named = ModeNamed(value);
-        if (!named) {
-            return "unknown advert mode " + value +
-                   " (watch, watch-hidden-first, skip, nofill, faildisplay)";
-        }
-        mode = *named;
-    } else if (name == "latency") {
-        const std::optional<double> seconds = ParseSeconds(value);
-        if (!seconds) {
-            return "advert load latency must be seconds from 0 to 600, not " + value;
-        }
-        loadLatency = *seconds;
-    } else if (name == "instant") {
-        if (value != "on" && value != "off" && value != "1" && value != "0") {
-            return "instant adverts are on or off, not " + value;
-        }
-        instant = value == "on" || value == "1";
-    } else {
-        return "unknown advert setting " + name;
-    }
-    return std::nullopt;
-}
-
-Settings Settings::FromEnvironment(std::string& error) {
-    Settings settings;
-    const std::pair<const char*, const char*> variables[] = {
-        {"SUDSVILLE_ADS", "mode"},
-        {"SUDSVILLE_ADS_LATENCY", "latency"},
-        {"SUDSVILLE_ADS_INSTANT", "instant"},
-    };
-    for (const auto& [variable, name] : variables) {
-        if (const char* value = std::getenv(variable)) {
-            if (std::optional<std::string> problem = settings.Set(name, value)) {
-                error = std::string(variable) + ": " + *problem;
-            }
-        }
-    }
-    return settings;
-}
 
 AdNetwork::AdNetwork() {
     std::string error;
@@ -135,7 +48,7 @@ AdOverlay* AdNetwork::Overlay() {
 
 void AdNetwork::Later(double seconds, std::function<void()> run) {
     Overlay();  // its frame calls are the network's clock
-    tasks_.push_back({Now() + seconds, taskOrder_++, std::move(run)});
+    later_.At(Now() + seconds, std::move(run));
 }
 
 void AdNetwork::Note(const char* unit, const char* what) {
@@ -238,13 +151,11 @@ void AdNetwork::Show(const std::string& adUnitId, AdKind kind) {
         FailToDisplay(adUnitId, kind, kDisplayFailed);
         return;
     }
-    const std::vector<Creative>& creatives = Creatives();
-    showing_ = Showing{kind,  adUnitId, Now(),
-                       false, false,    nextCreative_++ % static_cast<int>(creatives.size())};
-    Overlay()->ShowFullScreen(creatives[static_cast<size_t>(showing_->creative)]);
+    const int creatives = static_cast<int>(Creatives().size());
+    showing_ = Showing{kind, adUnitId, Now(), false, false, nextCreative_++ % creatives};
+    UpdateOverlay();
     engine::Engine::Get().Service<engine::AudioSystem>().SetDuck(kDuckGain);
     Note(UnitName(kind), "shown");
-    UpdateOverlay();
     if (kind == AdKind::Rewarded) {
         Later(0, [this, adUnitId] { OnRewardedAdDisplayedEvent.Invoke(adUnitId); });
     }
@@ -264,7 +175,7 @@ void AdNetwork::Close() {
     const bool rewardAfterHidden = closed.kind == AdKind::Rewarded && closed.rewarded &&
                                    !closed.rewardSent && settings.mode == Mode::WatchHiddenFirst;
     showing_.reset();
-    Overlay()->HideFullScreen();
+    UpdateOverlay();
     engine::Engine::Get().Service<engine::AudioSystem>().SetDuck(1);
     Note(UnitName(closed.kind), "closed");
     if (closed.kind == AdKind::Interstitial) {
@@ -374,47 +285,22 @@ double AdNetwork::secondsLeft() const {
 }
 
 void AdNetwork::UpdateOverlay() {
-    AdOverlay* overlay = Overlay();
+    AdView view;
     if (banner_ && banner_->visible && banner_->loaded) {
-        const std::vector<Creative>& creatives = Creatives();
-        overlay->ShowBanner(creatives.front(), banner_->background,
-                            banner_->position == BannerPosition::TopCenter);
-    } else if (overlay->bannerShown()) {
-        overlay->HideBanner();
+        view.banner =
+            AdView::Banner{banner_->background, banner_->position == BannerPosition::TopCenter};
     }
-    if (!showing_) {
-        return;
+    if (showing_) {
+        view.fullScreen = AdView::FullScreen{showing_->kind, showing_->creative, secondsLeft(),
+                                             showing_->rewarded, settings.instant};
     }
-    const double left = secondsLeft();
-    if (showing_->kind == AdKind::Interstitial) {
-        const bool closable = left <= 0 || settings.instant;
-        overlay->SetTimer("");
-        overlay->SetClose(closable ? "Close  X" : "Close in " + WholeSeconds(left), closable);
-        return;
-    }
-    if (showing_->rewarded) {
-        overlay->SetTimer("Reward received!");
-        overlay->SetClose("Rewarded! Close", true);
-    } else {
-        overlay->SetTimer("Reward in " + WholeSeconds(left) + " s");
-        overlay->SetClose("Skip (no reward)", true);
-    }
+    Overlay()->Show(view);
 }
 
 void AdNetwork::Tick() {
     const double now = Now();
     // Due callbacks in the order they were asked for; those they ask for wait for a later frame.
-    std::vector<Task> due;
-    auto split = std::stable_partition(tasks_.begin(), tasks_.end(),
-                                       [now](const Task& task) { return task.at > now; });
-    std::move(split, tasks_.end(), std::back_inserter(due));
-    tasks_.erase(split, tasks_.end());
-    std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
-        return a.at != b.at ? a.at < b.at : a.order < b.order;
-    });
-    for (Task& task : due) {
-        task.run();
-    }
+    later_.RunDue(now);
     if (!showing_) {
         UpdateOverlay();
         return;

@@ -4,44 +4,18 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "packages/ads/ad_callback_queue.h"
+#include "packages/ads/ad_settings.h"
 
 namespace ads {
 
 class AdOverlay;
-
-// How the network behaves, for playing every path the game takes through it on purpose.
-//   watch               fills; a rewarded advert grants its reward when its countdown ends, and
-//                       reports hidden when the player closes it
-//   watch-hidden-first  the same, but the closed advert reports hidden before the reward
-//   skip                fills; the viewer closes every advert as early as it can (no reward)
-//   nofill              every load fails (no fill)
-//   faildisplay         fills, but every show fails to display
-enum class Mode { Watch, WatchHiddenFirst, Skip, NoFill, FailDisplay };
-
-const char* ModeName(Mode mode);
-std::optional<Mode> ModeNamed(const std::string& name);
-
-struct Settings {
-    Mode mode = Mode::Watch;
-    // Real seconds a load takes before it reports.
-    double loadLatency = 1.0;
-    // Adverts end at once instead of after their real-time countdowns (for scripts).
-    bool instant = false;
-
-    // The settings from SUDSVILLE_ADS (a mode), SUDSVILLE_ADS_LATENCY (seconds) and
-    // SUDSVILLE_ADS_INSTANT (1 or 0) over the defaults; a bad value is named in `error` and
-    // leaves its setting as it was.
-    static Settings FromEnvironment(std::string& error);
-    // One setting by name ("mode", "latency", "instant"); an error text when the value is bad.
-    std::optional<std::string> Set(const std::string& name, const std::string& value);
-};
 
 // Error codes the callbacks carry.
 enum ErrorCode : int {
@@ -165,11 +139,6 @@ private:
         bool loaded = false;
         bool visible = false;
     };
-    struct Task {
-        double at;
-        uint64_t order;
-        std::function<void()> run;
-    };
 
     static double Now();
     AdOverlay* Overlay();
@@ -180,6 +149,7 @@ private:
     void LoadBanner();
     void Close();
     void GrantReward();
+    // Hands the overlay what shows now.
     void UpdateOverlay();
     static void Note(const char* unit, const char* what);
 
@@ -189,8 +159,7 @@ private:
     std::map<std::string, Unit> units_;
     std::optional<Showing> showing_;
     std::optional<Banner> banner_;
-    std::vector<Task> tasks_;
-    uint64_t taskOrder_ = 0;
+    AdCallbackQueue later_;
     int nextCreative_ = 0;
     engine::Ref<engine::GameObject> host_;
     engine::Ref<AdOverlay> overlay_;

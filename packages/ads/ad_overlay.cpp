@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -33,6 +34,10 @@ constexpr float kTopRight = kCloseWidth + 60;
 constexpr float kCardTop = 190;
 constexpr float kCardBottom = 50;
 constexpr float kCardMaxWidth = 1000;
+
+std::string WholeSeconds(double seconds) {
+    return std::to_string(static_cast<int>(std::ceil(std::max(0.0, seconds))));
+}
 
 RectTransform* Child(const char* name, engine::Transform* parent) {
     return static_cast<RectTransform*>(
@@ -185,6 +190,42 @@ void AdOverlay::Update() {
     AdNetwork::Instance().Tick();
 }
 
+void AdOverlay::Show(const AdView& view) {
+    if (view.banner) {
+        ShowBanner(Creatives().front(), view.banner->background, view.banner->top);
+    } else if (bannerShown()) {
+        HideBanner();
+    }
+    if (!view.fullScreen) {
+        if (fullScreenShown()) {
+            HideFullScreen();
+        }
+        return;
+    }
+    if (!fullScreenShown() || shownCreative_ != view.fullScreen->creative) {
+        shownCreative_ = view.fullScreen->creative;
+        ShowFullScreen(Creatives()[static_cast<size_t>(shownCreative_)]);
+    }
+    ShowCountdown(*view.fullScreen);
+}
+
+void AdOverlay::ShowCountdown(const AdView::FullScreen& shown) {
+    const double left = shown.secondsLeft;
+    if (shown.kind == AdKind::Interstitial) {
+        const bool closable = left <= 0 || shown.instant;
+        SetTimer("");
+        SetClose(closable ? "Close  X" : "Close in " + WholeSeconds(left), closable);
+        return;
+    }
+    if (shown.rewarded) {
+        SetTimer("Reward received!");
+        SetClose("Rewarded! Close", true);
+    } else {
+        SetTimer("Reward in " + WholeSeconds(left) + " s");
+        SetClose("Skip (no reward)", true);
+    }
+}
+
 void AdOverlay::ShowFullScreen(const Creative& creative) {
     card_->color = creative.background;
     picture_->sprite = creative.picture;
@@ -215,6 +256,7 @@ void AdOverlay::SetClose(const std::string& label, bool interactable) {
 
 void AdOverlay::HideFullScreen() {
     fullScreen_->SetActive(false);
+    shownCreative_ = -1;
 }
 
 bool AdOverlay::fullScreenShown() const {

@@ -33,7 +33,8 @@ protected:
 
     game::GameEventsController& hub() { return *game::Main::gameEventsController(); }
     void SetAudio(bool on) {
-        game::Main::instance()->components->gameController->gameData().gameSettings->audio = on;
+        game::GameData& data = game::Main::instance()->components->gameController->gameData();
+        data.SetGameSettings(data.currentSettings().vibrate, on);
     }
     int Sounds(const std::string& name) {
         int n = 0;

@@ -10,8 +10,6 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
-#include "game/app/main.h"
-#include "game/gameplay/game_controller.h"
 
 namespace content {
 
@@ -56,16 +54,6 @@ std::vector<float> Chime() {
 }  // namespace
 
 void PlayFinishSound(const std::string& name) {
-    game::Main* root = game::Main::instance();
-    game::GameController* controller =
-        root && root->components ? root->components->gameController.get() : nullptr;
-    if (!controller) {
-        return;
-    }
-    const auto& settings = controller->gameData().gameSettings;
-    if (settings && !settings->audio) {
-        return;
-    }
     auto* sounds = engine::FindObjectOfType<FinishSounds>();
     if (!sounds || !sounds->source) {
         return;
@@ -74,6 +62,7 @@ void PlayFinishSound(const std::string& name) {
     if (!clip) {
         clip = engine::AudioClip::FromSamples(name, name == "pop" ? Pop() : Chime(), 1, kRate);
     }
+    // With audio off the engine's sound switch starts nothing, and nothing is noted.
     sounds->source->PlayOneShot(clip);  // noted among the outside calls by its clip's name
 }
 

@@ -1,8 +1,11 @@
 #include "game/audio/audio_setting.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "game/app/main.h"
 #include "game/gameplay/game_controller.h"
 #include "game/state/game_data.h"
+#include "packages/haptics/haptics.h"
 
 namespace game {
 
@@ -14,14 +17,32 @@ GameData* AudioSetting::gameData() {
     return &main->components->gameController->gameData();
 }
 
+void AudioSetting::Follow(GameData& data) {
+    data.FollowSettings(&AudioSetting::Apply);
+}
+
+void AudioSetting::Apply(const GameSettings& settings) {
+    if (engine::Engine::Exists()) {
+        engine::Engine::Get().Service<engine::AudioSystem>().SetEnabled(settings.audio);
+    }
+    haptics::SetEnabled(settings.vibrate);
+}
+
 bool AudioSetting::IsOn() {
-    const GameData* data = gameData();
-    return data && data->gameSettings && data->gameSettings->audio;
+    return !engine::Engine::Exists() ||
+           engine::Engine::Get().Service<engine::AudioSystem>().enabled();
+}
+
+engine::Subscription AudioSetting::SubscribeSound(engine::Callback<bool> handler) {
+    if (!engine::Engine::Exists()) {
+        return {};
+    }
+    return engine::Engine::Get().Service<engine::AudioSystem>().enabledChanged.Subscribe(
+        std::move(handler));
 }
 
 bool AudioSetting::IsVibrationOn() {
-    const GameData* data = gameData();
-    return data && data->gameSettings && data->gameSettings->vibrate;
+    return haptics::IsEnabled();
 }
 
 }  // namespace game

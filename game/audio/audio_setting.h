@@ -1,16 +1,31 @@
 #pragma once
 
+#include "engine/core/event.h"
+#include "game/state/game_progress_saver.h"
+
 namespace game {
 
 class GameData;
 
-// The player's sound and vibration switches, read anew on every call from the live record
-// (Main::instance()->components->gameController->gameData()). With no record (no root, no
-// controller yet) neither counts as on: nothing sounds or vibrates on a guess.
+// Where the player's sound and vibration settings go: handed on once when a record is followed
+// and again on each change of it, to the engine's audio system (whose switch silences every
+// source at once) and to the haptics (which then play nothing). Nothing reads the record per
+// frame. Until a record is followed both are what a fresh record holds: on.
 struct AudioSetting {
+    // The live record (Main::instance()->components->gameController->gameData()), or nullptr
+    // with no root or controller yet.
     static GameData* gameData();
+
+    // Hands `data`'s settings on now and after each of its SetGameSettings.
+    static void Follow(GameData& data);
+    static void Apply(const GameSettings& settings);
+
+    // What was handed on last: the engine's sound switch and the haptics' switch.
     static bool IsOn();
     static bool IsVibrationOn();
+    // `handler` hears each move of the sound switch (for an off, before the voices are cut); keep
+    // the subscription for as long as it should. Empty without an engine.
+    [[nodiscard]] static engine::Subscription SubscribeSound(engine::Callback<bool> handler);
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "game/audio/audio_setting_gate.h"
 
-#include "engine/engine.h"
 #include "game/audio/audio_setting.h"
 
 namespace game {
@@ -11,27 +10,26 @@ void AudioSettingGate::Awake() {
 
 void AudioSettingGate::OnEnable() {
     wanted_ = true;
-    if (audioSource && audioSource->isActiveAndEnabled() && AudioSetting::IsOn()) {
+    soundSwitch_ = AudioSetting::SubscribeSound({this, &AudioSettingGate::OnSoundSwitched});
+    if (audioSource && audioSource->isActiveAndEnabled()) {
         audioSource->Play();
     }
 }
 
-void AudioSettingGate::Update() {
+void AudioSettingGate::OnDisable() {
+    soundSwitch_.Reset();
+}
+
+void AudioSettingGate::OnSoundSwitched(bool on) {
     if (!audioSource) {
         return;
     }
-    const bool on = AudioSetting::IsOn();
-    const bool playing = audioSource->isPlaying();
-    if (!on && playing) {
-        audioSource->Stop();  // still wanted: it comes back with audio
-    } else if (on && !playing && wanted_) {
-        if (silenced_) {
-            audioSource->Play();
-        } else {
-            wanted_ = false;  // stopped by the game, not by the setting
-        }
+    if (!on) {
+        // Heard before the switch cuts it: only what still sounds comes back.
+        wanted_ = wanted_ && audioSource->isPlaying();
+    } else if (wanted_ && audioSource->isActiveAndEnabled()) {
+        audioSource->Play();
     }
-    silenced_ = !on;
 }
 
 }  // namespace game

@@ -24,13 +24,13 @@ void DeviceVibrationManager::OnDisable() {
 }
 
 void DeviceVibrationManager::TriggerSuccess() {
-    if (present && AudioSetting::IsVibrationOn()) {
+    if (present) {
         haptics::PlayHaptic(haptics::HapticTypes::Success, false);
     }
 }
 
 void DeviceVibrationManager::Vibrate() {
-    if (present && AudioSetting::IsVibrationOn()) {
+    if (present) {
         haptics::PlayHaptic(haptics::HapticTypes::CustomImpact, false);
     }
 }

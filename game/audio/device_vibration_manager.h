@@ -7,7 +7,8 @@ namespace game {
 class GameData;
 
 // Every vibration of the game goes through here. Nothing vibrates before the first manager has
-// been made, nor while the player's vibration setting is off (read at each call).
+// been made, nor while the player's vibration setting is off (the haptics' switch, which
+// follows the setting as it changes).
 class DeviceVibrationManager : public engine::Behaviour {
 public:
     // Set once the first manager is made; never cleared in a run (tests reset it).

@@ -17,6 +17,8 @@ void MusicManager::Awake() {
     if (!TakeSingleAudioInstance(this, instance, audioSource, "MusicManager")) {
         return;
     }
+    audioOn_ = AudioSetting::IsOn();
+    soundSwitch_ = AudioSetting::SubscribeSound({this, &MusicManager::OnSoundSwitched});
     if (playOnAwake) {
         StartFirstPlay();
     }
@@ -26,7 +28,7 @@ void MusicManager::StartFirstPlay() {
     // With audio off nothing starts, not even for the one frame until the check stops it again
     // (that frame would be heard); the first clip is then the one that follows when audio
     // comes on.
-    if (!AudioSetting::IsOn()) {
+    if (!audioOn_) {
         currentClipNum = static_cast<int>(musicClips.size()) - 1;
         return;
     }
@@ -66,19 +68,14 @@ void MusicManager::StartRandomPlay() {
 }
 
 void MusicManager::Update() {
-    if (!audioSource) {
+    // With audio off there is nothing to stop (the switch cut the clip) nor to start.
+    if (!audioSource || !audioOn_ || musicClips.empty() || audioSource->isPlaying()) {
         return;
     }
-    const bool audioOn = AudioSetting::IsOn();
-    if (!musicClips.empty() && !audioSource->isPlaying() && audioOn) {
-        if (playRandom) {
-            StartRandomPlay();
-        } else {
-            StartNextPlay();
-        }
-    }
-    if (!audioOn && audioSource->isPlaying()) {
-        audioSource->Stop();
+    if (playRandom) {
+        StartRandomPlay();
+    } else {
+        StartNextPlay();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 namespace game {
@@ -13,8 +14,10 @@ namespace game {
 class GameData;
 
 // Background music: plays the clips of its playlist one after another (or at random) for as
-// long as the player's audio setting is on. One per run: a later copy removes its own object;
-// the first survives scene loads. Needs an AudioSource on its object.
+// long as the player's audio setting is on. Switching audio off cuts the clip (the engine's
+// sound switch does that); on again, the next clip follows, the cut one is not resumed. One per
+// run: a later copy removes its own object; the first survives scene loads. Needs an
+// AudioSource on its object.
 class MusicManager : public engine::Behaviour {
 public:
     bool playOnAwake = true;
@@ -39,6 +42,12 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    void OnSoundSwitched(bool on) { audioOn_ = on; }
+
+    bool audioOn_ = true;  // as the sound switch was last handed on
+    engine::Subscription soundSwitch_;
 };
 
 }  // namespace game

@@ -46,7 +46,8 @@ void SoundCues::SubscribeEvents() {
 }
 
 void SoundCues::Play(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (clip && audioSource && audioSource->isActiveAndEnabled() && AudioSetting::IsOn()) {
+    // With audio off the engine's sound switch starts nothing.
+    if (clip && audioSource && audioSource->isActiveAndEnabled()) {
         audioSource->PlayOneShot(clip);
     }
 }

@@ -4,7 +4,6 @@
 #include "engine/engine.h"
 #include "game/app/main.h"
 #include "game/app/util.h"
-#include "game/audio/audio_setting.h"
 #include "game/gameplay/game_controller.h"
 
 namespace game {
@@ -31,8 +30,7 @@ void SoundEnabler::Start() {
 
 bool SoundEnabler::ShouldPlay() {
     return engine::Input::GetMouseButton(0) && ControlsActive() &&
-           !Util::IsAnyCanvasElementsUnderThePointer(engine::Input::mousePosition()) &&
-           AudioSetting::IsOn();
+           !Util::IsAnyCanvasElementsUnderThePointer(engine::Input::mousePosition());
 }
 
 void SoundEnabler::Update() {

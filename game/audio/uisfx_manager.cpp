@@ -1,7 +1,6 @@
 #include "game/audio/uisfx_manager.h"
 
 #include "engine/engine.h"
-#include "game/audio/audio_setting.h"
 #include "game/audio/single_audio_instance.h"
 
 namespace game {
@@ -16,7 +15,8 @@ void UISFXManager::Awake() {
 
 void UISFXManager::ClickSound() {
     UISFXManager* manager = instance.get();
-    if (!manager || !AudioSetting::IsOn() || !manager->audioSource || !manager->clickSound ||
+    // With audio off the engine's sound switch starts nothing.
+    if (!manager || !manager->audioSource || !manager->clickSound ||
         !manager->audioSource->isActiveAndEnabled()) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "game/app/debug.h"
 #include "game/app/main.h"
 #include "game/app/scene_root_container.h"
+#include "game/audio/audio_setting.h"
 #include "game/audio/device_vibration_manager.h"
 #include "game/gameplay/building_factory.h"
 #include "game/services/ad_manager.h"
@@ -14,6 +15,8 @@
 namespace game {
 
 GameController::GameController() : gameData_(GameData::LoadGameData()) {
+    // Made before the scene's audio objects wake, so that nothing sounds on a guess.
+    AudioSetting::Follow(*gameData_);
     if (!Main::instance()) {
         Debug::LogError("GameController made without a live root: it cannot subscribe to the hub");
         return;
@@ -33,7 +36,7 @@ void GameController::SubscribeEvents() {
 }
 
 void GameController::Start() {
-    if (!gameData_->gameSettings->adDisabled) {
+    if (!gameData_->currentSettings().adDisabled) {
         ShowBanner();
     }
     // A building left half-washed in an earlier run is not resumed.

@@ -22,9 +22,11 @@ namespace game {
 //
 class GameController {
 public:
-    // Loads the record (or starts a fresh one) and asks the root to subscribe this controller to
-    // the hub in the first frame step in which the hub is there. Must be made while the root is
-    // live (inside its initializer); without one it logs an error and never subscribes.
+    // Loads the record (or starts a fresh one), hands its sound and vibration settings on to the
+    // engine's audio and the haptics, now and on every change (AudioSetting), and asks the root
+    // to subscribe this controller to the hub in the first frame step in which the hub is there.
+    // Must be made while the root is live (inside its initializer); without one it logs an error
+    // and never subscribes.
     GameController();
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;

@@ -118,10 +118,27 @@ void GameData::SetTermsAccepted() {
 }
 
 void GameData::SetGameSettings(bool _vibrate, bool _sound) {
+    if (!gameSettings) {
+        gameSettings = std::make_shared<GameSettings>();
+    }
     gameSettings->vibrate = _vibrate;
     gameSettings->audio = _sound;
+    if (settingsFollower_) {
+        settingsFollower_(*gameSettings);
+    }
     Debug::Log(std::string(TrueOrFalse(_vibrate)) + "  -  " + TrueOrFalse(_sound), false);
     StoreAndAnnounce();
+}
+
+GameSettings GameData::currentSettings() const {
+    return gameSettings ? *gameSettings : GameSettings{};
+}
+
+void GameData::FollowSettings(SettingsFollower follower) {
+    settingsFollower_ = std::move(follower);
+    if (settingsFollower_) {
+        settingsFollower_(currentSettings());
+    }
 }
 
 void GameData::SetGameRated(int _v) {

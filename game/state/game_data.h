@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,8 +103,16 @@ public:
     // No test for a repeat.
     void OpenDistrict(int _buyDistrictNum);
     void SetTermsAccepted();
-    // Logs "{vibrate}  -  {sound}" ("True"/"False") before it stores.
+    // Logs "{vibrate}  -  {sound}" ("True"/"False") before it stores; the settings' follower
+    // hears of them first.
     void SetGameSettings(bool _vibrate, bool _sound);
+    // The settings in force. A record without its settings object holds a fresh record's (all
+    // on, adverts not disabled): the one meaning of missing settings.
+    GameSettings currentSettings() const;
+    // Where the settings go once they change (the sound and the vibration): told the current
+    // ones now, and the new ones on every SetGameSettings. One follower; a later one replaces it.
+    using SettingsFollower = std::function<void(const GameSettings&)>;
+    void FollowSettings(SettingsFollower follower);
     void SetGameRated(int _v);
     void SetLastShowedOffer(double time);
 
@@ -129,6 +138,7 @@ private:
 
     int openBookings_ = 0;
     bool bookedChanges_ = false;
+    SettingsFollower settingsFollower_;
     static GameEventsController* gameEventsController();
 };
 

@@ -18,10 +18,11 @@ void AddGameDataState(const GameData& gameData, nlohmann::ordered_json& state) {
     state["gameRated"] = gameData.gameRated();
     state["termsOfUseAccepted"] = gameData.termsOfUseAccepted;
     state["lastShowedOffer"] = gameData.lastShowedOffer();
+    const GameSettings settings = gameData.currentSettings();
     state["settings"] = {
-        {"vibrate", gameData.gameSettings->vibrate},
-        {"audio", gameData.gameSettings->audio},
-        {"adDisabled", gameData.gameSettings->adDisabled},
+        {"vibrate", settings.vibrate},
+        {"audio", settings.audio},
+        {"adDisabled", settings.adDisabled},
     };
 }
 

@@ -20,6 +20,11 @@ Facade& TheFacade() {
     return facade;
 }
 
+// One switch an engine, so that each engine (each test's) starts with vibration on.
+struct HapticSwitch {
+    bool on = true;
+};
+
 }  // namespace
 
 const std::vector<engine::RumbleStep>& PatternFor(HapticTypes type) {
@@ -59,6 +64,9 @@ void ReleaseHaptics() {
 }
 
 void PlayHaptic(HapticTypes type, bool fallbackToVibrate) {
+    if (!IsEnabled()) {
+        return;
+    }
     for (auto& backend : TheFacade().backends) {
         backend->Play(type, fallbackToVibrate);
     }
@@ -72,6 +80,20 @@ void AddBackend(std::unique_ptr<HapticBackend> backend) {
 
 bool IsInitialized() {
     return TheFacade().initialized;
+}
+
+void SetEnabled(bool on) {
+    if (engine::Engine::Exists()) {
+        engine::Engine::Get().Service<HapticSwitch>().on = on;
+    }
+}
+
+bool IsEnabled() {
+    if (!engine::Engine::Exists()) {
+        return true;
+    }
+    const auto* haptics = engine::Engine::Get().FindService<HapticSwitch>();
+    return !haptics || haptics->on;
 }
 
 }  // namespace haptics

@@ -41,9 +41,16 @@ public:
 // place from the start; AddBackend brings another (the web's).
 void InitializeHaptics();
 void ReleaseHaptics();
+// Reaches every back end, unless the running engine's haptics are switched off.
 void PlayHaptic(HapticTypes type, bool fallbackToVibrate);
 void AddBackend(std::unique_ptr<HapticBackend> backend);
 // Whether InitializeHaptics was called since the last release.
 bool IsInitialized();
+
+// The vibration switch (a game's vibration setting), kept by the running engine: on for each new
+// engine, and off plays nothing at all from then on, on any back end. Without an engine nothing
+// plays anyway and the switch reads on.
+void SetEnabled(bool on);
+bool IsEnabled();
 
 }  // namespace haptics

@@ -46,6 +46,21 @@ TEST_F(HapticsTest, WithoutARumbleTheRecorderStillHearsIt) {
     EXPECT_EQ(engine.outsideCalls.Take().size(), 1u);
 }
 
+TEST_F(HapticsTest, SwitchedOffNoBackEndHearsAnythingUntilSwitchedOn) {
+    auto rumble = std::make_shared<FakeRumble>();
+    engine.SetService<engine::Rumble>(rumble);
+    EXPECT_TRUE(IsEnabled());  // each engine starts with vibration on
+    SetEnabled(false);
+    PlayHaptic(HapticTypes::Success, false);
+    PlayHaptic(HapticTypes::CustomImpact, false);
+    EXPECT_TRUE(engine.outsideCalls.Take().empty());
+    EXPECT_TRUE(rumble->played.empty());
+    SetEnabled(true);
+    PlayHaptic(HapticTypes::CustomImpact, false);
+    EXPECT_EQ(engine.outsideCalls.Take().size(), 1u);
+    EXPECT_EQ(rumble->played.size(), 1u);
+}
+
 TEST(HapticPatterns, AlternateWaitAndVibrateWithTheGameAmplitudes) {
     const std::vector<std::pair<int, int>> success{{0, 0}, {20, 40}, {20, 0}, {80, 255}};
     const std::vector<std::pair<int, int>> impact{{0, 0}, {20, 65}};

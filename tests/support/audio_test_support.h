@@ -35,8 +35,9 @@ public:
 
 protected:
     GameData& data() { return Main::instance()->components->gameController->gameData(); }
-    void SetAudio(bool on) { data().SetGameSettings(data().gameSettings->vibrate, on); }
-    void SetVibrate(bool on) { data().SetGameSettings(on, data().gameSettings->audio); }
+    void SetAudio(bool on) { data().SetGameSettings(data().currentSettings().vibrate, on); }
+    void SetVibrate(bool on) { data().SetGameSettings(on, data().currentSettings().audio); }
+    void SetGameSettings(bool vibrate, bool audio) { data().SetGameSettings(vibrate, audio); }
 
     // The names of the sounds started (or the haptics asked for) since the last call.
     std::vector<std::string> Taken(const char* kind) {

@@ -57,8 +57,9 @@ void OptionsRoot::OnButtonClick() {
     SetActive(container.normalIcon, false);
     SetActive(container.activatedIcon, true);
     if (const GameData* data = gameData()) {
-        SetSlider(container.vibrationSlider, data->gameSettings->vibrate);
-        SetSlider(container.audioSlider, data->gameSettings->audio);
+        const GameSettings settings = data->currentSettings();
+        SetSlider(container.vibrationSlider, settings.vibrate);
+        SetSlider(container.audioSlider, settings.audio);
     }
     if (panel) {
         panel->Show();
@@ -73,14 +74,14 @@ void OptionsRoot::OnCloseButtonClick() {
 void OptionsRoot::OnAudioChange(float v) {
     UISFXManager::ClickSound();
     if (GameData* data = gameData()) {
-        data->SetGameSettings(data->gameSettings->vibrate, v > 0);
+        data->SetGameSettings(data->currentSettings().vibrate, v > 0);
     }
 }
 
 void OptionsRoot::OnVibroChange(float v) {
     UISFXManager::ClickSound();
     if (GameData* data = gameData()) {
-        data->SetGameSettings(v > 0, data->gameSettings->audio);
+        data->SetGameSettings(v > 0, data->currentSettings().audio);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/app/debug.h"
 #include "game/app/main.h"
 #include "game/app/util.h"
+#include "game/audio/audio_setting.h"
 #include "game/gameplay/game_controller.h"
 #include "game/state/economics.h"
 #include "game/ui/selling/buy_window.h"
@@ -36,7 +37,7 @@ void OfferRootDialogue::Start() {
     Util::RandomizeArray(randomCounts);
     if (confettiTemplate) {
         confettiObject = engine::Instantiate(*confettiTemplate);
-        const bool audio = Controller() && Controller()->gameData().gameSettings->audio;
+        const bool audio = AudioSetting::IsOn();
         for (engine::AudioSource* source :
              confettiObject->GetComponentsInChildren<engine::AudioSource>(true)) {
             source->SetEnabled(audio);

@@ -104,7 +104,7 @@ TEST_P(MissingSettingsTest, EveryPlaceSoundsAndVibratesAsTheRecordSays) {
     std::set<std::string> expected;
     if (GetParam().sound) {
         expected.insert({"sound music", "sound click", "sound chime", "sound hiss", "sound dirt",
-                         "sound pop", "sound confetti"});
+                         "sound pop", "sound Confetti pop"});
     }
     if (GetParam().vibration) {
         expected.insert({"haptic impact", "haptic success"});

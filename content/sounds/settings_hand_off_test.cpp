@@ -21,6 +21,7 @@ namespace content {
 namespace {
 
 struct SettingsCase {
+    const char* name;  // the test's name
     const char* record;
     std::function<void(game::GameData&)> make;
     bool sound;
@@ -28,21 +29,22 @@ struct SettingsCase {
 };
 
 const SettingsCase kSettingsCases[] = {
-    {"fresh", [](game::GameData&) {}, true, true},
-    {"settings object gone after both were switched off",
+    {"Fresh", "fresh", [](game::GameData&) {}, true, true},
+    {"SettingsGone", "settings object gone after both were switched off",
      [](game::GameData& data) {
          data.SetGameSettings(false, false);
          data.gameSettings = nullptr;
          game::AudioSetting::Follow(data);
      },
      true, true},
-    {"settings object gone, then sound switched off as the menu does",
+    {"SettingsGoneThenSoundOff", "settings object gone, then sound switched off as the menu does",
      [](game::GameData& data) {
          data.gameSettings = nullptr;
          data.SetGameSettings(data.currentSettings().vibrate, false);
      },
      false, true},
-    {"both off", [](game::GameData& data) { data.SetGameSettings(false, false); }, false, false},
+    {"BothOff", "both off", [](game::GameData& data) { data.SetGameSettings(false, false); }, false,
+     false},
 };
 
 // Every place that used to look the setting up itself, each made and set off once after the
@@ -112,7 +114,10 @@ TEST_P(MissingSettingsTest, EveryPlaceSoundsAndVibratesAsTheRecordSays) {
     EXPECT_EQ(PlayEveryPlace(), expected) << GetParam().record;
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, MissingSettingsTest, ::testing::ValuesIn(kSettingsCases));
+INSTANTIATE_TEST_SUITE_P(Records, MissingSettingsTest, ::testing::ValuesIn(kSettingsCases),
+                         [](const ::testing::TestParamInfo<SettingsCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace content

@@ -12,7 +12,8 @@ function(sudsville_icon_png output size)
     set(source ${SUDSVILLE_ICON_SVG})
     set(steps)
     if(ICON_MASKABLE)
-        set(source ${output}.svg)
+        get_filename_component(name ${output} NAME_WE)
+        set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.svg)
         set(steps COMMAND ${CMAKE_COMMAND} -DINPUT=${SUDSVILLE_ICON_SVG} -DOUTPUT=${source}
                           -P ${CMAKE_SOURCE_DIR}/cmake/maskable_icon.cmake)
     endif()
@@ -20,6 +21,6 @@ function(sudsville_icon_png output size)
         ${steps}
         COMMAND ${SUDSVILLE_RSVG_CONVERT} -w ${size} -h ${size} -o ${output} ${source}
         DEPENDS ${SUDSVILLE_ICON_SVG} ${CMAKE_SOURCE_DIR}/cmake/maskable_icon.cmake
-        COMMENT "Rendering the icon at ${size} px${ICON_MASKABLE}"
+        COMMENT "Rendering the icon at ${size} px"
         VERBATIM)
 endfunction()

@@ -71,3 +71,71 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/${SUDSVILLE_APP_ID}.metainfo.xml
 # own tools do, and plays the installed game from there.
 add_test(NAME install COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-install ${CMAKE_BINARY_DIR})
 set_tests_properties(install PROPERTIES LABELS "install" TIMEOUT 300)
+
+# The Debian package, `cpack -G DEB` in a release build: the installation above with the
+# package's documents (its copyright, the fonts' licence taken from the system's own package, and
+# a changelog), its dependencies computed from the libraries the program links
+# (dpkg-shlibdeps), the program stripped. scripts/check-deb builds and checks it.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/sudsville)
+set(SUDSVILLE_MAINTAINER "Sudsville developers <maintainers@sudsville.example.com>"
+    CACHE STRING "The package's maintainer, as Name <address>")
+file(READ /usr/share/doc/fonts-dejavu-core/copyright font_copyright)
+string(REGEX MATCH "\nFiles: \\*\n([^\n]|\n[^\n])*" font_paragraph "${font_copyright}")
+if(NOT font_paragraph)
+    message(FATAL_ERROR "no licence paragraph in /usr/share/doc/fonts-dejavu-core/copyright")
+endif()
+string(REPLACE "\nFiles: *\n" "Files: usr/share/sudsville/fonts/*\n" font_paragraph
+       "${font_paragraph}")
+string(TIMESTAMP copyright_year "%Y" UTC)
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: Sudsville\n\n"
+     "Files: *\n"
+     "Copyright: ${copyright_year} The Sudsville developers\n"
+     "License: proprietary\n"
+     " All rights reserved.\n\n"
+     "${font_paragraph}\n")
+# A native package's changelog, from the metainfo's release notes of this version.
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/changelog
+     "sudsville (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
+     "  * The first release: the whole town of twelve districts to wash and sell.\n\n"
+     " -- ${SUDSVILLE_MAINTAINER}  Sat, 26 Dec 2026 12:00:00 +0000\n")
+execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/changelog COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${doc_dir})
+
+set(CPACK_PACKAGE_NAME sudsville)
+set(CPACK_PACKAGE_VENDOR "The Sudsville developers")
+set(CPACK_PACKAGE_CONTACT "${SUDSVILLE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "casual game about washing houses")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "A dirty building stands on a platform; you sweep a spray nozzle over it, foam\n"
+    "first, then water, until its fresh colours show. Every clean building is sold\n"
+    "through a few offers, and a district map of twelve districts shows what you\n"
+    "can buy next.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY sudsville)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SUDSVILLE_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Debian keeps games in /usr/games (its policy, which lintian holds a package of section games
+# to): the package's own install moves the program there, level with bin/, so that it still
+# finds its data at the same place relative to itself.
+set(CPACK_CUSTOM_INSTALL_VARIABLES SUDSVILLE_PROGRAM_IN_GAMES=TRUE)
+install(CODE "set(program_dir \"${CMAKE_INSTALL_BINDIR}\")")
+install(CODE [[
+if(SUDSVILLE_PROGRAM_IN_GAMES)
+    set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    file(MAKE_DIRECTORY "${root}/games")
+    file(RENAME "${root}/${program_dir}/sudsville" "${root}/games/sudsville")
+    file(GLOB left "${root}/${program_dir}/*")
+    if(NOT left)
+        file(REMOVE_RECURSE "${root}/${program_dir}")
+    endif()
+endif()
+]])
+include(CPack)

@@ -137,13 +137,13 @@ public:
     engine::Ref<engine::ui::Image> image;
 
 protected:
-    void Start() override { since_ = engine::Engine::Get().time.realtimeSinceStartup; }
+    void Start() override { since_ = engine().time.realtimeSinceStartup; }
     void Update() override {
         if (fader && fader->enabled()) {
             engine::Destroy(this);  // the fader draws its own image from here
             return;
         }
-        if (engine::Engine::Get().time.realtimeSinceStartup - since_ < kGiveUpSeconds) {
+        if (engine().time.realtimeSinceStartup - since_ < kGiveUpSeconds) {
             return;
         }
         Show(glm::vec4(0, 0, 0, fader ? fader->currentAlpha() : 0));

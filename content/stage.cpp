@@ -45,7 +45,7 @@ void BuildCameraAndLight() {
     auto* light = sun->AddComponent<engine::Light>();
     light->color = {1.0f, 0.93f, 0.80f, 1};
     light->intensity = 0.75f;
-    engine::Engine::Get().Service<engine::RenderSettings>().ambientLight = {0.40f, 0.44f, 0.52f};
+    light->engine().Service<engine::RenderSettings>().ambientLight = {0.40f, 0.44f, 0.52f};
 }
 
 }  // namespace

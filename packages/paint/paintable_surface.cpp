@@ -73,11 +73,11 @@ PaintableSurface::PaintableSurface(std::shared_ptr<const Coverage> coverage)
 }
 
 void PaintableSurface::OnEnable() {
-    engine::Engine::Get().Service<PaintSystem>().Add(this);
+    engine().Service<PaintSystem>().Add(this);
 }
 
 void PaintableSurface::OnDisable() {
-    engine::Engine::Get().Service<PaintSystem>().Remove(this);
+    engine().Service<PaintSystem>().Remove(this);
 }
 
 void PaintableSurface::Set(size_t texel, Channel channel, int value) {

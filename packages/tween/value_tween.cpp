@@ -34,11 +34,11 @@ float Ease(Easing easing, float from, float to, float progress) {
 }
 
 void ValueTween::OnEnable() {
-    engine::Engine::Get().Service<engine::TweenSystem>().Add(this);
+    engine().Service<engine::TweenSystem>().Add(this);
 }
 
 void ValueTween::OnDisable() {
-    engine::Engine::Get().Service<engine::TweenSystem>().Remove(this);
+    engine().Service<engine::TweenSystem>().Remove(this);
 }
 
 void ValueTween::StepTween(const engine::TimeState& time) {

@@ -41,6 +41,7 @@ protected:
 
 private:
     friend class World;
+    friend class DestroyQueue;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
@@ -77,6 +78,7 @@ protected:
 
 private:
     friend class World;
+    friend class BehaviourRoster;
     bool enabled_ = true;
     bool live_ = false;  // OnEnable called and no OnDisable since
     bool started_ = false;

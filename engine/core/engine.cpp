@@ -9,10 +9,16 @@
 namespace engine {
 
 namespace {
-// Every engine alive, oldest first; the static facades read the last one.
+// Every engine alive, oldest first; the static facades read the last one, kept at hand in
+// `currentEngine` since they are read many times a frame.
 std::vector<Engine*>& LiveEngines() {
     static std::vector<Engine*> live;
     return live;
+}
+Engine* currentEngine = nullptr;
+
+void PickCurrentEngine(std::vector<Engine*>& live) {
+    currentEngine = live.empty() ? nullptr : live.back();
 }
 }  // namespace
 
@@ -24,6 +30,7 @@ Engine::Engine(EngineOptions options)
       routines(time),
       world(*this, routines) {
     LiveEngines().push_back(this);
+    PickCurrentEngine(LiveEngines());
     application.outsideCalls = &outsideCalls;
     application.world = &world;
     log.StampWith(&time);
@@ -38,17 +45,19 @@ Engine::~Engine() {
     std::vector<Engine*>& live = LiveEngines();
     std::erase(live, this);
     live.push_back(this);
+    PickCurrentEngine(live);
     world.DestroyEverything();
     live.pop_back();
+    PickCurrentEngine(live);
 }
 
 Engine& Engine::Get() {
-    assert(!LiveEngines().empty() && "no engine is running");
-    return *LiveEngines().back();
+    assert(currentEngine && "no engine is running");
+    return *currentEngine;
 }
 
 bool Engine::Exists() {
-    return !LiveEngines().empty();
+    return currentEngine != nullptr;
 }
 
 void Engine::RunHooks(const std::vector<std::function<void()>>& hooks) {

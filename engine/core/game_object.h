@@ -62,6 +62,7 @@ public:
 
 private:
     friend class World;
+    friend class DestroyQueue;
     friend class Transform;
     Component* Attach(std::unique_ptr<Component> component);
 

@@ -59,6 +59,7 @@ public:
 
 private:
     friend class World;
+    friend class DestroyQueue;
     void Detach();
 
     glm::vec3 localPosition_{0};

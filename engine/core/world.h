@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/behaviour_roster.h"
+#include "engine/core/destroy_queue.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_template.h"
 
@@ -19,15 +21,14 @@ struct FramePhases;
 // Owns every scene object and runs their lifecycle:
 //   - a component created on an active object gets Awake, then OnEnable, before AddComponent (or
 //     the Instantiate or scene load that made it) returns; on an inactive one, when it activates;
-//   - Destroy takes effect in FlushDestroys, at the end of the frame: OnDisable for everything
-//     enabled, then OnDestroy for everything awoken, parents before children, then the objects go
-//     and every Ref to them reads null;
+//   - Destroy takes effect at the end of the frame (DestroyQueue has the order);
 //   - deactivating an object ends the routines its behaviours host.
+// The frame's calls on behaviours go through its BehaviourRoster.
 class World {
 public:
     // Part of `engine`, whose objects it holds (they reach it through their world); routines
     // hosted by behaviours end through `routines` when their hosts go.
-    World(Engine& engine, RoutineScheduler& routines) : engine_(engine), routines_(routines) {}
+    World(Engine& engine, RoutineScheduler& routines);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
@@ -69,34 +70,20 @@ public:
     std::vector<T*> FindObjectsOfType() const;
 
 private:
-    Engine& engine_;
-    RoutineScheduler& routines_;
-    // Frame phases, in the order the engine calls them (internal/frame_phases.h).
+    // The frame phases (internal/frame_phases.h) call the roster and the destroys directly.
     friend struct internal::FramePhases;
-    void RunStarts();
-    void RunFixedUpdates();
-    void RunUpdates();
-    void RunLateUpdates();
-    void FlushDestroys();
+    friend class DestroyQueue;
 
     void Refresh(Component* component);
-    void DestroyNow(GameObject* object);
-    void DestroyComponentNow(Component* component);
     void Disable(Behaviour* behaviour);
-    void ForgetBehaviour(Component* component);
-    void EraseGone();
-    template <class F>
-    void Guarded(Component* component, F&& call);
-    template <class Call>
-    void ForEachRunning(Call call);
 
+    Engine& engine_;
+    RoutineScheduler& routines_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+    BehaviourRoster roster_;
+    DestroyQueue destroys_;
     std::vector<Ref<Component>> pendingWake_;
-    std::vector<Ref<GameObject>> pendingObjectDestroys_;
-    std::vector<Ref<Component>> pendingComponentDestroys_;
     int buildDepth_ = 0;
-    bool goneObjects_ = false;
 };
 
 template <class T>

@@ -14,13 +14,13 @@ namespace engine::internal {
 struct FramePhases {
     static void BeginInput(InputState& input) { input.BeginFrame(); }
     static void BeginClocks(TimeState& time, double realDelta) { time.BeginFrame(realDelta); }
-    static void RunStarts(World& world) { world.RunStarts(); }
-    static void RunFixedUpdates(World& world) { world.RunFixedUpdates(); }
-    static void RunUpdates(World& world) { world.RunUpdates(); }
+    static void RunStarts(World& world) { world.roster_.RunStarts(); }
+    static void RunFixedUpdates(World& world) { world.roster_.RunFixedUpdates(); }
+    static void RunUpdates(World& world) { world.roster_.RunUpdates(); }
     static void ResumeWaiting(RoutineScheduler& routines) { routines.ResumeWaiting(); }
-    static void RunLateUpdates(World& world) { world.RunLateUpdates(); }
+    static void RunLateUpdates(World& world) { world.roster_.RunLateUpdates(); }
     static void ResumeEndOfFrame(RoutineScheduler& routines) { routines.ResumeEndOfFrame(); }
-    static void FlushDestroys(World& world) { world.FlushDestroys(); }
+    static void FlushDestroys(World& world) { world.destroys_.Flush(); }
     static void RunRequestedLoad(SceneRegistry& scenes) { scenes.RunRequestedLoad(); }
 };
 

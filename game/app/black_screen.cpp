@@ -20,7 +20,7 @@ void BlackScreen::SetBlackScreen(Util::Action onSetBlack_, Util::Action onSetCle
     }
     if (!enabled()) {
         // Idle: the first step counts from here.
-        const engine::TimeState& time = engine::Engine::Get().time;
+        const engine::TimeState& time = engine().time;
         lastRealTime = time.realtimeSinceStartup;
         lastFrame = time.frameCount;
     }
@@ -66,7 +66,7 @@ void BlackScreen::Update() {
 }
 
 float BlackScreen::RealStep() {
-    const engine::TimeState& time = engine::Engine::Get().time;
+    const engine::TimeState& time = engine().time;
     // The engine caps its frame delta; the real clock is not capped. When the fader did not see
     // the previous frame (it was started earlier in this one, or its object was inactive), the
     // frame's own delta is all there is to go by.

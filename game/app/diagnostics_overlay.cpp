@@ -178,7 +178,7 @@ int DiagnosticsOverlay::drawCalls() const {
 int DiagnosticsOverlay::liveParticles() const {
     int count = 0;
     for (const engine::ParticleEmitter* emitter :
-         engine::Engine::Get().Service<engine::ParticleSystem>().emitters()) {
+         engine().Service<engine::ParticleSystem>().emitters()) {
         count += emitter ? emitter->particleCount() : 0;  // a gone emitter leaves a gap
     }
     return count;
@@ -205,13 +205,13 @@ std::vector<std::string> DiagnosticsOverlay::Messages() const {
 }
 
 void DiagnosticsOverlay::OnEnable() {
-    logSubscription_ = engine::Engine::Get().log.Subscribe(
-        [this](const engine::LogEntry& entry) { OnLogEntry(entry); });
+    logSubscription_ =
+        engine().log.Subscribe([this](const engine::LogEntry& entry) { OnLogEntry(entry); });
 }
 
 void DiagnosticsOverlay::OnDisable() {
     if (logSubscription_ != 0) {
-        engine::Engine::Get().log.Unsubscribe(logSubscription_);
+        engine().log.Unsubscribe(logSubscription_);
         logSubscription_ = 0;
     }
 }

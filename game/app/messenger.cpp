@@ -29,15 +29,15 @@ void Messenger::OnEnable() {
     if (instance.get() != this) {
         return;  // a second copy, on its way out
     }
-    logSubscription_ = engine::Engine::Get().log.Subscribe(
-        [this](const engine::LogEntry& entry) { OnException(entry); });
+    logSubscription_ =
+        engine().log.Subscribe([this](const engine::LogEntry& entry) { OnException(entry); });
 }
 
 void Messenger::OnDisable() {
     if (logSubscription_ == 0) {
         return;
     }
-    engine::Engine::Get().log.Unsubscribe(logSubscription_);
+    engine().log.Unsubscribe(logSubscription_);
     logSubscription_ = 0;
 }
 

@@ -20,9 +20,9 @@ Module['preRun'].push(function() {
   navigator.locks.request(name, { ifAvailable: true }, function(lock) {
     if (lock) return hold(lock);
     Module['sudsvilleOtherTab'] = true;
-    if (Module['sudsvilleNotice']) {
-      Module['sudsvilleNotice']('Sudsville is already open in another tab or window. ' +
-                                'Close it there and the game starts here.');
+    // The page's text in the player's language (index.html, from the game's table).
+    if (Module['sudsvilleNotice'] && Module['sudsvilleText']) {
+      Module['sudsvilleNotice'](Module['sudsvilleText']('PageOtherTab'));
     }
     navigator.locks.request(name, hold);
     return null;

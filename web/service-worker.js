@@ -1,8 +1,9 @@
 // Keeps the game playable offline: every file of the page is stored at the first visit; later
 // visits ask the network first (so a new build arrives) and fall back to the stored copy.
-const CACHE = 'sudsville-v1';
+const CACHE = 'sudsville-v2';
 const FILES = ['./', './index.html', './sudsville.js', './sudsville.wasm', './sudsville.data',
-               './manifest.webmanifest', './icon.svg'];
+               './manifest.webmanifest', './icon.svg', './icon-192.png', './icon-512.png',
+               './icon-maskable-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

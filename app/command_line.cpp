@@ -42,7 +42,7 @@ bool ParseRenderScale(const std::string& text, float& scale) {
 const char* Usage() {
     return "usage: sudsville [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]\n"
            "                 [--autoplay] [--window WxH] [--fullscreen] [--help] [--version]\n"
-           "                 [--controls drag|chase] [--rotate] [--verbose]\n"
+           "                 [--controls drag|chase] [--rotate] [--verbose] [--progress]\n"
            "  --headless       run without a window, sound or GPU\n"
            "  --script FILE    run the driver commands in FILE (- reads standard input)\n"
            "  --data-dir DIR   keep progress, log and reports in DIR\n"
@@ -59,7 +59,9 @@ const char* Usage() {
            "  --ads-latency S  real seconds an advert takes to load (default 1)\n"
            "  --ads-instant    adverts end at once instead of after their countdowns\n"
            "  --verbose        print every log line, not only warnings, errors and the bot's\n"
-           "                   steps (the log file always has every line)\n";
+           "                   steps (the log file always has every line)\n"
+           "  --progress       with --autoplay: one line for each building sold, in place of\n"
+           "                   the terminal's log lines\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -92,6 +94,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             o.version = true;
         } else if (arg == "--verbose") {
             o.verbose = true;
+        } else if (arg == "--progress") {
+            o.progress = true;
         } else if (arg == "--ads" || arg == "--ads-latency") {
             if (!value(v) || v.empty()) {
                 return fail(arg + " needs a value");

@@ -29,6 +29,9 @@ struct CommandLine {
     std::vector<std::pair<std::string, std::string>> adSettings;
     // The terminal shows every log line, not only warnings, errors and the bot's steps.
     bool verbose = false;
+    // With --autoplay: one line for each building sold on standard output, in place of the
+    // terminal's log (./play on a machine without a display).
+    bool progress = false;
     bool help = false;
     bool version = false;
 };

@@ -11,6 +11,7 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/driver_hooks.h"
+#include "app/progress_report.h"
 #include "app/script_driver.h"
 #include "content/content.h"
 #include "content/game_scene.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     engineOptions.dataDir = dataDir;
     engineOptions.seed = options.seed ? *options.seed : std::random_device{}();
     engineOptions.logEveryLineToStderr = options.verbose;
+    engineOptions.logToStderr = !(options.progress && options.autoplay);
     engine::Engine engine(engineOptions);
 
     std::unique_ptr<engine::Platform> platform;
@@ -172,8 +174,11 @@ int main(int argc, char** argv) {
     engine.scenes.LoadNow(0);
     if (options.autoplay) {
         // On a server without a script nobody is watching: the run ends when the bot is done.
-        app::Autoplay::Create(!options.script && platform->headless())->closesAdverts =
-            !options.script;
+        app::Autoplay* bot = app::Autoplay::Create(!options.script && platform->headless());
+        bot->closesAdverts = !options.script;
+        if (options.progress) {
+            app::ProgressReport::Create(*bot, std::cout, dataDir / "sudsville.log");
+        }
     }
     if (options.script) {
         return RunScript(engine, *platform, *options.script, frameDelta);

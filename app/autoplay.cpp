@@ -9,12 +9,13 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_query.h"
-#include "game/app/main.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
-#include "game/gameplay/game_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
+#include "game/state/game_data.h"
 #include "game/ui/dialogs/entry_point_ui.h"
 #include "packages/ads/ad_network.h"
 
@@ -82,7 +83,7 @@ void Autoplay::Update() {
         idleSince_ = now;
         return;
     }
-    game::GameController* controller = game::Main::gameController();
+    const game::GameFlow* controller = game::Services::gameFlow();
     auto* model = engine::FindObjectOfType<game::BuildingModel>();
     if (!controller || !model) {
         Release();
@@ -109,11 +110,11 @@ void Autoplay::Update() {
         phase_ = Phase::Done;
         idleSince_ = now;
     }
-    if (phase_ == Phase::Wash && phaseStart_ < 0 && controller->isControlsActive) {
+    if (phase_ == Phase::Wash && phaseStart_ < 0 && controller->IsControlsActive()) {
         phaseStart_ = now;  // the foam has settled and the water jet is on
     }
 
-    if (state != State::Clear && controller->isControlsActive) {
+    if (state != State::Clear && controller->IsControlsActive()) {
         Sweep();
     } else {
         Release();

@@ -6,9 +6,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/black_screen.h"
-#include "game/app/main.h"
-#include "game/gameplay/game_controller.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/state/economics.h"
+#include "game/state/game_data.h"
 #include "game/ui/selection/buildings_selector.h"
 #include "game/ui/selection/selection_element.h"
 #include "game/ui/selection/selector_panel.h"
@@ -41,9 +42,7 @@ bool Autoplay::PlayScreens() {
         tapUp_.reset();
         return true;
     }
-    game::Main* root = game::Main::instance();
-    game::BlackScreen* fader =
-        root && root->components ? root->components->blackScreen.get() : nullptr;
+    game::BlackScreen* fader = game::Services::blackScreen();
     const bool fading = fader && fader->enabled();
     // A dialog over the screens (the rating, the timed cash's note, the campaign's ending) is
     // closed first, without a rating: the bot has no opinion.
@@ -88,12 +87,11 @@ bool Autoplay::PlayOffer() {
             triedSpecial_ = sequence;
             return TapUi("OfferSpecialButton");
         }
-        engine::Log::Notice(
-            fmt::format("autoplay: selling {} for {} (offer {}, quality {})",
-                        game::Main::gameController()
-                            ? game::Main::gameController()->gameData().currentBuildingName
-                            : std::string("?"),
-                        window->offer, sequence->offerCounter, window->quality()));
+        engine::Log::Notice(fmt::format("autoplay: selling {} for {} (offer {}, quality {})",
+                                        game::Services::gameData()
+                                            ? game::Services::gameData()->currentBuildingName
+                                            : std::string("?"),
+                                        window->offer, sequence->offerCounter, window->quality()));
         return TapUi("OfferAcceptButton");
     }
     if (Shown(c.doubleRewardButton.get()) && triedDouble_.get() != window) {
@@ -108,11 +106,11 @@ bool Autoplay::PlayOffer() {
 
 bool Autoplay::PlayMap() {
     auto* map = engine::FindObjectOfType<game::BuildingsSelector>();
-    game::GameController* controller = game::Main::gameController();
-    if (!controller || !map->selectorPanel.get()) {
+    const game::GameData* record = game::Services::gameData();
+    if (!record || !map->selectorPanel.get()) {
         return true;
     }
-    const game::GameData& data = controller->gameData();
+    const game::GameData& data = *record;
     const auto& c = map->container;
     // A panel still sliding in: wait for it.
     if (auto* animator = map->selectorPanel->animator(); animator && animator->isPlaying()) {

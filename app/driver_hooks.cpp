@@ -14,15 +14,16 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/diagnostics_overlay.h"
-#include "game/app/main.h"
+#include "game/app/game_flow.h"
 #include "game/app/scene_root_container.h"
+#include "game/app/services.h"
 #include "game/audio/audio_setting.h"
 #include "game/gameplay/building_model.h"
-#include "game/gameplay/game_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "game/gameplay/progress_bar_root.h"
 #include "game/localization/localization.h"
+#include "game/state/game_data.h"
 #include "game/state/game_data_state.h"
 #include "game/ui/abstract_modal_window.h"
 #include "game/ui/dialogs/entry_point_ui.h"
@@ -38,11 +39,7 @@ namespace {
 // The live progress record: the one the game scene's controller owns; none before the game
 // scene's root exists (the entry screen's own copy is not the game's).
 const game::GameData* LiveGameData() {
-    const game::Main* root = game::Main::instance();
-    if (!root || !root->components || !root->components->gameController) {
-        return nullptr;
-    }
-    return &root->components->gameController->gameData();
+    return game::Services::gameData();
 }
 
 // The cleaning of the building on the platform: its state, the painted shares, the controls,
@@ -54,9 +51,8 @@ void AddCleaningState(Json& state) {
         model ? Json(kStates[static_cast<int>(model->buildingCleaningState)]) : Json();
     const glm::vec4 painted = paint::GetPaintedRatio();
     state["painted"] = {{"r", painted.r}, {"g", painted.g}};
-    const game::Main* root = game::Main::instance();
-    state["controls"] = root && root->components && root->components->gameController &&
-                        root->components->gameController->isControlsActive;
+    const game::GameFlow* flow = game::Services::gameFlow();
+    state["controls"] = flow && flow->IsControlsActive();
     const auto* bar = engine::FindObjectOfType<game::ProgressBarRoot>();
     state["progressFill"] = bar && bar->container.progressBarBody
                                 ? Json(bar->container.progressBarBody->fillAmount)
@@ -216,10 +212,9 @@ std::optional<Json> RunBuild(const DriverArgs& args) {
     if (district < 1 || district > 12 || building < 1 || building > 6) {
         throw DriverError{"build takes a district from 1 to 12 and a building from 1 to 6"};
     }
-    game::Main* root = game::Main::instance();
+    game::GameFlow* flow = game::Services::gameFlow();
     game::SceneRootContainer* anchors = game::SceneRootContainer::Instance();
-    if (!root || !root->components || !root->components->gameController || !anchors ||
-        !anchors->objectPositions().buildingsRoot) {
+    if (!flow || !anchors || !anchors->objectPositions().buildingsRoot) {
         throw DriverError{"build needs the game scene"};
     }
     engine::Transform* buildingsRoot = anchors->objectPositions().buildingsRoot;
@@ -229,8 +224,7 @@ std::optional<Json> RunBuild(const DriverArgs& args) {
     // Gone before the new one arrives, so nothing finds two buildings. Driver lines run between
     // frames, where the frame step itself would have flushed them.
     args.engine().FinishDestroysBetweenFrames();
-    root->components->gameController->ConstructBuilding(static_cast<int>(district),
-                                                        static_cast<int>(building));
+    flow->ConstructBuilding(static_cast<int>(district), static_cast<int>(building));
     return std::nullopt;
 }
 

@@ -9,7 +9,8 @@
 
 #include "content/hud_layout.h"
 #include "engine/core/screen.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/gameplay/building_control.h"
 
 namespace content {
@@ -21,16 +22,10 @@ void CameraFraming::Start() {
     Frame(startTop, toPosition_, toLook_);
     transform()->SetPosition(toPosition_);
     transform()->LookAt(toLook_);
-    // Hosted by the root, which outlives this camera.
-    game::Main::WaitUntil(
-        [self = engine::Ref<CameraFraming>(this)] {
-            if (self) {
-                self->newBuilding_ =
-                    game::Main::gameEventsController()->OnNewBuildingAppearEvent.Subscribe(
-                        {self.get(), &CameraFraming::OnNewBuilding});
-            }
-        },
-        [] { return game::Main::gameEventsController() != nullptr; });
+    game::Services::SubscribeWhenHubReady(this, [this](game::GameEventsController& hub) {
+        newBuilding_ =
+            hub.OnNewBuildingAppearEvent.Subscribe({this, &CameraFraming::OnNewBuilding});
+    });
 }
 
 void CameraFraming::Frame(float top, glm::vec3& position, glm::vec3& lookAt) const {

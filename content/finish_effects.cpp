@@ -13,7 +13,8 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/gameplay/building_control.h"
 #include "game/localization/localization.h"
 
@@ -91,23 +92,14 @@ void FinishEffects::Awake() {
     sparkleLook_->texture = StarTexture();
     shineLook_ = LookEmitter(transform(), "Shine", engine::BlendMode::Additive);
     gameObject()->AddComponent<FinishSounds>();
-    if (!game::Main::instance()) {
-        return;
-    }
-    game::Main::WaitUntil(
-        [self = engine::Ref<FinishEffects>(this)] {
-            if (!self) {
-                return;
-            }
-            game::GameEventsController* hub = game::Main::gameEventsController();
-            self->subscriptions_.push_back(hub->OnNewBuildingAppearEvent.Subscribe(
-                {self.get(), &FinishEffects::OnNewBuilding}));
-            self->subscriptions_.push_back(
-                hub->OnFoamCompleteEvent.Subscribe({self.get(), &FinishEffects::OnFoamComplete}));
-            self->subscriptions_.push_back(
-                hub->OnClearCompleteEvent.Subscribe({self.get(), &FinishEffects::OnClearComplete}));
-        },
-        [] { return game::Main::gameEventsController() != nullptr; });
+    game::Services::SubscribeWhenHubReady(this, [this](game::GameEventsController& hub) {
+        subscriptions_.push_back(
+            hub.OnNewBuildingAppearEvent.Subscribe({this, &FinishEffects::OnNewBuilding}));
+        subscriptions_.push_back(
+            hub.OnFoamCompleteEvent.Subscribe({this, &FinishEffects::OnFoamComplete}));
+        subscriptions_.push_back(
+            hub.OnClearCompleteEvent.Subscribe({this, &FinishEffects::OnClearComplete}));
+    });
 }
 
 void FinishEffects::Start() {

@@ -12,9 +12,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/app/main.h"
-#include "game/gameplay/game_controller.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/localization/localization.h"
+#include "game/state/game_data.h"
 
 namespace content {
 
@@ -84,23 +86,14 @@ std::shared_ptr<engine::Sprite> HandSprite() {
 }  // namespace
 
 void FirstHint::Awake() {
-    if (!game::Main::instance()) {
-        return;
-    }
-    game::Main::WaitUntil(
-        [self = engine::Ref<FirstHint>(this)] {
-            if (!self) {
-                return;
-            }
-            game::GameEventsController* hub = game::Main::gameEventsController();
-            self->subscriptions_.push_back(
-                hub->OnNewBuildingAppearEvent.Subscribe({self.get(), &FirstHint::OnNewBuilding}));
-            self->subscriptions_.push_back(
-                hub->OnFoamCompleteEvent.Subscribe({self.get(), &FirstHint::OnFoamComplete}));
-            self->subscriptions_.push_back(
-                hub->OnClearCompleteEvent.Subscribe({self.get(), &FirstHint::OnClearComplete}));
-        },
-        [] { return game::Main::gameEventsController() != nullptr; });
+    game::Services::SubscribeWhenHubReady(this, [this](game::GameEventsController& hub) {
+        subscriptions_.push_back(
+            hub.OnNewBuildingAppearEvent.Subscribe({this, &FirstHint::OnNewBuilding}));
+        subscriptions_.push_back(
+            hub.OnFoamCompleteEvent.Subscribe({this, &FirstHint::OnFoamComplete}));
+        subscriptions_.push_back(
+            hub.OnClearCompleteEvent.Subscribe({this, &FirstHint::OnClearComplete}));
+    });
 }
 
 void FirstHint::Start() {
@@ -144,11 +137,8 @@ std::string FirstHint::text() const {
 }
 
 void FirstHint::OnNewBuilding(GameObject* /*building*/) {
-    game::Main* main = game::Main::instance();
-    game::GameController* controller =
-        main && main->components ? main->components->gameController.get() : nullptr;
-    taught_ = controller && controller->gameData().currentBuildingName == "1_1" &&
-              !controller->gameData().IsHouseSold(1, 1);
+    const game::GameData* data = game::Services::gameData();
+    taught_ = data && data->currentBuildingName == "1_1" && !data->IsHouseSold(1, 1);
     Show(taught_ ? Phase::Foam : Phase::None);
 }
 
@@ -185,13 +175,11 @@ void FirstHint::Update() {
     // In the language shown now, should the player have switched it meanwhile.
     ShowText();
     // The player's first real drag of the phase ends the lesson.
-    game::Main* main = game::Main::instance();
-    game::GameController* controller =
-        main && main->components ? main->components->gameController.get() : nullptr;
+    const game::GameFlow* flow = game::Services::gameFlow();
     const glm::vec2 pointer(engine::Input::mousePosition());
     if (engine::Input::GetMouseButtonDown(0)) {
         lastPointer_ = pointer;
-    } else if (engine::Input::GetMouseButton(0) && controller && controller->isControlsActive) {
+    } else if (engine::Input::GetMouseButton(0) && flow && flow->IsControlsActive()) {
         travelled_ += glm::length(pointer - lastPointer_);
         lastPointer_ = pointer;
         if (travelled_ >= kRealDrag) {

@@ -5,7 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "packages/paint/paint_brush.h"
 
 namespace content {
@@ -43,18 +44,9 @@ void SprayEffects::Awake() {
     splashLook_ = LookEmitter(transform(), "Splash", 1);
     mistLook_ = LookEmitter(transform(), "Mist", 0);
     splatLook_ = LookEmitter(transform(), "FoamSplats", 1);
-    if (!game::Main::instance()) {
-        return;
-    }
-    game::Main::WaitUntil(
-        [self = engine::Ref<SprayEffects>(this)] {
-            if (self) {
-                self->newBuilding_ =
-                    game::Main::gameEventsController()->OnNewBuildingAppearEvent.Subscribe(
-                        {self.get(), &SprayEffects::OnNewBuilding});
-            }
-        },
-        [] { return game::Main::gameEventsController() != nullptr; });
+    game::Services::SubscribeWhenHubReady(this, [this](game::GameEventsController& hub) {
+        newBuilding_ = hub.OnNewBuildingAppearEvent.Subscribe({this, &SprayEffects::OnNewBuilding});
+    });
 }
 
 void SprayEffects::OnNewBuilding(engine::GameObject* building) {

@@ -13,6 +13,9 @@ class AbstractMain : public engine::Behaviour {
 public:
     engine::Ref<AbstractInitializer> initializer;
 
+    // The live root; nullptr until the first root is created and once it is gone.
+    static AbstractMain* Live() { return instance.get(); }
+
     // Runs the initializer on this root; does nothing without one.
     virtual void InitComponents();
     // Writes `message` as an error entry.

@@ -6,6 +6,7 @@
 #include "game/app/debug.h"
 #include "game/gameplay/game_controller.h"
 #include "game/services/ad_manager.h"
+#include "game/ui/ui_controller.h"
 
 namespace game {
 
@@ -19,21 +20,36 @@ GameController* Main::gameController() {
 }
 
 AdManager* Main::adManager() {
-    Main* root = instance();
-    return root && root->components ? root->components->adManager.get() : nullptr;
-}
-
-void Main::ShowRewarded(Util::Action success, Util::Action failure) {
-    if (AdManager* ads = adManager()) {
-        ads->ShowRewarded(std::move(success), std::move(failure));
-    } else if (failure) {
-        failure();
-    }
+    return Services::adManager();
 }
 
 GameEventsController* Main::gameEventsController() {
-    Main* root = instance();
-    return root && root->components ? root->components->gameEventsController.get() : nullptr;
+    return Services::hub();
+}
+
+GameFlow* Main::ProvidedGameFlow() const {
+    return components ? components->gameController.get() : nullptr;
+}
+
+GameSettings* Main::ProvidedSettings() const {
+    GameController* flow = components ? components->gameController.get() : nullptr;
+    return flow ? flow->gameData().gameSettings.get() : nullptr;
+}
+
+GameEventsController* Main::ProvidedHub() const {
+    return components ? components->gameEventsController.get() : nullptr;
+}
+
+UIController* Main::ProvidedUi() const {
+    return components ? components->uiContoller.get() : nullptr;
+}
+
+AdManager* Main::ProvidedAdManager() const {
+    return components ? components->adManager.get() : nullptr;
+}
+
+BlackScreen* Main::ProvidedBlackScreen() const {
+    return components ? components->blackScreen.get() : nullptr;
 }
 
 engine::RoutineHandle Main::WaitUntil(Util::Action action, Util::Condition condition) {

@@ -5,6 +5,7 @@
 
 #include "game/app/abstract_main.h"
 #include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 
 namespace game {
@@ -14,10 +15,11 @@ class UIController;
 class AdManager;
 class BlackScreen;
 
-// The application root of the game scene: every part reaches the shared services through
+// The application root of the game scene: it owns the component record of the shared services,
+// which every part reaches by type through Services (game/app/services.h), read from
 // `Main::instance()->components`. It is created first in the game scene, survives scene loads
 // and exists at most once; a later copy logs its line and removes itself.
-class Main : public AbstractMain {
+class Main : public AbstractMain, public Services::Provider {
 public:
     static constexpr const char* minorV = ".1";
 
@@ -36,13 +38,18 @@ public:
     static Main* instance();
     static GameController* gameController();
     static AdManager* adManager();
-    // Asks for a rewarded advert; without an advert service the request fails at once.
-    static void ShowRewarded(Util::Action success, Util::Action failure);
     static GameEventsController* gameEventsController();
 
     // Deferred actions hosted by the live root.
     static engine::RoutineHandle WaitUntil(Util::Action action, Util::Condition condition);
     static engine::RoutineHandle WaitTime(Util::Action action, float seconds);
+
+    GameFlow* ProvidedGameFlow() const override;
+    GameSettings* ProvidedSettings() const override;
+    GameEventsController* ProvidedHub() const override;
+    UIController* ProvidedUi() const override;
+    AdManager* ProvidedAdManager() const override;
+    BlackScreen* ProvidedBlackScreen() const override;
 
 protected:
     void Awake() override;

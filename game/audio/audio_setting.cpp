@@ -2,19 +2,14 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "game/app/main.h"
-#include "game/gameplay/game_controller.h"
+#include "game/app/services.h"
 #include "game/state/game_data.h"
 #include "packages/haptics/haptics.h"
 
 namespace game {
 
 GameData* AudioSetting::gameData() {
-    Main* main = Main::instance();
-    if (!main || !main->components || !main->components->gameController) {
-        return nullptr;
-    }
-    return &main->components->gameController->gameData();
+    return Services::gameData();
 }
 
 void AudioSetting::Follow(GameData& data) {

@@ -12,7 +12,7 @@ class GameData;
 // source at once) and to the haptics (which then play nothing). Nothing reads the record per
 // frame. Until a record is followed both are what a fresh record holds: on.
 struct AudioSetting {
-    // The live record (Main::instance()->components->gameController->gameData()), or nullptr
+    // The live record (Services::gameData()), or nullptr
     // with no root or controller yet.
     static GameData* gameData();
 

@@ -1,7 +1,8 @@
 #include "game/audio/sound_cues.h"
 
 #include "engine/engine.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/audio_setting.h"
 #include "game/state/game_data.h"
@@ -19,14 +20,10 @@ void SoundCues::Awake() {
 }
 
 void SoundCues::Start() {
-    if (Main::gameEventsController()) {
+    // Made with the game scene, after its root: the hub is there before the first frame.
+    if (Services::hub()) {
         SubscribeEvents();
-        return;
     }
-    // The hub may come after this object: wait for it.
-    Util::WaitUntil(
-        this, [this] { SubscribeEvents(); },
-        [] { return Main::gameEventsController() != nullptr; });
 }
 
 void SoundCues::OnDestroy() {
@@ -34,7 +31,7 @@ void SoundCues::OnDestroy() {
 }
 
 void SoundCues::SubscribeEvents() {
-    GameEventsController* hub = Main::gameEventsController();
+    GameEventsController* hub = Services::hub();
     subscriptions_.push_back(hub->OnFoamCompleteEvent.Subscribe({this, &SoundCues::OnSuccess}));
     subscriptions_.push_back(hub->OnClearCompleteEvent.Subscribe({this, &SoundCues::OnSuccess}));
     subscriptions_.push_back(

@@ -2,18 +2,17 @@
 
 #include "engine/core/input.h"
 #include "engine/engine.h"
-#include "game/app/main.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
-#include "game/gameplay/game_controller.h"
 
 namespace game {
 
 namespace {
 
 bool ControlsActive() {
-    Main* main = Main::instance();
-    return main && main->components && main->components->gameController &&
-           main->components->gameController->IsControlsActive();
+    const GameFlow* flow = Services::gameFlow();
+    return flow && flow->IsControlsActive();
 }
 
 }  // namespace

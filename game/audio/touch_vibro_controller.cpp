@@ -2,30 +2,26 @@
 
 #include "engine/core/input.h"
 #include "engine/engine.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/audio/device_vibration_manager.h"
 
 namespace game {
 
 void TouchVibroController::Awake() {
-    if (!Main::instance()) {
+    // The handler is never removed: once this controller is gone it finds its Ref empty.
+    const bool waits = Services::SubscribeWhenHubReady(this, [this](GameEventsController& hub) {
+        hub.OnControllsTurnEvent.AddListener(
+            [self = engine::Ref<TouchVibroController>(this)](bool v) {
+                if (self) {
+                    self->controlsAvailable = v;
+                }
+            });
+    });
+    if (!waits) {
         engine::Log::Error("TouchVibroController on " + gameObject()->name +
                            " found no root to wait on: it never hears the controls");
-        return;
     }
-    // The handler is never removed: once this controller is gone it finds its Ref empty.
-    engine::Ref<TouchVibroController> self(this);
-    Main::WaitUntil(
-        [self] {
-            if (self) {
-                Main::gameEventsController()->OnControllsTurnEvent.AddListener([self](bool v) {
-                    if (self) {
-                        self->controlsAvailable = v;
-                    }
-                });
-            }
-        },
-        [] { return Main::gameEventsController() != nullptr; });
 }
 
 void TouchVibroController::Update() {

@@ -1,6 +1,7 @@
 #include "game/gameplay/building_clear_state_changer.h"
 
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "packages/paint/paintable_surface.h"
 #include "packages/tween/value_tween.h"
 
@@ -54,7 +55,7 @@ void BuildingClearStateChanger::CheckProgress() {
         return;
     }
     TweenProcessFlag = true;
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         hub->TurnControls(false);
     }
     buildingModel->buildingCleaningState = next;
@@ -77,14 +78,14 @@ void BuildingClearStateChanger::UpdateClearTXTR(float v) {
 
 void BuildingClearStateChanger::OnFoamComplete() {
     TweenProcessFlag = false;
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         hub->OnFoamComplete();
     }
 }
 
 void BuildingClearStateChanger::OnClearComplete() {
     TweenProcessFlag = false;
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         hub->OnClearComplete();
     }
     buildingModel->buildingCleaningState = State::Clear;

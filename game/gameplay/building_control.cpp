@@ -4,7 +4,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_emitter.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void BuildingControl::Start() {
             effect->gameObject()->SetActive(true);
         }
     }
-    GameEventsController* hub = Main::gameEventsController();
+    GameEventsController* hub = Services::hub();
     if (!hub) {
         return;
     }

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ engine::GameObject* BuildingFactory::Build() {
     engine::GameObject* building = engine::Instantiate(*buildingTemplate);
     building->transform()->SetParent(buildingRoot, true);
     building->transform()->SetLocalPosition(glm::vec3(0));
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         hub->NewBuildingAppear(building);
     }
     return building;

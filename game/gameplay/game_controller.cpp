@@ -2,8 +2,9 @@
 
 #include "game/app/black_screen.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
 #include "game/app/scene_root_container.h"
+#include "game/app/services.h"
 #include "game/audio/audio_setting.h"
 #include "game/audio/device_vibration_manager.h"
 #include "game/gameplay/building_factory.h"
@@ -17,17 +18,15 @@ namespace game {
 GameController::GameController() : gameData_(GameData::LoadGameData()) {
     // Made before the scene's audio objects wake, so that nothing sounds on a guess.
     AudioSetting::Follow(*gameData_);
-    if (!Main::instance()) {
-        Debug::LogError("GameController made without a live root: it cannot subscribe to the hub");
-        return;
-    }
     // The root owns this controller and hosts the wait, so `this` outlives it.
-    Main::WaitUntil([this] { SubscribeEvents(); },
-                    [] { return Main::gameEventsController() != nullptr; });
+    if (!Services::SubscribeWhenHubReady(nullptr,
+                                         [this](GameEventsController&) { SubscribeEvents(); })) {
+        Debug::LogError("GameController made without a live root: it cannot subscribe to the hub");
+    }
 }
 
 void GameController::SubscribeEvents() {
-    GameEventsController* hub = Main::gameEventsController();
+    GameEventsController* hub = Services::hub();
     hub->OnClearCompleteEvent.AddListener({this, &GameController::OnClearComplete});
     hub->OnFoamCompleteEvent.AddListener({this, &GameController::OnFoamComplete});
     hub->OnNewBuildingAppearEvent.AddListener({this, &GameController::OnBuildingAppear});
@@ -58,7 +57,7 @@ void GameController::ConstructBuilding(int level, int buildingIndex) {
 }
 
 void GameController::OnBuildingAppear(engine::GameObject* /*building*/) {
-    Main::gameEventsController()->TurnControls(true);
+    Services::hub()->TurnControls(true);
 }
 
 void GameController::OnFoamComplete() {
@@ -74,14 +73,14 @@ void GameController::OnFoamComplete() {
 
 void GameController::OnClearComplete() {
     TriggerSuccessVibration();
-    Main::gameEventsController()->TurnControls(false);
+    Services::hub()->TurnControls(false);
     ShowBuyDialogue();
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the sold event hands its name by value
 void GameController::BuildingSold(std::string buildingName) {
     gameData_->SetSoldBuilding(buildingName);
-    Main::instance()->components->blackScreen->SetBlackScreen(
+    Services::blackScreen()->SetBlackScreen(
         [this] { OnSoldBuildingBlack(); },
         [this, buildingName] { OnSoldBuildingClear(buildingName); });
 }
@@ -122,14 +121,14 @@ bool GameController::OpensRateUsAfterSale(int level, int buildingIndex, int game
 
 // Through the wrapper, which the advert facade has made before the first frame.
 void GameController::ShowBanner() {
-    AdManager* adverts = Main::adManager();
+    AdManager* adverts = Services::adManager();
     if (adverts && adverts->adNetworkWrapper) {
         adverts->adNetworkWrapper->ShowBanner();
     }
 }
 
 void GameController::ShowInterstitialAd() {
-    if (AdManager* adverts = Main::adManager()) {
+    if (AdManager* adverts = Services::adManager()) {
         adverts->ShowInterstitialAd();
     }
 }
@@ -140,13 +139,13 @@ void GameController::TriggerSuccessVibration() {
 
 // The switchboard's screens; a scene without a switchboard shows none of them.
 void GameController::ShowSelector() {
-    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+    if (UIController* ui = Services::ui()) {
         ui->ShowSelector();
     }
 }
 
 void GameController::ShowBuyDialogue() {
-    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+    if (UIController* ui = Services::ui()) {
         ui->ShowBuyDialogue();
     }
 }
@@ -156,7 +155,7 @@ void GameController::ReportHouseSold(int level, int buildingIndex) {
 }
 
 void GameController::OpenRateUsWindow() {
-    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+    if (UIController* ui = Services::ui()) {
         ui->RateUsWindow();
     }
 }

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/app/game_flow.h"
 #include "game/state/game_data.h"
 
 namespace game {
 
 // Strings one building's life together and owns the player's progress record, which every part
-// reaches as Main::instance()->components->gameController->gameData(). A plain object made by
+// reaches as Services::gameData() (the flow itself as Services::gameFlow()). A plain object made by
 // the root's initializer, before the event hub exists; it lives as long as the root.
 //
 //   moment                    | what the controller does
@@ -20,7 +21,7 @@ namespace game {
 //   building sold             | record the sale; fade: at black the building goes, once clear
 //                             | the map, the sale report, maybe the rate-us window
 //
-class GameController {
+class GameController : public GameFlow {
 public:
     // Loads the record (or starts a fresh one), hands its sound and vibration settings on to the
     // engine's audio and the haptics, now and on every change (AudioSetting), and asks the root
@@ -31,8 +32,8 @@ public:
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
 
-    GameData& gameData() const { return *gameData_; }
-    bool IsControlsActive() const { return isControlsActive; }
+    GameData& gameData() const override { return *gameData_; }
+    bool IsControlsActive() const override { return isControlsActive; }
 
     void SubscribeEvents();
 
@@ -40,7 +41,7 @@ public:
     void Start();
     // Names the building "{level}_{buildingIndex}" in the record (in memory only) and builds it
     // under the scene's building root; the hub's new-building subscribers see the new name.
-    void ConstructBuilding(int level, int buildingIndex);
+    void ConstructBuilding(int level, int buildingIndex) override;
 
     void OnBuildingAppear(engine::GameObject* building);
     void OnFoamComplete();
@@ -48,8 +49,8 @@ public:
     // Records the sale and removes the building behind a fade. Needs the scene's fader.
     void BuildingSold(std::string buildingName);
 
-    void ChangeMoney(int v);
-    void AddProfitToList(const std::string& builingsNum, int profit);
+    void ChangeMoney(int v) override;
+    void AddProfitToList(const std::string& builingsNum, int profit) override;
 
     // Foam on the first three buildings of district 1 asks for no interstitial.
     static bool ShowsInterstitialAfterFoam(int level, int buildingIndex);

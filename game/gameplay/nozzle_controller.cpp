@@ -2,8 +2,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
 #include "game/app/scene_root_container.h"
+#include "game/app/services.h"
 #include "game/gameplay/building_control.h"
 
 namespace game {
@@ -14,22 +15,11 @@ engine::Transform* NozzleController::target() const {
 }
 
 void NozzleController::Awake() {
-    if (!Main::instance()) {
-        return;
-    }
-    // The root outlives scene loads and may outlive this nozzle: check it is still there.
-    const engine::Ref<NozzleController> self(this);
-    Main::WaitUntil(
-        [self] {
-            if (self) {
-                self->SubscribeEvents();
-            }
-        },
-        [] { return Main::gameEventsController() != nullptr; });
+    Services::SubscribeWhenHubReady(this, [this](GameEventsController&) { SubscribeEvents(); });
 }
 
 void NozzleController::SubscribeEvents() {
-    GameEventsController* hub = Main::gameEventsController();
+    GameEventsController* hub = Services::hub();
     subscriptions_.push_back(
         hub->OnFoamCompleteEvent.Subscribe({this, &NozzleController::FoamComplete}));
     subscriptions_.push_back(

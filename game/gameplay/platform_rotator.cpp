@@ -6,7 +6,8 @@
 #include <glm/common.hpp>
 
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/gameplay/touch_controller.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void PlatformRotator::Awake() {
         Debug::LogErrorWOPause("PlatformRotator finds no TouchController for " +
                                gameObject()->name);
     }
-    GameEventsController* hub = Main::gameEventsController();
+    GameEventsController* hub = Services::hub();
     if (!hub) {
         Debug::LogErrorWOPause("PlatformRotator finds no event hub for " + gameObject()->name);
         return;

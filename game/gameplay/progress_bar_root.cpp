@@ -5,7 +5,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/game_controller.h"
 #include "game/state/game_data.h"
@@ -19,23 +20,15 @@ void ProgressBarRoot::Start() {
     if (!container.CheckMembers()) {
         Debug::LogError("Not all elements set up in " + gameObject()->name, false);
     }
-    if (!Main::instance()) {
+    if (!Services::SubscribeWhenHubReady(this,
+                                         [this](GameEventsController&) { SubscribeEvents(); })) {
         Debug::LogError("ProgressBarRoot started without a live root: it cannot subscribe");
-    } else {
-        // Hosted by the root, which may outlive this bar.
-        Main::WaitUntil(
-            [self = engine::Ref<ProgressBarRoot>(this)] {
-                if (self) {
-                    self->SubscribeEvents();
-                }
-            },
-            [] { return Main::gameEventsController() != nullptr; });
     }
     ChangeProgressBar(0);
 }
 
 void ProgressBarRoot::SubscribeEvents() {
-    GameEventsController* hub = Main::gameEventsController();
+    GameEventsController* hub = Services::hub();
     subscriptions_.push_back(
         hub->OnNewBuildingAppearEvent.Subscribe({this, &ProgressBarRoot::OnNewBuildingAppear}));
     subscriptions_.push_back(
@@ -43,7 +36,7 @@ void ProgressBarRoot::SubscribeEvents() {
 }
 
 void ProgressBarRoot::OnNewBuildingAppear(engine::GameObject* building) {
-    SetUpProgressBar(Main::instance()->components->gameController->gameData(), building);
+    SetUpProgressBar(*Services::gameData(), building);
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the sold event hands its name by value

@@ -1,9 +1,11 @@
 #include "game/services/ad_manager.h"
 
 #include "game/app/debug.h"
-#include "game/app/main.h"
-#include "game/gameplay/game_controller.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/services/analytics_manager.h"
+#include "game/state/game_data.h"
 
 namespace game {
 
@@ -28,22 +30,30 @@ void AdManager::Update() {
         return;
     }
     advertOnScreen_ = onScreen;
-    Main* root = Main::instance();
-    GameEventsController* hub = Main::gameEventsController();
-    if (!root || !root->components || !root->components->gameController || !hub) {
+    GameFlow* game = Services::gameFlow();
+    GameEventsController* hub = Services::hub();
+    if (!game || !hub) {
         return;
     }
-    GameController& flow = *root->components->gameController;
+    const GameFlow& flow = *game;
     if (onScreen) {
-        controlsHeld_ = flow.isControlsActive;
+        controlsHeld_ = flow.IsControlsActive();
         if (controlsHeld_) {
             hub->TurnControls(false);
         }
     } else if (controlsHeld_) {
         controlsHeld_ = false;
-        if (!flow.isControlsActive) {
+        if (!flow.IsControlsActive()) {
             hub->TurnControls(true);
         }
+    }
+}
+
+void AdManager::ShowRewardedOrFail(std::function<void()> success, std::function<void()> failure) {
+    if (AdManager* ads = Services::adManager()) {
+        ads->ShowRewarded(std::move(success), std::move(failure));
+    } else if (failure) {
+        failure();
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-// The adverts as the rest of the game asks for them, reached as Main::adManager(). The
+// The adverts as the rest of the game asks for them, reached as Services::adManager(). The
 // initializer adds it to its own object; it makes its network wrapper as it is added, so the
 // wrapper is there before the first frame (the game flow's Start shows the banner through it).
 class AdManager : public engine::Behaviour {
@@ -18,6 +18,8 @@ public:
     // returns when none was ready, in a later frame when one failed to display) and also
     // whenever a shown advert closes, rewarded or not. Either may be empty.
     void ShowRewarded(std::function<void()> p = {}, std::function<void()> _failture = {});
+    // The same through the scene's advert service; without one the request fails at once.
+    static void ShowRewardedOrFail(std::function<void()> success, std::function<void()> failure);
     // Shows an interstitial if one is ready; the advert report goes to analytics either way.
     void ShowInterstitialAd();
     // true shows the banner (once it has loaded), false hides it.

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 
 #ifndef SUDSVILLE_ADS_SDK_KEY
@@ -77,7 +77,7 @@ AdNetworkWrapper::AdNetworkWrapper() {
 }
 
 void AdNetworkWrapper::AfterRealTime(void (AdNetworkWrapper::*action)(), float seconds) {
-    Main* root = Main::instance();
+    engine::Behaviour* root = Services::root();
     if (!root) {
         return;
     }

@@ -3,7 +3,8 @@
 #include "engine/analytics/analytics_service.h"
 #include "engine/core/engine.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "packages/analytics/analytics_sdk.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void AnalyticsManager::Initialize(const std::function<void(bool)>& onInitalized)
     if (onInitalized) {
         onInitalized(true);
     }
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         hub->OnGetApplicationFocus.AddListener(OnFocus);
     } else {
         Debug::LogError("AnalyticsManager: no event hub to hear focus changes from");

@@ -1,7 +1,7 @@
 #include "game/services/just_action_debug.h"
 
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/services.h"
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_manager.h"
 
@@ -9,7 +9,7 @@ namespace game {
 
 void JustActionDebug::DoAction() {
     Debug::Log("test Ad");
-    if (AdManager* adverts = Main::adManager()) {
+    if (AdManager* adverts = Services::adManager()) {
         adverts->ShowRewarded([] { Debug::Log("Ad success"); }, [] { Debug::Log("Ad fail"); });
     } else {
         Debug::Log("Ad fail");

@@ -9,7 +9,8 @@
 #include <fmt/format.h>
 
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/state/constants.h"
 #include "game/state/economics.h"
@@ -237,7 +238,7 @@ void GameData::GameDataChangedCallEvent() {
 }
 
 GameEventsController* GameData::gameEventsController() {
-    return Main::gameEventsController();
+    return Services::hub();
 }
 
 }  // namespace game

@@ -9,6 +9,16 @@
 
 namespace game {
 
+// The player's settings, stored inside the progress record (its "gameSettings" document).
+class GameSettings {
+public:
+    bool vibrate = true;
+    bool audio = true;
+    bool adDisabled = false;  // the game never sets it
+
+    friend bool operator==(const GameSettings&, const GameSettings&) = default;
+};
+
 // Keeps the player's progress between runs: one GameDataSaveItem, serialised to a BSON document
 // that names its class and members, Base64-encoded, under the preferences key "data".
 //
@@ -24,14 +34,7 @@ class GameProgressSaver {
 public:
     class GameDataSaveItem {
     public:
-        class GameSettings {
-        public:
-            bool vibrate = true;
-            bool audio = true;
-            bool adDisabled = false;  // the game never sets it
-
-            friend bool operator==(const GameSettings&, const GameSettings&) = default;
-        };
+        using GameSettings = game::GameSettings;
 
         bool termsOfUseAccepted = false;
         std::vector<std::string> cleanHouses;
@@ -81,6 +84,5 @@ private:
 };
 
 using GameDataSaveItem = GameProgressSaver::GameDataSaveItem;
-using GameSettings = GameProgressSaver::GameDataSaveItem::GameSettings;
 
 }  // namespace game

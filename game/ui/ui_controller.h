@@ -12,7 +12,7 @@ class AbstractModalWindow;
 
 // The one place that opens the game's screens and dialogs. It lives on the canvas root or below
 // it; every request instantiates a fresh copy of a template as a child of its own transform, and
-// none checks whether a copy is open already. Reached as Main::instance()->components->uiContoller.
+// none checks whether a copy is open already. Reached as Services::ui().
 class UIController : public engine::Behaviour {
 public:
     struct UIResources : ComponentContainer<UIResources> {

@@ -7,7 +7,7 @@
 #include "engine/prefs/preferences.h"
 #include "engine/ui/text.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
 #include "game/localization/localization.h"
@@ -71,8 +71,7 @@ CampaignEnding* CampaignEnding::ShowIfDue(const GameData& data) {
     if (WasShown() || !IsCampaignComplete(data)) {
         return nullptr;
     }
-    Main* root = Main::instance();
-    UIController* ui = root && root->components ? root->components->uiContoller.get() : nullptr;
+    UIController* ui = Services::ui();
     engine::GameObject* window = ui ? ui->CampaignEndingWindow() : nullptr;
     auto* ending = window ? window->GetComponent<CampaignEnding>() : nullptr;
     if (!ending) {

@@ -10,10 +10,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
-#include "game/gameplay/game_controller.h"
 #include "game/localization/localization.h"
 #include "game/state/constants.h"
 #include "game/state/game_data.h"
@@ -34,11 +34,7 @@ int SecondsLeft(double since) {
 }  // namespace
 
 GameData* NeedCashButton::gameData() const {
-    Main* root = Main::instance();
-    if (!root || !root->components || !root->components->gameController) {
-        return nullptr;
-    }
-    return &root->components->gameController->gameData();
+    return Services::gameData();
 }
 
 double NeedCashButton::lastShowedTime() const {
@@ -98,7 +94,7 @@ void NeedCashButton::OnPressButton() {
         data->SetLastShowedOffer(Util::TimeInSeconds());
         data->ChangeMoney(Constants::needCashAmmount);
     }
-    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+    if (UIController* ui = Services::ui()) {
         ui->InfoModalWindowShow(
             Localization::Format("Great", {}),
             Localization::Format("YouHaveEarned", {}) + std::to_string(Constants::needCashAmmount));

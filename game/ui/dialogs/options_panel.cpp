@@ -1,29 +1,18 @@
 #include "game/ui/dialogs/options_panel.h"
 
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
-#include "game/gameplay/game_controller.h"
+#include "game/state/game_data.h"
 
 namespace game {
 
 void OptionsPanel::Awake() {
-    // The panel may wake before the hub exists; the root hosts the wait.
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    // Made with the game scene's canvas, after its root: the hub is there.
+    if (GameEventsController* hub = Services::hub()) {
         subscriptions_.push_back(
             hub->OnControllsTurnEvent.Subscribe({this, &OptionsPanel::OnControllsTurn}));
-        return;
-    }
-    if (Main::instance()) {
-        engine::Ref<OptionsPanel> self = this;
-        Main::WaitUntil(
-            [self] {
-                if (OptionsPanel* panel = self.get()) {
-                    panel->subscriptions_.push_back(
-                        Main::gameEventsController()->OnControllsTurnEvent.Subscribe(
-                            {panel, &OptionsPanel::OnControllsTurn}));
-                }
-            },
-            [] { return Main::gameEventsController() != nullptr; });
     }
 }
 
@@ -38,9 +27,8 @@ void OptionsPanel::Show() {
     StopAllRoutines();
     gameObject()->SetActive(true);
     if (!holdsControls_) {
-        const Main* root = Main::instance();
-        savedControlsState = root && root->components && root->components->gameController &&
-                             root->components->gameController->IsControlsActive();
+        const GameFlow* flow = Services::gameFlow();
+        savedControlsState = flow && flow->IsControlsActive();
         holdsControls_ = true;
     }
     TurnControls(false);
@@ -73,7 +61,7 @@ void OptionsPanel::RestoreControls() {
 }
 
 void OptionsPanel::TurnControls(bool v) {
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         turning_ = true;
         hub->TurnControls(v);
         turning_ = false;

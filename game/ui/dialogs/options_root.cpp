@@ -3,9 +3,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/audio/uisfx_manager.h"
-#include "game/gameplay/game_controller.h"
 #include "game/state/game_data.h"
 #include "game/ui/dialogs/options_panel.h"
 
@@ -28,11 +28,7 @@ void SetSlider(const engine::Ref<engine::ui::Slider>& slider, bool on) {
 }  // namespace
 
 GameData* OptionsRoot::gameData() const {
-    Main* root = Main::instance();
-    if (!root || !root->components || !root->components->gameController) {
-        return nullptr;
-    }
-    return &root->components->gameController->gameData();
+    return Services::gameData();
 }
 
 void OptionsRoot::Start() {

@@ -2,10 +2,10 @@
 
 #include "engine/ui/image.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
-#include "game/gameplay/game_controller.h"
 #include "game/state/constants.h"
 #include "game/state/game_data.h"
 #include "game/ui/abstract_modal_window.h"
@@ -15,11 +15,7 @@ namespace game {
 namespace {
 
 GameData* LiveGameData() {
-    Main* root = Main::instance();
-    if (!root || !root->components || !root->components->gameController) {
-        return nullptr;
-    }
-    return &root->components->gameController->gameData();
+    return Services::gameData();
 }
 
 }  // namespace

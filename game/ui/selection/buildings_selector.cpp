@@ -6,10 +6,11 @@
 #include "engine/ui/text.h"
 #include "game/app/black_screen.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
-#include "game/gameplay/game_controller.h"
 #include "game/localization/localization.h"
 #include "game/services/ad_manager.h"
 #include "game/state/economics.h"
@@ -22,14 +23,11 @@ namespace game {
 namespace {}  // namespace
 
 GameData* BuildingsSelector::gameData() const {
-    Main* root = Main::instance();
-    return root && root->components && root->components->gameController
-               ? &root->components->gameController->gameData()
-               : nullptr;
+    return Services::gameData();
 }
 
 void BuildingsSelector::Start() {
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         dataChanged_ =
             hub->OnGameDataChangedEvent.Subscribe({this, &BuildingsSelector::CheckButtons});
     }
@@ -143,7 +141,7 @@ void BuildingsSelector::BuyDistrict() {
         return;
     }
     engine::Ref<BuildingsSelector> self = this;
-    Main::ShowRewarded(
+    AdManager::ShowRewardedOrFail(
         [self] {
             // The advert pays it all: the money goes to 0.
             if (BuildingsSelector* map = self.get(); map && map->gameData()) {
@@ -166,7 +164,7 @@ void BuildingsSelector::OpenNextDistrict(int moneyLeft) {
 }
 
 void BuildingsSelector::OnShowRateUsButtonPressed() {
-    if (UIController* ui = Main::instance()->components->uiContoller.get()) {
+    if (UIController* ui = Services::ui()) {
         ui->RateUsWindow();
     }
 }
@@ -195,7 +193,7 @@ void BuildingsSelector::OnBuildingTap(int _levelNum, int _buildingNum) {
 void BuildingsSelector::OnBuildingTapBuyByAd(int _levelNum, int _buildingNum) {
     UISFXManager::ClickSound();
     engine::Ref<BuildingsSelector> self = this;
-    Main::ShowRewarded(
+    AdManager::ShowRewardedOrFail(
         [self, _levelNum, _buildingNum] {
             if (BuildingsSelector* map = self.get()) {
                 map->StartBuilding(_levelNum, _buildingNum, true);
@@ -205,7 +203,7 @@ void BuildingsSelector::OnBuildingTapBuyByAd(int _levelNum, int _buildingNum) {
 }
 
 void BuildingsSelector::StartBuilding(int level, int building, bool setMoneyToPrice) {
-    BlackScreen* fader = Main::instance()->components->blackScreen.get();
+    BlackScreen* fader = Services::blackScreen();
     if (starting_ || !fader) {
         return;
     }
@@ -223,7 +221,7 @@ void BuildingsSelector::StartBuilding(int level, int building, bool setMoneyToPr
                 data->SetMoney(Economics::GetPrice(level, building));
             }
             engine::Destroy(map->gameObject());
-            Main::instance()->components->gameController->ConstructBuilding(level, building);
+            Services::gameFlow()->ConstructBuilding(level, building);
         },
         {});
 }

@@ -3,11 +3,12 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/game_flow.h"
 #include "game/app/resource_manager.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
-#include "game/gameplay/game_controller.h"
 #include "game/state/economics.h"
 #include "game/state/game_data.h"
 #include "game/ui/selection/buildings_selector.h"
@@ -15,16 +16,15 @@
 namespace game {
 
 void SelectionElement::Awake() {
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         dataChanged_ =
             hub->OnGameDataChangedEvent.Subscribe({this, &SelectionElement::OnGameDataChanged});
     }
 }
 
 void SelectionElement::OnGameDataChanged() {
-    Main* root = Main::instance();
-    if (root && root->components && root->components->gameController) {
-        Init(&root->components->gameController->gameData(), buildingNum);
+    if (GameData* data = Services::gameData()) {
+        Init(data, buildingNum);
     }
 }
 

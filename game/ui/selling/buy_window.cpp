@@ -7,9 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/app/main.h"
 #include "game/app/resource_manager.h"
 #include "game/app/resource_unordered_item.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
 #include "game/localization/localization.h"
@@ -158,7 +158,7 @@ void BuyWindow::ShowRewardedFor(void (*reward)(BuyWindow& window)) {
     isActive = false;
     // The advert may answer after the window has gone, or began closing.
     engine::Ref<BuyWindow> self = this;
-    Main::ShowRewarded(
+    AdManager::ShowRewardedOrFail(
         [self, reward] {
             BuyWindow* window = self.get();
             if (!window || window->isClosing()) {

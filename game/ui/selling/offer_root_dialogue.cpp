@@ -5,20 +5,21 @@
 
 #include "engine/audio/audio_source.h"
 #include "game/app/debug.h"
-#include "game/app/main.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/game_flow.h"
+#include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/audio_setting.h"
-#include "game/gameplay/game_controller.h"
 #include "game/state/economics.h"
+#include "game/state/game_data.h"
 #include "game/ui/selling/buy_window.h"
 
 namespace game {
 
 namespace {
 
-GameController* Controller() {
-    Main* root = Main::instance();
-    return root && root->components ? root->components->gameController.get() : nullptr;
+GameFlow* Controller() {
+    return Services::gameFlow();
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ void OfferRootDialogue::SetupWindowDialogueWindow() {
 }
 
 void OfferRootDialogue::FillOffer() {
-    GameController* controller = Controller();
+    GameFlow* controller = Controller();
     if (!buyWindow.get() || !controller) {
         return;
     }
@@ -95,7 +96,7 @@ void OfferRootDialogue::FillOffer() {
 }
 
 void OfferRootDialogue::Accept(int _offer, int _bought) {
-    GameController* controller = Controller();
+    GameFlow* controller = Controller();
     if (booked_ || !controller) {
         return;
     }
@@ -108,7 +109,7 @@ void OfferRootDialogue::Accept(int _offer, int _bought) {
     controller->ChangeMoney(profit);
     controller->AddProfitToList(name, profit);
     engine::Destroy(gameObject());
-    if (GameEventsController* hub = Main::gameEventsController()) {
+    if (GameEventsController* hub = Services::hub()) {
         hub->BuildingSold(name);
     }
 }

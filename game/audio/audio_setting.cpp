@@ -28,16 +28,4 @@ bool AudioSetting::IsOn() {
            engine::Engine::Get().Service<engine::AudioSystem>().enabled();
 }
 
-engine::Subscription AudioSetting::SubscribeSound(engine::Callback<bool> handler) {
-    if (!engine::Engine::Exists()) {
-        return {};
-    }
-    return engine::Engine::Get().Service<engine::AudioSystem>().enabledChanged.Subscribe(
-        std::move(handler));
-}
-
-bool AudioSetting::IsVibrationOn() {
-    return haptics::IsEnabled();
-}
-
 }  // namespace game

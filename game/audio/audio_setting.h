@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/event.h"
 #include "game/state/game_progress_saver.h"
 
 namespace game {
@@ -20,12 +19,9 @@ struct AudioSetting {
     static void Follow(GameData& data);
     static void Apply(const GameSettings& settings);
 
-    // What was handed on last: the engine's sound switch and the haptics' switch.
+    // What was handed on last to the current engine's sound switch. A component asks its own
+    // engine's AudioSystem instead, and subscribes there to hear the switch move.
     static bool IsOn();
-    static bool IsVibrationOn();
-    // `handler` hears each move of the sound switch (for an off, before the voices are cut); keep
-    // the subscription for as long as it should. Empty without an engine.
-    [[nodiscard]] static engine::Subscription SubscribeSound(engine::Callback<bool> handler);
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/audio/audio_setting_gate.h"
 
-#include "game/audio/audio_setting.h"
+#include "engine/audio/audio_system.h"
 
 namespace game {
 
@@ -10,7 +10,8 @@ void AudioSettingGate::Awake() {
 
 void AudioSettingGate::OnEnable() {
     wanted_ = true;
-    soundSwitch_ = AudioSetting::SubscribeSound({this, &AudioSettingGate::OnSoundSwitched});
+    soundSwitch_ = engine().Service<engine::AudioSystem>().enabledChanged.Subscribe(
+        {this, &AudioSettingGate::OnSoundSwitched});
     if (audioSource && audioSource->isActiveAndEnabled()) {
         audioSource->Play();
     }

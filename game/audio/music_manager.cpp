@@ -1,5 +1,6 @@
 #include "game/audio/music_manager.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/engine.h"
 #include "game/audio/audio_setting.h"
@@ -17,8 +18,9 @@ void MusicManager::Awake() {
     if (!TakeSingleAudioInstance(this, instance, audioSource, "MusicManager")) {
         return;
     }
-    audioOn_ = AudioSetting::IsOn();
-    soundSwitch_ = AudioSetting::SubscribeSound({this, &MusicManager::OnSoundSwitched});
+    engine::AudioSystem& audio = engine().Service<engine::AudioSystem>();
+    audioOn_ = audio.enabled();
+    soundSwitch_ = audio.enabledChanged.Subscribe({this, &MusicManager::OnSoundSwitched});
     if (playOnAwake) {
         StartFirstPlay();
     }

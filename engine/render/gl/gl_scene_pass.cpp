@@ -1,0 +1,146 @@
+#include "engine/render/gl/gl_scene_pass.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl/gl_draw_state.h"
+#include "engine/render/gl/gl_shaders.h"
+
+namespace engine {
+
+GlScenePass::GlScenePass(GlProgramCache& programs, GlMeshCache& meshes, GlTextureCache& textures)
+    : programs_(programs),
+      meshes_(meshes),
+      textures_(textures),
+      sky_(GlProgram::BuiltIn(gl_shaders::kSkyVertex, gl_shaders::kColorFragment, "sky")) {
+    // The sky's corners: position 2, colour 4.
+    glBindVertexArray(skyBuffer_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_.vbo);
+    glEnableVertexAttribArray(kGlPosition);
+    glVertexAttribPointer(kGlPosition, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(kGlColor);
+    glVertexAttribPointer(kGlColor, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          GlBufferOffset(2 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void GlScenePass::Draw(const FrameDescription& frame, const ViewDescription& view,
+                       const GlTarget& target, FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    // Faces are listed clockwise as seen (space.h); a flipped target mirrors that.
+    glFrontFace(target.flip ? GL_CCW : GL_CW);
+    glCullFace(GL_BACK);
+    if (view.clearBackground) {
+        DrawBackground(view);
+    } else {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const GlViewUniforms uniforms = GlViewUniforms::Of(frame, view, target);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    GlProgram* current = nullptr;
+    for (const MeshDraw& draw : view.opaque) {
+        DrawMesh(draw, current, uniforms, stats);
+    }
+    if (view.clearBackground) {
+        DrawSky(view, target.flip, stats);
+        current = nullptr;
+    }
+    for (const MeshDraw& draw : view.blended) {
+        DrawMesh(draw, current, uniforms, stats);
+    }
+    glDisable(GL_CULL_FACE);
+    texts_.Draw(frame, view, uniforms, textures_, stats);
+    particles_.Draw(view, uniforms, textures_, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlScenePass::DrawBackground(const ViewDescription& view) {
+    const glm::vec4 bottom = view.backgroundColor;
+    glClearColor(bottom.r, bottom.g, bottom.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// The sky's gradient, at the far plane behind what is drawn: called after the opaque objects, so
+// the pixels they cover (the ground, the stage) are not shaded twice.
+void GlScenePass::DrawSky(const ViewDescription& view, bool flip, FrameStats& stats) {
+    const glm::vec4 bottom = view.backgroundColor;
+    const glm::vec4 top = view.backgroundTopColor;
+    if (top == bottom || sky_.failed) {
+        return;
+    }
+    // A texture target is drawn upside down; its sky must be too.
+    const float low = flip ? 1.0f : -1.0f;
+    const float data[] = {-1,       low,      bottom.r, bottom.g, bottom.b, 1,     1,     low,
+                          bottom.r, bottom.g, bottom.b, 1,        1,        -low,  top.r, top.g,
+                          top.b,    1,        -1,       -low,     top.r,    top.g, top.b, 1};
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id);
+    glBindVertexArray(skyBuffer_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    stats.triangles += 2;
+}
+
+void GlScenePass::DrawMesh(const MeshDraw& draw, GlProgram*& current,
+                           const GlViewUniforms& uniforms, FrameStats& stats) {
+    GpuMesh* gpu = meshes_.For(draw.mesh);
+    const Material* material = draw.material;
+    GlProgram* program = programs_.For(material->shader ? material->shader : Shader::Lit());
+    if (!gpu || !program) {
+        return;
+    }
+    if (program != current) {
+        current = program;
+        glUseProgram(program->id);
+        glUniformMatrix4fv(program->Location("u_view"), 1, GL_FALSE, glm::value_ptr(uniforms.view));
+        glUniformMatrix4fv(program->Location("u_projection"), 1, GL_FALSE,
+                           glm::value_ptr(uniforms.projection));
+        glUniform3fv(program->Location("u_lightDirection"), 1,
+                     glm::value_ptr(uniforms.lightDirection));
+        glUniform3fv(program->Location("u_lightColor"), 1, glm::value_ptr(uniforms.lightColor));
+        glUniform3fv(program->Location("u_ambient"), 1, glm::value_ptr(uniforms.ambient));
+        glUniform3fv(program->Location("u_cameraPosition"), 1,
+                     glm::value_ptr(uniforms.cameraPosition));
+        glUniform1f(program->Location("u_time"), uniforms.time);
+    }
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(draw.model));
+    glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, glm::value_ptr(draw.model));
+    glUniformMatrix3fv(program->Location("u_normalMatrix"), 1, GL_FALSE,
+                       glm::value_ptr(normalMatrix));
+    for (const auto& [name, location] : program->floats) {
+        glUniform1f(location, material->GetFloat(name));
+    }
+    for (const auto& [name, location] : program->colors) {
+        glUniform4fv(location, 1, glm::value_ptr(material->GetColor(name)));
+    }
+    for (size_t unit = 0; unit < program->samplers.size(); ++unit) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, textures_.For(material->GetTexture(program->samplers[unit])));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    SetBlend(material->blend);
+    if (material->doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += gpu->indexCount / 3;
+}
+
+}  // namespace engine

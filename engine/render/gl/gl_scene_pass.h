@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/render/frame.h"
+#include "engine/render/gl/gl_mesh_cache.h"
+#include "engine/render/gl/gl_particle_pass.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_program_cache.h"
+#include "engine/render/gl/gl_stream_buffer.h"
+#include "engine/render/gl/gl_texture_cache.h"
+#include "engine/render/gl/gl_view.h"
+#include "engine/render/gl/gl_world_text_pass.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+// One view of the 3D scene into one target: the background (or only depth, for a view drawn over
+// another), the opaque meshes, the sky's gradient behind them, the blended meshes, the world
+// texts, the particles. The caches it draws from belong to the renderer. Made, used and destroyed
+// with a current context.
+class GlScenePass {
+public:
+    GlScenePass(GlProgramCache& programs, GlMeshCache& meshes, GlTextureCache& textures);
+    ~GlScenePass() { glDeleteProgram(sky_.id); }
+    GlScenePass(const GlScenePass&) = delete;
+    GlScenePass& operator=(const GlScenePass&) = delete;
+
+    void Draw(const FrameDescription& frame, const ViewDescription& view, const GlTarget& target,
+              FrameStats& stats);
+
+private:
+    static void DrawBackground(const ViewDescription& view);
+    void DrawSky(const ViewDescription& view, bool flip, FrameStats& stats);
+    void DrawMesh(const MeshDraw& draw, GlProgram*& current, const GlViewUniforms& uniforms,
+                  FrameStats& stats);
+
+    GlProgramCache& programs_;
+    GlMeshCache& meshes_;
+    GlTextureCache& textures_;
+    GlProgram sky_;
+    GlStreamBuffer skyBuffer_;
+    GlWorldTextPass texts_;
+    GlParticlePass particles_;
+};
+
+}  // namespace engine

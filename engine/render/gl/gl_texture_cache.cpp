@@ -1,0 +1,133 @@
+#include "engine/render/gl/gl_texture_cache.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<Texture> MakeWhiteTexture() {
+    Image image;
+    image.width = image.height = 1;
+    image.rgba = {255, 255, 255, 255};
+    return std::make_shared<Texture>(std::move(image));
+}
+
+void ReleaseGpuTexture(GpuTexture& t) {
+    glDeleteTextures(1, &t.id);
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = GpuTexture{};
+}
+
+}  // namespace
+
+GlTextureCache::GlTextureCache() : white_(MakeWhiteTexture()) {}
+
+GlTextureCache::~GlTextureCache() {
+    for (auto& [key, t] : textures_) {
+        ReleaseGpuTexture(t);
+    }
+}
+
+void GlTextureCache::Upload(GpuTexture& gpu, Texture& texture) {
+    const Image& image = texture.image();
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    const int first = texture.changedFirstRow();
+    const int last = texture.changedLastRow();
+    const bool sameSize = gpu.width == image.width && gpu.height == image.height;
+    if (gpu.version != 0 && sameSize && first >= 0 && last >= first && last < image.height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, GL_RGBA,
+                        GL_UNSIGNED_BYTE,
+                        image.rgba.data() + static_cast<size_t>(first) * image.width * 4);
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.width = image.width;
+        gpu.height = image.height;
+    }
+    gpu.version = texture.version();
+    texture.ClearChanged();
+}
+
+GLuint GlTextureCache::For(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+        return For(white_);
+    }
+    const Image& image = texture->image();
+    if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        // Uploading would read past the pixels: show white and say so once.
+        if (!reportedBadTexture_) {
+            reportedBadTexture_ = true;
+            Log::Error("renderer: a texture's pixels do not match its " +
+                       std::to_string(image.width) + "x" + std::to_string(image.height) +
+                       " size; drawn white");
+        }
+        return For(white_);
+    }
+    GpuTexture& gpu = textures_[texture];
+    if (!gpu.id) {
+        glGenTextures(1, &gpu.id);
+    }
+    if (!gpu.target && gpu.version != texture->version()) {
+        Upload(gpu, *texture);
+    }
+    return gpu.id;
+}
+
+GpuTexture& GlTextureCache::TargetFor(RenderTexture& target) {
+    GpuTexture& gpu = textures_[target.texture];
+    if (gpu.target && gpu.width == target.width() && gpu.height == target.height()) {
+        return gpu;
+    }
+    ReleaseGpuTexture(gpu);
+    gpu.target = true;
+    gpu.width = target.width();
+    gpu.height = target.height();
+    glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &gpu.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
+    glGenFramebuffers(1, &gpu.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("renderer: cannot draw into a " + std::to_string(target.width()) + "x" +
+                   std::to_string(target.height()) + " texture");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return gpu;
+}
+
+void GlTextureCache::Sweep() {
+    SweepGpuMap(textures_, [](GpuTexture& t) { ReleaseGpuTexture(t); });
+}
+
+int GlTextureCache::textures() const {
+    int count = 0;
+    for (const auto& [owner, gpu] : textures_) {
+        count += gpu.target ? 0 : 1;
+    }
+    return count;
+}
+
+int GlTextureCache::targets() const {
+    return static_cast<int>(textures_.size()) - textures();
+}
+
+}  // namespace engine

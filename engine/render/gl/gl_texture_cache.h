@@ -1,0 +1,56 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/gl/gl_gpu_map.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+// A texture's GPU copy; a target's also has the framebuffer and depth buffer that draw into it.
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+    bool target = false;        // drawn into; its pixels live on the GPU
+    int width = 0, height = 0;  // of the GPU copy
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+};
+
+// The textures' GPU copies: uploaded on first draw and again, the changed rows only where it
+// can, after their pictures change; freed by the sweep after their owners go. Made, used and
+// destroyed with a current context.
+class GlTextureCache {
+public:
+    GlTextureCache();
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    // The GPU texture to sample for `texture`: white for none, an empty one or one whose pixels
+    // do not match its size (said once in the log).
+    GLuint For(const std::shared_ptr<Texture>& texture);
+    // The GPU copy of a texture drawn into, with its framebuffer; made afresh when first drawn
+    // into, sampled before, or resized.
+    GpuTexture& TargetFor(RenderTexture& target);
+    // A 1 x 1 white picture, for what has no texture of its own.
+    const std::shared_ptr<Texture>& white() const { return white_; }
+
+    // Frees the copies whose owners are gone.
+    void Sweep();
+    int textures() const;
+    int targets() const;
+
+private:
+    void Upload(GpuTexture& gpu, Texture& texture);
+
+    GpuMap<Texture, GpuTexture> textures_;
+    std::shared_ptr<Texture> white_;
+    bool reportedBadTexture_ = false;
+};
+
+}  // namespace engine

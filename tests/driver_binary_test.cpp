@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,33 +132,41 @@ TEST_F(DriverBinaryTest, HelpListsEveryScriptCommand) {
 }
 
 // A script run waiting for its next line, or in the middle of a long wait, ends on SIGTERM and
-// SIGINT as a normal run does.
+// SIGINT as a normal run does. The signal comes once the run has answered its first command, so
+// the game is past its start-up, where the handlers are set, however busy the machine is.
 TEST_F(DriverBinaryTest, ScriptRunEndsOnTerminationSignals) {
     for (const char* script : {"", "wait 100000\n"}) {
         for (int signal : {SIGTERM, SIGINT}) {
             SCOPED_TRACE(std::string(script) + " signal " + std::to_string(signal));
             int input[2];
+            int output[2];
             ASSERT_EQ(pipe(input), 0);
+            ASSERT_EQ(pipe(output), 0);
             const pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
                 dup2(input[0], STDIN_FILENO);
+                dup2(output[1], STDOUT_FILENO);
                 close(input[1]);
+                close(output[0]);
                 const std::string dir = folder.string();
                 execl(SUDSVILLE_BINARY, SUDSVILLE_BINARY, "--headless", "--data-dir", dir.c_str(),
                       "--script", "-", static_cast<char*>(nullptr));
                 _exit(127);
             }
             close(input[0]);
-            const std::string lines = std::string("frames 2\n") + script;
+            close(output[1]);
+            const std::string lines = std::string("frames 2\nstate\n") + script;
             ASSERT_EQ(write(input[1], lines.data(), lines.size()),
                       static_cast<ssize_t>(lines.size()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            // The state's answer, within a minute even under the sanitizers on a loaded machine.
+            pollfd answer{output[0], POLLIN, 0};
+            char first = 0;
+            const bool answered = poll(&answer, 1, 60000) == 1 && read(output[0], &first, 1) == 1;
+            EXPECT_TRUE(answered) << "no answer to the first command";
             kill(child, signal);
             int status = 0;
             pid_t ended = 0;
-            // A generous bound: on a busy machine under the sanitizers the game may still be
-            // starting (the music is made on workers it waits for) when the signal comes.
             for (int i = 0; i < 600 && ended == 0; ++i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 ended = waitpid(child, &status, WNOHANG);
@@ -167,6 +176,7 @@ TEST_F(DriverBinaryTest, ScriptRunEndsOnTerminationSignals) {
                 waitpid(child, &status, 0);
             }
             close(input[1]);
+            close(output[0]);
             EXPECT_EQ(ended, child) << "still running 30 s after the signal";
             EXPECT_TRUE(WIFEXITED(status));
         }

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/game_controller.h"
 #include "tests/support/engine_fixture.h"
 

@@ -3,8 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/autoplay.h"
-#include "game/app/main.h"
-#include "game/gameplay/game_controller.h"
+#include "game/app/services.h"
 #include "game/state/game_data.h"
 
 namespace app {
@@ -32,11 +31,11 @@ std::string ProgressReport::Line(const std::string& building, float foamSeconds,
 
 void ProgressReport::Update() {
     const Autoplay* bot = GetComponent<Autoplay>();
-    game::GameController* controller = game::Main::gameController();
-    if (!bot || !controller) {
+    const game::GameData* record = game::Services::gameData();
+    if (!bot || !record) {
         return;
     }
-    const game::GameData& data = controller->gameData();
+    const game::GameData& data = *record;
     if (bot->lastWashSeconds() != seenWashSeconds_) {
         // A wash measured (the building on the platform now waits for its sale), or the next
         // building started.

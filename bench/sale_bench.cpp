@@ -16,7 +16,7 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/animator.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 #include "game/ui/selection/buildings_selector.h"

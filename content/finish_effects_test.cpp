@@ -8,7 +8,7 @@
 #include "content/camera_framing.h"
 #include "content/content.h"
 #include "engine/ui/text.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 #include "tests/support/engine_fixture.h"

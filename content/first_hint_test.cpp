@@ -5,7 +5,7 @@
 #include "content/content.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/app/util.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"

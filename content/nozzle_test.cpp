@@ -11,7 +11,7 @@
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/audio/sound_enabler.h"
 #include "game/gameplay/building_control.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/app/util.h"
 #include "game/gameplay/progress_bar_root.h"
 #include "tests/support/engine_fixture.h"

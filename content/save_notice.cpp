@@ -4,8 +4,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/app/unsaved_progress_notice.h"
 #include "game/localization/loc_base.h"
+#include "game/state/unsaved_progress_notice.h"
 
 namespace content {
 

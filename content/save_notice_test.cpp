@@ -5,10 +5,10 @@
 #include "content/content.h"
 #include "engine/prefs/memory_prefs_backend.h"
 #include "engine/prefs/preferences.h"
-#include "game/app/main.h"
-#include "game/app/unsaved_progress_notice.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/game_controller.h"
 #include "game/state/game_progress_saver.h"
+#include "game/state/unsaved_progress_notice.h"
 #include "tests/support/engine_fixture.h"
 
 namespace content {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/game_controller.h"
 #include "tests/support/progress_test_support.h"
 

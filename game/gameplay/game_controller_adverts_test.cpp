@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/black_screen.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/game_controller.h"
 #include "game/services/ad_manager.h"
 #include "packages/ads/ad_network.h"

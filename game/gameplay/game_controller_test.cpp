@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/black_screen.h"
-#include "game/app/initializer.h"
-#include "game/app/main.h"
+#include "game/app/root/initializer.h"
+#include "game/app/root/main.h"
 #include "tests/support/gameplay_test_support.h"
 
 namespace game {

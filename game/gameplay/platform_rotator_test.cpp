@@ -5,7 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/touch_controller.h"
 #include "tests/support/engine_fixture.h"
 

@@ -36,7 +36,9 @@ void ProgressBarRoot::SubscribeEvents() {
 }
 
 void ProgressBarRoot::OnNewBuildingAppear(engine::GameObject* building) {
-    SetUpProgressBar(*Services::gameData(), building);
+    if (const GameData* data = Services::gameData()) {
+        SetUpProgressBar(*data, building);
+    }
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): the sold event hands its name by value

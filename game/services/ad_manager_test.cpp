@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/analytics/analytics_service.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "packages/ads/ad_network.h"
 #include "tests/support/progress_test_support.h"
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics_service.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "packages/analytics/analytics_sdk.h"
 #include "tests/support/progress_test_support.h"
 

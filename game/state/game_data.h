@@ -15,7 +15,7 @@ namespace game {
 class GameEventsController;
 
 // The player's progress while the game runs. One live record exists in the game scene, owned by
-// the GameController and reached as *Services::gameData();
+// the GameController and reached as Services::gameData();
 // the entry screen loads one of its own.
 //
 // Every change operation changes the record, stores the whole of it (serialised, encoded and

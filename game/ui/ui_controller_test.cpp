@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_template.h"
-#include "game/app/initializer.h"
+#include "game/app/root/initializer.h"
 #include "game/ui/abstract_modal_window.h"
 #include "tests/support/ui_flow_test_support.h"
 

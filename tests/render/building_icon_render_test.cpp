@@ -9,7 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/ui/selection/buildings_selector.h"
 #include "game/ui/selection/selection_element.h"
 #include "game/ui/selection/selector_panel.h"

@@ -5,7 +5,7 @@
 #include "content/content.h"
 #include "content/first_hint.h"
 #include "engine/ui/rect_transform.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/building_model.h"
 #include "render_fixture.h"
 

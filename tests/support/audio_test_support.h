@@ -7,7 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/audio/device_vibration_manager.h"
 #include "game/gameplay/game_controller.h"
 #include "game/state/game_data.h"

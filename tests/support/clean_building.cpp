@@ -3,7 +3,7 @@
 #include "app/autoplay.h"
 #include "content/content.h"
 #include "engine/engine.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 

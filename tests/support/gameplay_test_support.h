@@ -13,7 +13,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/rect_transform.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"

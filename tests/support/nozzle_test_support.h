@@ -8,7 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/engine.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/building_control.h"
 #include "tests/support/engine_fixture.h"

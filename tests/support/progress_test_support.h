@@ -9,7 +9,7 @@
 #include "engine/prefs/memory_prefs_backend.h"
 #include "engine/prefs/preferences.h"
 #include "game/app/game_events_controller.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/state/base64.h"
 #include "game/state/game_progress_saver.h"
 #include "tests/support/engine_fixture.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/black_screen.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/gameplay/game_controller.h"
 #include "game/services/ad_manager.h"
 #include "game/ui/ui_controller.h"

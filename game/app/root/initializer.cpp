@@ -1,7 +1,7 @@
-#include "game/app/initializer.h"
+#include "game/app/root/initializer.h"
 
 #include "game/app/black_screen.h"
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 #include "game/app/scene_root_container.h"
 #include "game/gameplay/game_controller.h"
 #include "game/services/ad_manager.h"

@@ -1,4 +1,4 @@
-#include "game/app/main.h"
+#include "game/app/root/main.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/app/unsaved_progress_notice.h"
+#include "game/state/unsaved_progress_notice.h"
 
 #include "engine/prefs/preferences.h"
 #include "game/state/game_progress_saver.h"

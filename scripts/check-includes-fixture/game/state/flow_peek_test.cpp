@@ -1,0 +1,2 @@
+#include "game/app/root/main.h"
+#include "game/gameplay/rules.h"

@@ -20,10 +20,9 @@ nlohmann::ordered_json ParamsJson(const Parameters* params) {
 
 }  // namespace
 
-AnalyticsSdk::AnalyticsSdk() {
-    if (engine::Engine::Exists() && !engine::Engine::Get().options().dataDir.empty()) {
-        outbox_ = std::make_unique<engine::JsonLinesOutbox>(
-            engine::Engine::Get().options().dataDir / kOutboxName);
+AnalyticsSdk::AnalyticsSdk(engine::Engine& engine) : engine_(engine) {
+    if (!engine.options().dataDir.empty()) {
+        outbox_ = std::make_unique<engine::JsonLinesOutbox>(engine.options().dataDir / kOutboxName);
     }
 }
 
@@ -46,15 +45,11 @@ void AnalyticsSdk::ReportEvent(const std::string& name, const Parameters& params
 void AnalyticsSdk::Report(const std::string& name, const Parameters* params) {
     ++reported_;
     const nlohmann::ordered_json paramsJson = ParamsJson(params);
-    if (engine::Engine::Exists()) {
-        engine::Engine::Get().outsideCalls.Record(
-            {{"analytics", {{"name", name}, {"params", paramsJson}}}});
-    }
+    engine_.outsideCalls.Record({{"analytics", {{"name", name}, {"params", paramsJson}}}});
     nlohmann::ordered_json line;
     line["name"] = name;
     line["params"] = paramsJson;
-    line["realTime"] =
-        engine::Engine::Exists() ? engine::Engine::Get().time.realtimeSinceStartup : 0.0;
+    line["realTime"] = engine_.time.realtimeSinceStartup;
     buffer_.push_back(line.dump());
     if (buffer_.size() >= kBufferLimit) {
         WriteBuffer();
@@ -63,9 +58,7 @@ void AnalyticsSdk::Report(const std::string& name, const Parameters* params) {
 
 void AnalyticsSdk::SendEventsBuffer() {
     ++sends_;
-    if (engine::Engine::Exists()) {
-        engine::Engine::Get().outsideCalls.Record({{"flush", nlohmann::ordered_json::object()}});
-    }
+    engine_.outsideCalls.Record({{"flush", nlohmann::ordered_json::object()}});
     WriteBuffer();
 }
 

@@ -21,12 +21,13 @@ public:
     static constexpr size_t kBufferLimit = 500;
     static constexpr const char* kOutboxName = "analytics-outbox.jsonl";
 
-    AnalyticsSdk();
+    // Keeps its outbox in `engine`'s data folder and notes the reports in its outside calls.
+    explicit AnalyticsSdk(engine::Engine& engine);
     ~AnalyticsSdk();
     AnalyticsSdk(const AnalyticsSdk&) = delete;
     AnalyticsSdk& operator=(const AnalyticsSdk&) = delete;
 
-    // The SDK of the running engine.
+    // The SDK of the current engine.
     static AnalyticsSdk& Instance();
 
     void ReportEvent(const std::string& name);
@@ -43,6 +44,7 @@ private:
     void Report(const std::string& name, const Parameters* params);
     bool WriteBuffer();
 
+    engine::Engine& engine_;
     std::unique_ptr<engine::JsonLinesOutbox> outbox_;
     std::vector<std::string> buffer_;
     size_t reported_ = 0;

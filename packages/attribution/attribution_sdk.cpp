@@ -15,7 +15,7 @@ void AttributionSdk::InitSdk(const std::string& devKey, const std::string& callb
     devKey_ = devKey;
     callbacksObject_ = callbacksObject;
     started_ = true;
-    engine::Engine::Get().outsideCalls.Record({{"attribution", {{"start", true}}}});
+    engine_.outsideCalls.Record({{"attribution", {{"start", true}}}});
 }
 
 }  // namespace attribution

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace attribution {
 
 // The install-attribution SDK. It keeps the developer key and the name of the object that takes
@@ -9,6 +13,10 @@ namespace attribution {
 // {"attribution": {"start": true}}. The key is never logged nor noted: only whether one was set.
 class AttributionSdk {
 public:
+    // Notes its start in `engine`'s outside calls.
+    explicit AttributionSdk(engine::Engine& engine) : engine_(engine) {}
+
+    // The SDK of the current engine.
     static AttributionSdk& Instance();
 
     void SetDevKey(const std::string& devKey) { devKey_ = devKey; }
@@ -20,6 +28,7 @@ public:
     bool started() const { return started_; }
 
 private:
+    engine::Engine& engine_;
     std::string devKey_;
     std::string callbacksObject_;
     bool started_ = false;

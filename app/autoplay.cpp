@@ -16,7 +16,6 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
 #include "game/state/game_data.h"
-#include "game/ui/dialogs/entry_point_ui.h"
 #include "packages/ads/ad_network.h"
 
 namespace app {
@@ -24,6 +23,16 @@ namespace app {
 namespace {
 
 using State = game::BuildingModel::BuildingCleaningState;
+
+// Whether the terms screen shows, not yet accepted.
+bool TermsAwaitAcceptance(const engine::World& world) {
+    for (const game::PublishedScreen::Shown& shown : game::PublishedScreen::ShownScreens(world)) {
+        if (shown.screen.contains("terms")) {
+            return !shown.screen["terms"]["accepting"].get<bool>();
+        }
+    }
+    return false;
+}
 
 // Where strokes may run, in screen fractions: clear of the bar at the top and the edges.
 constexpr float kLow = 0.15f;
@@ -126,8 +135,7 @@ void Autoplay::Update() {
 }
 
 bool Autoplay::AcceptTerms() {
-    auto* entry = engine::FindObjectOfType<game::EntryPointUI>();
-    if (!entry || entry->accepting()) {
+    if (!TermsAwaitAcceptance(engine().world)) {
         return false;
     }
     // A tap on the accept button as a finger makes it: down in one frame, up in the next.

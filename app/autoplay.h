@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/engine.h"
+#include "game/app/published_screen.h"
 
 namespace game {
 class PlayerController;
@@ -62,15 +63,24 @@ private:
 
     // The screens' part of a frame; true while a screen, a fade or a tap keeps the bot busy.
     bool PlayScreens();
-    bool PlayOffer();
-    bool PlayMap();
+    bool PlayOffer(const game::PublishedScreen::Shown& offer);
+    bool PlayMap(const game::PublishedScreen::Shown& map);
     // Taps the UI element `name` as a finger would: down now, up in the next frame.
     bool TapUi(const std::string& name);
 
-    std::optional<glm::vec2> tapUp_;            // screen pixels of a tap's pending release
-    float nextScreenAction_ = 0;                // game time before which the screens wait
-    engine::Ref<engine::Object> triedSpecial_;  // the offer sequence whose special was tried
-    engine::Ref<engine::Object> triedDouble_;   // the window whose double was tried
+    std::optional<glm::vec2> tapUp_;  // screen pixels of a tap's pending release
+    float nextScreenAction_ = 0;      // game time before which the screens wait
+    // What was tried by advert once, on which screen: the special offer of a sale, its double,
+    // or a map's building.
+    struct Tried {
+        engine::Ref<engine::Component> screen;
+        std::string what;
+        bool Is(const game::PublishedScreen::Shown& on, const std::string& name) const {
+            return screen.get() && screen.get() == on.owner.get() && what == name;
+        }
+    };
+    Tried triedSpecial_;
+    Tried triedDouble_;
 
     std::optional<glm::vec2> pointer_;  // normalised 0..1 while pressed
     float vertical_ = 1;                // +1 sweeping up, -1 down

@@ -1,27 +1,38 @@
+#include <algorithm>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "app/autoplay.h"
-#include "app/sale_screens_state.h"
 #include "engine/engine.h"
-#include "engine/ui/button.h"
 #include "engine/ui/ui_query.h"
 #include "game/app/black_screen.h"
-#include "game/app/game_flow.h"
+#include "game/app/published_screen.h"
 #include "game/app/services.h"
-#include "game/state/economics.h"
 #include "game/state/game_data.h"
-#include "game/ui/selection/buildings_selector.h"
-#include "game/ui/selection/selection_element.h"
-#include "game/ui/selection/selector_panel.h"
-#include "game/ui/selling/buy_window.h"
-#include "game/ui/selling/offer_root_dialogue.h"
 
 namespace app {
 
 namespace {
 
+using Shown = game::PublishedScreen::Shown;
+
 // A pause between the bot's taps on screens, so that each window is seen opening.
 constexpr float kActionPause = 0.35f;
+
+// The first shown screen of that kind, or nullptr.
+const Shown* Find(const std::vector<Shown>& screens, const char* kind) {
+    for (const Shown& shown : screens) {
+        if (shown.screen.contains(kind)) {
+            return &shown;
+        }
+    }
+    return nullptr;
+}
+
+bool HasButton(const Shown& screen, const std::string& name) {
+    return std::find(screen.buttons.begin(), screen.buttons.end(), name) != screen.buttons.end();
+}
 
 }  // namespace
 
@@ -55,68 +66,65 @@ bool Autoplay::PlayScreens() {
             return true;
         }
     }
-    if (engine::FindObjectOfType<game::OfferRootDialogue>()) {
+    const std::vector<Shown> screens = game::PublishedScreen::ShownScreens(engine().world);
+    if (const Shown* offer = Find(screens, "offer")) {
         if (!fading && engine::Time::time() >= nextScreenAction_) {
-            PlayOffer();
+            PlayOffer(*offer);
         }
         return true;
     }
-    if (engine::FindObjectOfType<game::BuildingsSelector>()) {
+    if (const Shown* map = Find(screens, "map")) {
         if (fading) {
             return true;
         }
-        return engine::Time::time() < nextScreenAction_ || PlayMap();
+        return engine::Time::time() < nextScreenAction_ || PlayMap(*map);
     }
     return fading;
 }
 
-bool Autoplay::PlayOffer() {
-    auto* sequence = engine::FindObjectOfType<game::OfferRootDialogue>();
-    game::BuyWindow* window = sequence->buyWindow.get();
-    if (!window || !window->isActive || window->isClosing()) {
+bool Autoplay::PlayOffer(const Shown& shown) {
+    const auto& offer = shown.screen["offer"];
+    if (!shown.takesTaps) {
         return true;
     }
-    const auto& c = window->container;
-    if (!window->accepted()) {
-        const bool best = window->quality() >= 3;
-        if (!best && Shown(c.nextButton.get())) {
+    const int quality = offer["quality"];
+    if (!offer["summary"].get<bool>()) {
+        const bool best = quality >= 3;
+        if (!best && HasButton(shown, "OfferNextButton")) {
             return TapUi("OfferNextButton");
         }
-        if (window->quality() < 4 && Shown(c.specialButton.get()) &&
-            triedSpecial_.get() != sequence) {
-            triedSpecial_ = sequence;
+        if (quality < 4 && HasButton(shown, "OfferSpecialButton") &&
+            !triedSpecial_.Is(shown, "special")) {
+            triedSpecial_ = {shown.owner, "special"};
             return TapUi("OfferSpecialButton");
         }
+        const game::GameData* data = game::Services::gameData();
         engine::Log::Notice(fmt::format("autoplay: selling {} for {} (offer {}, quality {})",
-                                        game::Services::gameData()
-                                            ? game::Services::gameData()->currentBuildingName
-                                            : std::string("?"),
-                                        window->offer, sequence->offerCounter, window->quality()));
+                                        data ? data->currentBuildingName : std::string("?"),
+                                        offer["offer"].get<int>(), offer["number"].get<int>(),
+                                        quality));
         return TapUi("OfferAcceptButton");
     }
-    if (Shown(c.doubleRewardButton.get()) && triedDouble_.get() != window) {
-        triedDouble_ = window;
+    if (HasButton(shown, "OfferDoubleButton") &&
+        !triedDouble_.Is(shown, "double " + offer["number"].dump())) {
+        triedDouble_ = {shown.owner, "double " + offer["number"].dump()};
         return TapUi("OfferDoubleButton");
     }
-    if (Shown(c.noThanksButton.get())) {
+    if (HasButton(shown, "OfferNoThanksButton")) {
         return TapUi("OfferNoThanksButton");
     }
     return true;
 }
 
-bool Autoplay::PlayMap() {
-    auto* map = engine::FindObjectOfType<game::BuildingsSelector>();
+bool Autoplay::PlayMap(const Shown& shown) {
     const game::GameData* record = game::Services::gameData();
-    if (!record || !map->selectorPanel.get()) {
+    const auto& map = shown.screen["map"];
+    // A panel still sliding in: wait for it.
+    if (!record || map.is_null() || !shown.takesTaps) {
         return true;
     }
     const game::GameData& data = *record;
-    const auto& c = map->container;
-    // A panel still sliding in: wait for it.
-    if (auto* animator = map->selectorPanel->animator(); animator && animator->isPlaying()) {
-        return true;
-    }
-    if (Shown(c.nextDistrictButton.get())) {
+    if (!map["openDistrict"].is_null()) {
         engine::Log::Notice(
             fmt::format("autoplay: opening district {}", data.currentDistrictNum + 1));
         const int district = data.currentDistrictNum;
@@ -124,26 +132,29 @@ bool Autoplay::PlayMap() {
         // An advert that did not fill leaves the map as it was: nothing more to do here.
         return data.currentDistrictNum != district || data.IsDistrictBought(district + 1);
     }
-    game::SelectionElement* advert = nullptr;
-    for (game::SelectionElement* entry :
-         map->selectorPanel->gameObject()->GetComponentsInChildren<game::SelectionElement>()) {
-        if (entry->look() == game::SelectionElement::Look::ForSale) {
-            engine::Log::Notice(
-                fmt::format("autoplay: starting {}_{}", entry->levelNum, entry->buildingNum));
-            return TapUi(entry->gameObject()->name);
+    // The entries are "MapBuilding1" ... "MapBuilding6", in the order the map lists them.
+    std::string advert;
+    std::string advertEntry;
+    int place = 0;
+    for (const auto& entry : map["buildings"]) {
+        const std::string tap = "MapBuilding" + std::to_string(++place);
+        const std::string name = entry["name"];
+        if (entry["look"] == "forSale") {
+            engine::Log::Notice("autoplay: starting " + name);
+            return TapUi(tap);
         }
-        if (entry->look() == game::SelectionElement::Look::ByAdvert) {
-            advert = entry;
+        if (entry["look"] == "byAdvert") {
+            advert = name;
+            advertEntry = tap;
         }
     }
-    if (advert && triedDouble_.get() != advert) {
+    if (!advert.empty() && !triedDouble_.Is(shown, advert)) {
         // One try per entry: a failed advert leaves the map unchanged.
-        triedDouble_ = advert;
-        engine::Log::Notice(fmt::format("autoplay: starting {}_{} by advert", advert->levelNum,
-                                        advert->buildingNum));
-        return TapUi(advert->gameObject()->name);
+        triedDouble_ = {shown.owner, advert};
+        engine::Log::Notice("autoplay: starting " + advert + " by advert");
+        return TapUi(advertEntry);
     }
-    if (Shown(c.nextButton.get())) {
+    if (map["next"].get<bool>()) {
         return TapUi("MapNextButton");
     }
     return false;

@@ -4,17 +4,14 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "app/sale_screens_state.h"
 #include "engine/analytics/analytics_service.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/image.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
-#include "game/app/diagnostics_overlay.h"
 #include "game/app/game_flow.h"
+#include "game/app/published_screen.h"
 #include "game/app/scene_root_container.h"
 #include "game/app/services.h"
 #include "game/audio/audio_setting.h"
@@ -25,10 +22,6 @@
 #include "game/localization/localization.h"
 #include "game/state/game_data.h"
 #include "game/state/game_data_state.h"
-#include "game/ui/abstract_modal_window.h"
-#include "game/ui/dialogs/entry_point_ui.h"
-#include "game/ui/dialogs/options_panel.h"
-#include "game/ui/dialogs/rate_us_root.h"
 #include "packages/ads/ad_network.h"
 #include "packages/paint/paintable_surface.h"
 
@@ -70,96 +63,11 @@ void AddCleaningState(Json& state) {
     }
 }
 
-// The developer's panel while it is shown: {"diagnostics": {"frameMs", "drawCalls",
-// "particles", "messages", "errors", "actions"}}.
-void AddDiagnosticsScreens(Json& screens) {
-    const auto* overlay = engine::FindObjectOfType<game::DiagnosticsOverlay>();
-    if (!overlay || !overlay->shown()) {
-        return;
-    }
-    screens.push_back({{"diagnostics",
-                        {{"frameMs", overlay->frameMilliseconds()},
-                         {"drawCalls", overlay->drawCalls()},
-                         {"particles", overlay->liveParticles()},
-                         {"messages", overlay->Messages()},
-                         {"errors", overlay->errors()},
-                         {"actions", overlay->actionNames()}}}});
-}
-
-// The terms screen while its panel shows, the options panel, the rating dialog and the timed
-// cash's information windows:
-//   {"terms": {"accepting": false}}
-//   {"options": {"vibrate": 1, "audio": 0}}            the switches' positions
-//   {"rating": {"window": "stars" | "thanks" | null, "lit": 3}}
-//   {"info": {"header": "GREAT!", "content": "YOU HAVE EARNED\n300"}}
-void AddDialogScreens(engine::Engine& engine, Json& screens) {
-    for (const auto* entry : engine.world.FindObjectsOfType<game::EntryPointUI>()) {
-        if (entry->content.get() && entry->content->gameObject()->activeInHierarchy()) {
-            screens.push_back({{"terms", {{"accepting", entry->accepting()}}}});
-        }
-    }
-    for (const auto* panel : engine.world.FindObjectsOfType<game::OptionsPanel>()) {
-        if (!panel->gameObject()->activeInHierarchy()) {
-            continue;
-        }
-        Json options = Json::object();
-        for (const auto* slider :
-             panel->gameObject()->GetComponentsInChildren<engine::ui::Slider>()) {
-            options[slider->gameObject()->name == "VibrationSwitch" ? "vibrate" : "audio"] =
-                slider->value();
-        }
-        screens.push_back({{"options", options}});
-    }
-    for (const auto* dialog : engine.world.FindObjectsOfType<game::RateUsRoot>()) {
-        Json window;
-        if (dialog->secondWindow.get() && dialog->secondWindow->gameObject()->activeInHierarchy()) {
-            window = "thanks";
-        } else if (dialog->firstWindow.get() &&
-                   dialog->firstWindow->gameObject()->activeInHierarchy()) {
-            window = "stars";
-        }
-        int lit = 0;
-        if (const engine::Transform* stars = dialog->startsRoot.get()) {
-            for (int i = 0; i < stars->childCount(); ++i) {
-                const auto* image =
-                    stars->GetChild(i)->gameObject()->GetComponent<engine::ui::Image>();
-                lit += image && image->color == dialog->highLightedColor ? 1 : 0;
-            }
-        }
-        screens.push_back({{"rating", {{"window", window}, {"lit", lit}}}});
-    }
-    for (const auto* info : engine.world.FindObjectsOfType<game::GetTimedCashModalWindow>()) {
-        if (info->gameObject()->activeInHierarchy() && info->headerTXT.get() &&
-            info->contentTXT.get()) {
-            screens.push_back(
-                {{"info",
-                  {{"header", info->headerTXT->text()}, {"content", info->contentTXT->text()}}}});
-        }
-    }
-}
-
 // The open screens and dialogs, one object each keyed by its kind, with the values a player reads
-// on it: {"offer": {...}}, {"map": {"district": 1}}, {"advert": {"kind": "rewarded"}}. Each part of
-// the game that shows a screen adds its own Add…Screens function here.
-void AddAdvertScreens(engine::Engine& engine, Json& screens);
-
+// on it, as each screen publishes them: {"offer": {...}}, {"map": {"district": 1}},
+// {"advert": {"kind": "rewarded"}}, ...
 Json Screens(engine::Engine& engine) {
-    Json screens = Json::array();
-    AddDiagnosticsScreens(screens);
-    AddAdvertScreens(engine, screens);
-    AddSaleScreens(screens);
-    AddDialogScreens(engine, screens);
-    return screens;
-}
-
-// The full-screen advert on show, if any.
-void AddAdvertScreens(engine::Engine& engine, Json& screens) {
-    const ads::AdNetwork* network = engine.FindService<ads::AdNetwork>();
-    if (!network || !network->showing()) {
-        return;
-    }
-    const bool rewarded = *network->showing() == ads::AdKind::Rewarded;
-    screens.push_back({{"advert", {{"kind", rewarded ? "rewarded" : "interstitial"}}}});
+    return game::PublishedScreen::Describe(engine.world);
 }
 
 // {"ui": [{"name", "kind", "text", "shown", "interactable", "reachable", "rect": {x, y, w, h}}]}

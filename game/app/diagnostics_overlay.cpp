@@ -283,4 +283,17 @@ void DiagnosticsOverlay::Refresh() {
     Arrange(std::max<int>(1, static_cast<int>(lines.size())), static_cast<int>(last.size()));
 }
 
+void DiagnosticsOverlay::Publish(std::vector<Entry>& entries) const {
+    if (!shown()) {
+        return;
+    }
+    entries.push_back({Place::Diagnostics, Json{{"diagnostics",
+                                                 {{"frameMs", frameMilliseconds()},
+                                                  {"drawCalls", drawCalls()},
+                                                  {"particles", liveParticles()},
+                                                  {"messages", Messages()},
+                                                  {"errors", errors()},
+                                                  {"actions", actionNames()}}}}});
+}
+
 }  // namespace game

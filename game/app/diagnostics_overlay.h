@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/app/published_screen.h"
 
 namespace engine::ui {
 class Text;
@@ -20,8 +21,12 @@ namespace game {
 //
 // The component sits on a plain object of its own, so that it keeps listening for the toggle
 // while its panel (under the canvas, in a layer above everything else) is off.
-class DiagnosticsOverlay : public engine::Behaviour {
+class DiagnosticsOverlay : public engine::Behaviour, public PublishedScreen {
 public:
+    // While shown: {"diagnostics": {"frameMs", "drawCalls", "particles", "messages", "errors",
+    // "actions"}}.
+    void Publish(std::vector<Entry>& entries) const override;
+
     // Lines of the message list and error entries shown at most, newest last.
     int shownMessages = 6;
     int shownErrors = 2;

@@ -84,4 +84,14 @@ void AdManager::ShowBanner(bool state) {
     }
 }
 
+void AdManager::Publish(std::vector<Entry>& entries) const {
+    const ads::AdNetwork* network = engine().FindService<ads::AdNetwork>();
+    if (!network || !network->showing()) {
+        return;
+    }
+    const bool rewarded = *network->showing() == ads::AdKind::Rewarded;
+    entries.push_back(
+        {Place::Advert, Json{{"advert", {{"kind", rewarded ? "rewarded" : "interstitial"}}}}});
+}
+
 }  // namespace game

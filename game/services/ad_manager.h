@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "game/app/published_screen.h"
 #include "game/services/ad_network_wrapper.h"
 
 namespace game {
@@ -11,8 +12,11 @@ namespace game {
 // The adverts as the rest of the game asks for them, reached as Services::adManager(). The
 // initializer adds it to its own object; it makes its network wrapper as it is added, so the
 // wrapper is there before the first frame (the game flow's Start shows the banner through it).
-class AdManager : public engine::Behaviour {
+class AdManager : public engine::Behaviour, public PublishedScreen {
 public:
+    // While a full-screen advert shows: {"advert": {"kind": "interstitial" | "rewarded"}}.
+    void Publish(std::vector<Entry>& entries) const override;
+
     // Asks for a rewarded advert. `p` runs once the player has earned the reward (after the
     // rewarded report to analytics); `_failture` runs when no advert could be shown (before this
     // returns when none was ready, in a later frame when one failed to display) and also

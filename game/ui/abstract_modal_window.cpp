@@ -92,4 +92,32 @@ void GetTimedCashModalWindow::Show(const std::string& header, const std::string&
     AbstractModalWindow::Show(header, content);
 }
 
+void AbstractModalWindow::Publish(std::vector<Entry>& entries) const {
+    Json state;
+    WindowState(state);
+    state["closing"] = closingStatus;
+    entries.push_back({Place::ModalWindow, Json{{gameObject()->name, std::move(state)}}});
+}
+
+void AbstractModalWindow::WindowState(Json& /*state*/) const {}
+
+void SimpleModalWindow::WindowState(Json& state) const {
+    state["header"] = headerTXT.get() ? headerTXT->text() : "";
+    state["content"] = contentTXT.get() ? contentTXT->text() : "";
+}
+
+void GetTimedCashModalWindow::Publish(std::vector<Entry>& entries) const {
+    AbstractModalWindow::Publish(entries);
+    if (headerTXT.get() && contentTXT.get()) {
+        entries.push_back(
+            {Place::Info,
+             Json{{"info", {{"header", headerTXT->text()}, {"content", contentTXT->text()}}}}});
+    }
+}
+
+void GetTimedCashModalWindow::WindowState(Json& state) const {
+    state["header"] = headerTXT.get() ? headerTXT->text() : "";
+    state["content"] = contentTXT.get() ? contentTXT->text() : "";
+}
+
 }  // namespace game

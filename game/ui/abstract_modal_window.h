@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
+#include "game/app/published_screen.h"
 
 namespace engine::ui {
 class Text;
@@ -19,8 +20,12 @@ namespace game {
 //   closing   | Close (closingStatus set; a second | the end step; deactivation stops it
 //             | Close does nothing)                |
 //   gone      | destroyed (or, for a reused kind, deactivated)
-class AbstractModalWindow : public engine::Behaviour {
+class AbstractModalWindow : public engine::Behaviour, public PublishedScreen {
 public:
+    // {NAME: {..., "closing"}} by its object's name, with what the window shows before
+    // "closing" (WindowState).
+    void Publish(std::vector<Entry>& entries) const override;
+
     bool closingStatus = false;
 
     virtual void Close();
@@ -28,6 +33,9 @@ public:
     virtual void Show(const std::string& header, const std::string& content);
 
 protected:
+    // What the window shows, keyed as the driver prints it; the base window shows nothing more.
+    virtual void WindowState(Json& state) const;
+
     // The window's animator, looked up on first use and kept while it lives.
     engine::ui::Animator* animator();
 
@@ -53,6 +61,10 @@ public:
     void Close() override;
 
     static constexpr float kHideDelay = 0.6f;
+
+protected:
+    // "header", "content" ("" for a text it lacks).
+    void WindowState(Json& state) const override;
 };
 
 // The information window of the timed cash: shown once with its texts, destroyed on close.
@@ -64,6 +76,12 @@ public:
     // Bound to its close button: the click, then the base's Close.
     void CloseButtonPressed();
     void Show(const std::string& header, const std::string& content) override;
+    // Its window by name, and {"info": {"header", "content"}} besides.
+    void Publish(std::vector<Entry>& entries) const override;
+
+protected:
+    // "header", "content" ("" for a text it lacks).
+    void WindowState(Json& state) const override;
 };
 
 }  // namespace game

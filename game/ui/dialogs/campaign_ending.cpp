@@ -109,4 +109,11 @@ void CampaignEnding::CloseButtonPressed() {
     Close();
 }
 
+void CampaignEnding::WindowState(Json& state) const {
+    state["houses"] = totals_.housesWashed;
+    state["money"] = totals_.moneyEarned;
+    state["best"] = totals_.bestSale;
+    state["bestBuilding"] = totals_.bestBuilding;
+}
+
 }  // namespace game

@@ -54,6 +54,8 @@ public:
     const Totals& totals() const { return totals_; }
 
 protected:
+    // "houses", "money", "best", "bestBuilding": the totals shown.
+    void WindowState(Json& state) const override;
     void Start() override;
 
 private:

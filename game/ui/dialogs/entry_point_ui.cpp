@@ -57,4 +57,10 @@ void EntryPointUI::LoadGameScene() {
     engine::SceneManager::LoadScene(kGameScene);
 }
 
+void EntryPointUI::Publish(std::vector<Entry>& entries) const {
+    if (content.get() && content->gameObject()->activeInHierarchy()) {
+        entries.push_back({Place::Terms, Json{{"terms", {{"accepting", accepting()}}}}});
+    }
+}
+
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/state/game_data.h"
 
 #include "engine/engine.h"
+#include "game/app/published_screen.h"
 
 namespace engine::ui {
 class Image;
@@ -21,8 +22,11 @@ namespace game {
 //   first frame     | game scene loads (black)    | panel shown
 //   accept button   | -                           | fade starts, acceptance stored; at black
 //                   |                             | the game scene loads
-class EntryPointUI : public engine::Behaviour {
+class EntryPointUI : public engine::Behaviour, public PublishedScreen {
 public:
+    // While the terms panel shows: {"terms": {"accepting"}}.
+    void Publish(std::vector<Entry>& entries) const override;
+
     static constexpr int kGameScene = 1;
 
     engine::Ref<engine::ui::Image> content;  // the terms panel

@@ -1,5 +1,7 @@
 #include "game/ui/dialogs/options_panel.h"
 
+#include "engine/ui/slider.h"
+
 #include "game/app/game_events_controller.h"
 #include "game/app/game_flow.h"
 #include "game/app/services.h"
@@ -72,6 +74,15 @@ void OptionsPanel::OnControllsTurn(bool v) {
     if (holdsControls_ && !turning_) {
         savedControlsState = v;
     }
+}
+
+void OptionsPanel::Publish(std::vector<Entry>& entries) const {
+    Json options = Json::object();
+    for (const auto* slider : gameObject()->GetComponentsInChildren<engine::ui::Slider>()) {
+        options[slider->gameObject()->name == "VibrationSwitch" ? "vibrate" : "audio"] =
+            slider->value();
+    }
+    entries.push_back({Place::Options, Json{{"options", std::move(options)}}});
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
+#include "game/app/published_screen.h"
 
 namespace game {
 
@@ -21,8 +22,11 @@ namespace game {
 //   Show | steps cancelled, active, controls off, Appear | -
 //   Hide | Hide played                                  | 0.5 s: controls given back (once)
 //        |                                              | 1.5 s: steps cancelled, inactive
-class OptionsPanel : public engine::Behaviour {
+class OptionsPanel : public engine::Behaviour, public PublishedScreen {
 public:
+    // {"options": {"vibrate", "audio"}}: the switches' positions.
+    void Publish(std::vector<Entry>& entries) const override;
+
     engine::Ref<engine::ui::Animator> _animator;
     // Whether the controls are to be on when the panel gives them back.
     bool savedControlsState = false;

@@ -128,4 +128,21 @@ void RateUsRoot::DestroyAfter(float seconds) {
         seconds);
 }
 
+void RateUsRoot::Publish(std::vector<Entry>& entries) const {
+    Json window;
+    if (secondWindow.get() && secondWindow->gameObject()->activeInHierarchy()) {
+        window = "thanks";
+    } else if (firstWindow.get() && firstWindow->gameObject()->activeInHierarchy()) {
+        window = "stars";
+    }
+    int lit = 0;
+    if (const engine::Transform* stars = startsRoot.get()) {
+        for (int i = 0; i < stars->childCount(); ++i) {
+            const auto* image = stars->GetChild(i)->gameObject()->GetComponent<engine::ui::Image>();
+            lit += image && image->color == highLightedColor ? 1 : 0;
+        }
+    }
+    entries.push_back({Place::Rating, Json{{"rating", {{"window", window}, {"lit", lit}}}}});
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/pointer_event_data.h"
+#include "game/app/published_screen.h"
 
 namespace game {
 
@@ -21,8 +22,11 @@ class SimpleModalWindow;
 //   asking   | close                  | first window closes, gone 0.6 s later, nothing stored
 //   thanking | thank-you button       | thank-you window closes, gone 0.6 s later
 // While busy, taps on the stars and the buttons do nothing.
-class RateUsRoot : public engine::Behaviour {
+class RateUsRoot : public engine::Behaviour, public PublishedScreen {
 public:
+    // {"rating": {"window": "stars" | "thanks" | null, "lit"}}: the window shown and the stars lit.
+    void Publish(std::vector<Entry>& entries) const override;
+
     engine::Ref<SimpleModalWindow> firstWindow;   // the stars and the close button
     engine::Ref<SimpleModalWindow> secondWindow;  // the thank-you window
     // Children 0 to 4 are the stars 1 to 5, each with an image and a tap receiver.

@@ -15,6 +15,7 @@
 #include "game/services/ad_manager.h"
 #include "game/state/economics.h"
 #include "game/state/game_data.h"
+#include "game/ui/selection/selection_element.h"
 #include "game/ui/selection/selector_panel.h"
 #include "game/ui/ui_controller.h"
 
@@ -224,6 +225,71 @@ void BuildingsSelector::StartBuilding(int level, int building, bool setMoneyToPr
             Services::gameFlow()->ConstructBuilding(level, building);
         },
         {});
+}
+
+namespace {
+
+const char* LookName(SelectionElement::Look look) {
+    switch (look) {
+        case SelectionElement::Look::Sold:
+            return "sold";
+        case SelectionElement::Look::ForSale:
+            return "forSale";
+        case SelectionElement::Look::ByAdvert:
+            return "byAdvert";
+        default:
+            return "outOfReach";
+    }
+}
+
+}  // namespace
+
+void BuildingsSelector::Publish(std::vector<Entry>& entries) const {
+    const GameData* data = gameData();
+    Json map;
+    if (data) {
+        map["district"] = data->currentDistrictNum;
+        map["money"] = data->money();
+        Json buildings = Json::array();
+        if (SelectorPanel* panel = selectorPanel.get()) {
+            for (SelectionElement* entry :
+                 panel->gameObject()->GetComponentsInChildren<SelectionElement>()) {
+                const std::string name =
+                    GameData::IndexesTobuildingName(entry->levelNum, entry->buildingNum);
+                Json item;
+                item["name"] = name;
+                item["look"] = LookName(entry->look());
+                item["price"] = Economics::GetPrice(entry->levelNum, entry->buildingNum);
+                item["profit"] = data->GetProfit(name);
+                if (entry->container.icon.get()) {
+                    item["alpha"] = entry->container.icon->color.a;
+                }
+                buildings.push_back(std::move(item));
+            }
+        }
+        map["buildings"] = std::move(buildings);
+        if (IsShown(container.nextDistrictButton.get())) {
+            map["openDistrict"] = {
+                {"price",
+                 Economics::locationCost[static_cast<size_t>(data->currentDistrictNum - 1)]},
+                {"byAdvert", IsShown(container.nextDistrictButtonAdIconSprite.get())}};
+        } else {
+            map["openDistrict"] = nullptr;
+        }
+        map["prev"] = IsShown(container.prevButton.get());
+        map["next"] = IsShown(container.nextButton.get());
+        map["rate"] = IsShown(container.showRateUsButton.get());
+    }
+    entries.push_back({Place::Map, Json{{"map", std::move(map)}}});
+}
+
+bool BuildingsSelector::TakesTaps() const {
+    SelectorPanel* panel = selectorPanel.get();
+    if (!panel) {
+        return false;
+    }
+    const engine::ui::Animator* animator = panel->animator();
+    return !animator || !animator->isPlaying();
 }
 
 }  // namespace game

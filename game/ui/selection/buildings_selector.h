@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/engine.h"
+#include "game/app/published_screen.h"
 
 namespace engine::ui {
 class Button;
@@ -21,8 +22,15 @@ class SelectorPanel;
 // paging between open districts, opening the next district (with money strictly above its
 // price, else by a rewarded advert) and starting a building behind a fade. Made by the
 // switchboard; redraws its buttons on every stored change of the record.
-class BuildingsSelector : public engine::Behaviour {
+class BuildingsSelector : public engine::Behaviour, public PublishedScreen {
 public:
+    // {"map": {"district", "money", "buildings": [{"name", "look", "price", "profit", "alpha"}],
+    // "openDistrict": {"price", "byAdvert"} or null, "prev", "next", "rate"}}, the looks "sold",
+    // "forSale", "byAdvert" and "outOfReach"; {"map": null} without a progress record.
+    void Publish(std::vector<Entry>& entries) const override;
+    // Once its panel is there and has slid in.
+    bool TakesTaps() const override;
+
     struct Container {
         engine::Ref<engine::ui::Button> prevButton;
         engine::Ref<engine::ui::Button> nextButton;

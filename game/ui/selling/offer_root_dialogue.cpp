@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
 #include "game/app/debug.h"
 #include "game/app/game_events_controller.h"
 #include "game/app/game_flow.h"
@@ -112,6 +113,44 @@ void OfferRootDialogue::Accept(int _offer, int _bought) {
     if (GameEventsController* hub = Services::hub()) {
         hub->BuildingSold(name);
     }
+}
+
+void OfferRootDialogue::Publish(std::vector<Entry>& entries) const {
+    Json offer;
+    offer["number"] = offerCounter;
+    if (BuyWindow* window = buyWindow.get()) {
+        offer["quality"] = window->quality();
+        offer["offer"] = window->offer;
+        offer["bought"] = window->bought;
+        offer["money"] = window->money;
+        offer["summary"] = window->accepted();
+        if (window->accepted()) {
+            offer["profit"] = window->offer - window->bought;
+        }
+    } else {
+        offer["shown"] = false;
+    }
+    entries.push_back({Place::Offer, Json{{"offer", std::move(offer)}}});
+}
+
+bool OfferRootDialogue::TakesTaps() const {
+    BuyWindow* window = buyWindow.get();
+    return window && window->isActive && !window->isClosing();
+}
+
+std::vector<std::string> OfferRootDialogue::ShownButtons() const {
+    std::vector<std::string> names;
+    if (BuyWindow* window = buyWindow.get()) {
+        const BuyWindow::Container& c = window->container;
+        for (const engine::ui::Button* button :
+             {c.nextButton.get(), c.acceptButton.get(), c.specialButton.get(),
+              c.doubleRewardButton.get(), c.noThanksButton.get()}) {
+            if (IsShown(button)) {
+                names.push_back(button->gameObject()->name);
+            }
+        }
+    }
+    return names;
 }
 
 }  // namespace game

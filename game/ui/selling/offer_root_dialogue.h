@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/app/published_screen.h"
 
 namespace game {
 
@@ -18,8 +19,18 @@ class BuyWindow;
 //   offerCounter | quality shown           | from
 //   1, 2, 3      | randomCounts[counter-1] | start, then NextOffer
 //   4            | 4 (special)             | SpecialOffer
-class OfferRootDialogue : public engine::Behaviour {
+class OfferRootDialogue : public engine::Behaviour, public PublishedScreen {
 public:
+    // {"offer": {"number", "quality", "offer", "bought", "money", "summary", "profit"}} for the
+    // window shown (number 1 to 3, 4 the special offer; "profit" once accepted); before the first
+    // window and during the confetti {"offer": {"number", "shown": false}}.
+    void Publish(std::vector<Entry>& entries) const override;
+    // While the window shown lets a decision through.
+    bool TakesTaps() const override;
+    // Those of the window shown: "OfferNextButton", "OfferAcceptButton", "OfferSpecialButton",
+    // "OfferDoubleButton", "OfferNoThanksButton".
+    std::vector<std::string> ShownButtons() const override;
+
     // Element q - 1: the offer window of quality q; each root carries a BuyWindow.
     std::array<std::shared_ptr<engine::ObjectTemplate>, 4> windowTemplate;
     // The confetti: particle emitters with the pop sound, made at the scene's top level.

@@ -1,6 +1,8 @@
 #include "content/buildings/building_templates.h"
 
 #include <future>
+#include <map>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -51,7 +53,9 @@ engine::Transform* MakeMark(const char* name, GameObject& building, float height
     return mark->transform();
 }
 
-void AddShadow(GameObject& building, const std::shared_ptr<engine::Mesh>& disc) {
+constexpr glm::vec3 kShadowOffset{0, 0.005f, 0};
+
+const std::shared_ptr<engine::Material>& BlobShadowMaterial() {
     static const auto material = [] {
         auto m = std::make_shared<engine::Material>(engine::Shader::Unlit());
         m->blend = engine::BlendMode::Transparent;
@@ -59,11 +63,15 @@ void AddShadow(GameObject& building, const std::shared_ptr<engine::Mesh>& disc) 
         m->name = "Blob Shadow";
         return m;
     }();
+    return material;
+}
+
+void AddShadow(GameObject& building, const std::shared_ptr<engine::Mesh>& disc) {
     GameObject* shadow = GameObject::Create("Blob Shadow", building.transform());
-    shadow->transform()->SetLocalPosition({0, 0.005f, 0});
+    shadow->transform()->SetLocalPosition(kShadowOffset);
     auto* renderer = shadow->AddComponent<engine::MeshRenderer>();
     renderer->mesh = disc;
-    renderer->SetSharedMaterial(material);
+    renderer->SetSharedMaterial(BlobShadowMaterial());
 }
 
 void BuildBuilding(GameObject& root, const BuildingParts& parts) {
@@ -104,17 +112,60 @@ std::shared_ptr<const BuildingParts> MakeParts(const BuildingDescriptor& descrip
     return parts;
 }
 
+using PartsFuture = std::shared_future<std::shared_ptr<const BuildingParts>>;
+
+// The engine's registered buildings: the parts of each template made so far, and which
+// buildings are in play (the one last copied and the next after it).
+struct BuildingShelf {
+    std::map<std::string, PartsFuture> parts;
+    std::set<std::string> inPlay;
+};
+
+BuildingShelf& Shelf() {
+    return *engine::Assets::MadeOnce<BuildingShelf>(
+        "Buildings/Shelf", [] { return std::make_shared<BuildingShelf>(); });
+}
+
+bool Release(BuildingShelf& shelf, const std::string& path) {
+    if (shelf.inPlay.count(path) > 0) {
+        return false;
+    }
+    shelf.parts.erase(path);
+    return engine::Engine::Get().assets.Forget(path);
+}
+
+// A copy of `path` is made: it and `nextPath` are in play now, and those that were before are
+// let go of.
+void PutInPlay(const std::string& path, const std::string& nextPath) {
+    BuildingShelf& shelf = Shelf();
+    std::set<std::string> before = std::move(shelf.inPlay);
+    shelf.inPlay = {path};
+    if (!nextPath.empty()) {
+        shelf.inPlay.insert(nextPath);
+    }
+    for (const std::string& old : before) {
+        Release(shelf, old);
+    }
+}
+
 // The shared parts are made on a worker thread (at once where there are none) from the moment
-// the template is asked for; the first copy waits for them. Each copy asks for the template at
-// `nextPath` (when given), so that the next building's parts are made while this one shows.
+// the template is asked for; the first copy waits for them. A registered template (`path` given)
+// puts its building in play when copied and asks for the template at `nextPath` (when given),
+// so that the next building's parts are made while this one shows.
 std::shared_ptr<engine::ObjectTemplate> MakeTemplate(const BuildingDescriptor& descriptor,
+                                                     const std::string& path,
                                                      const std::string& nextPath) {
-    std::shared_future<std::shared_ptr<const BuildingParts>> parts =
-        std::async(kPartsWorker, MakeParts, descriptor).share();
+    PartsFuture parts = std::async(kPartsWorker, MakeParts, descriptor).share();
+    if (!path.empty()) {
+        Shelf().parts[path] = parts;
+    }
     return std::make_shared<engine::ObjectTemplate>(
         engine::ObjectTemplate{descriptor.name,
-                               [parts, nextPath](GameObject& root) {
+                               [parts, path, nextPath](GameObject& root) {
                                    BuildBuilding(root, *parts.get());
+                                   if (!path.empty()) {
+                                       PutInPlay(path, nextPath);
+                                   }
                                    if (!nextPath.empty()) {
                                        engine::Assets::Find<engine::ObjectTemplate>(nextPath);
                                    }
@@ -122,7 +173,8 @@ std::shared_ptr<engine::ObjectTemplate> MakeTemplate(const BuildingDescriptor& d
                                {}});
 }
 
-std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descriptorPath,
+std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& path,
+                                                     const std::string& descriptorPath,
                                                      const std::string& nextPath) {
     const auto text = engine::Assets::Find<engine::TextAsset>(descriptorPath);
     if (!text) {
@@ -135,7 +187,7 @@ std::shared_ptr<engine::ObjectTemplate> LoadBuilding(const std::string& descript
         engine::Log::Error("the building descriptor " + descriptorPath + " is malformed: " + error);
         return nullptr;
     }
-    return MakeTemplate(*descriptor, nextPath);
+    return MakeTemplate(*descriptor, path, nextPath);
 }
 
 }  // namespace
@@ -146,7 +198,7 @@ std::string BuildingTemplatePath(int district, int building) {
 }
 
 std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescriptor& descriptor) {
-    return MakeTemplate(descriptor, "");
+    return MakeTemplate(descriptor, "", "");
 }
 
 void RegisterBuildings(engine::Engine& engine) {
@@ -162,11 +214,36 @@ void RegisterBuildings(engine::Engine& engine) {
                     ? BuildingTemplatePath(next / kBuildingsPerDistrict + 1,
                                            next % kBuildingsPerDistrict + 1)
                     : "";
-            engine.assets.RegisterLoader<engine::ObjectTemplate>(path, [descriptorPath, nextPath] {
-                return LoadBuilding(descriptorPath, nextPath);
-            });
+            engine.assets.RegisterLoader<engine::ObjectTemplate>(
+                path, [path, descriptorPath, nextPath] {
+                    return LoadBuilding(path, descriptorPath, nextPath);
+                });
         }
     }
+}
+
+std::optional<BuildingLook> LookOfBuilding(int district, int building) {
+    const std::string path = BuildingTemplatePath(district, building);
+    if (!engine::Assets::Find<engine::ObjectTemplate>(path)) {
+        return std::nullopt;
+    }
+    const auto it = Shelf().parts.find(path);
+    if (it == Shelf().parts.end()) {
+        return std::nullopt;
+    }
+    const BuildingParts& parts = *it->second.get();
+    BuildingLook look;
+    look.mesh = parts.mesh;
+    look.shadow = parts.shadow;
+    look.shadowOffset = kShadowOffset;
+    look.shadowMaterial = BlobShadowMaterial();
+    look.grimeColor = parts.descriptor.grimeColor;
+    look.uvPerUnit = parts.uvPerUnit;
+    return look;
+}
+
+bool ReleaseBuilding(int district, int building) {
+    return Release(Shelf(), BuildingTemplatePath(district, building));
 }
 
 }  // namespace content

@@ -32,6 +32,37 @@ TEST_F(BuildingTemplatesTest, PathsNameTheLetterTwiceAndTwoDigits) {
     EXPECT_EQ(BuildingTemplatePath(12, 6), "Room_L/Bld_L_06");
 }
 
+TEST_F(BuildingTemplatesTest, BuildingsInPlayKeepTheirPartsAndTheOthersAreLetGoOf) {
+    using engine::ObjectTemplate;
+    const auto look = LookOfBuilding(1, 3);
+    ASSERT_TRUE(look);
+    EXPECT_NE(look->mesh, nullptr);
+    EXPECT_NE(look->shadow, nullptr);
+    EXPECT_NE(look->shadowMaterial, nullptr);
+    EXPECT_GT(look->uvPerUnit, 0.0f);
+    EXPECT_FALSE(LookOfBuilding(13, 1));  // no such district
+
+    // Not in play: let go of, and made again (new parts) when asked for.
+    const auto third = engine::Assets::Find<ObjectTemplate>(BuildingTemplatePath(1, 3));
+    EXPECT_TRUE(ReleaseBuilding(1, 3));
+    EXPECT_FALSE(ReleaseBuilding(1, 3));
+    EXPECT_NE(engine::Assets::Find<ObjectTemplate>(BuildingTemplatePath(1, 3)), third);
+    EXPECT_NE(LookOfBuilding(1, 3)->mesh, look->mesh);
+
+    // A copy puts its building and the next in play; the next copy lets the first go.
+    const auto first = engine::Assets::Find<ObjectTemplate>(BuildingTemplatePath(1, 1));
+    engine::Instantiate(*first);
+    EXPECT_FALSE(ReleaseBuilding(1, 1));
+    EXPECT_FALSE(ReleaseBuilding(1, 2));
+    const auto second = engine::Assets::Find<ObjectTemplate>(BuildingTemplatePath(1, 2));
+    engine::Instantiate(*second);
+    EXPECT_NE(engine::Assets::Find<ObjectTemplate>(BuildingTemplatePath(1, 1)), first);
+    EXPECT_EQ(engine::Assets::Find<ObjectTemplate>(BuildingTemplatePath(1, 2)), second);
+    EXPECT_FALSE(ReleaseBuilding(1, 2));
+    EXPECT_FALSE(ReleaseBuilding(1, 3));
+    EXPECT_TRUE(ReleaseBuilding(1, 1));  // made again by the Find above, out of play
+}
+
 TEST_F(BuildingTemplatesTest, EveryTemplateBuildsAPaintableBuildingOnOneObject) {
     for (int district = 1; district <= 12; ++district) {
         for (int building = 1; building <= 6; ++building) {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "content/buildings/building_descriptor.h"
+#include "content/buildings/building_material.h"
 #include "content/buildings/building_templates.h"
 #include "content/ui/portraits.h"
 #include "engine/render/camera.h"
@@ -201,39 +202,45 @@ void BuildingIconPainter::Update() {
 void BuildingIconPainter::Stage(int index) {
     const int district = index / kIconBuildings + 1;
     const int building = index % kIconBuildings + 1;
-    const auto objectTemplate =
-        engine::Assets::Find<engine::ObjectTemplate>(BuildingTemplatePath(district, building));
+    const auto look = LookOfBuilding(district, building);
     const auto descriptor = DescriptorOf(district, building);
-    if (!objectTemplate || !descriptor || !camera_.get()) {
+    // The next building's parts are made on a worker while this one is drawn.
+    if (index + 1 < kIconDistricts * kIconBuildings) {
+        engine::Assets::Find<engine::ObjectTemplate>(BuildingTemplatePath(
+            (index + 1) / kIconBuildings + 1, (index + 1) % kIconBuildings + 1));
+    }
+    if (!look || !descriptor || !camera_.get()) {
         return;
     }
-    // A copy that never wakes (its holder is inactive): only its meshes are borrowed.
-    engine::GameObject* holder = engine::GameObject::Create("IconTemplateHolder");
-    holder->SetActive(false);
-    engine::GameObject* copy = engine::Instantiate(*objectTemplate, holder->transform());
+    // Fully washed, the building material shows no mask, so one blank texel stands in for it.
+    if (!blankMask_) {
+        engine::Image blank;
+        blank.width = 1;
+        blank.height = 1;
+        blank.rgba.assign(4, 0);
+        blankMask_ = std::make_shared<engine::Texture>(std::move(blank));
+    }
+    auto material = MakeBuildingMaterial(blankMask_, look->grimeColor, look->uvPerUnit);
+    material->SetFloat("_FoamFiller", 1);
+    material->SetFloat("_CleartxtrFiller", 1);
 
     engine::GameObject* stage = engine::GameObject::Create("IconStage");
     const glm::vec3 origin(kStageDistance + index * 20.0f, 0, kStageDistance);
     stage->transform()->SetPosition(origin);
-    for (engine::MeshRenderer* source : copy->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        if (!source->mesh || !source->sharedMaterial()) {
-            continue;
-        }
+    const auto addPart = [&](const std::shared_ptr<engine::Mesh>& mesh, glm::vec3 offset,
+                             std::shared_ptr<engine::Material> partMaterial) {
         engine::GameObject* part = engine::GameObject::Create("IconPart", stage->transform());
-        const engine::Transform* from = source->gameObject()->transform();
-        part->transform()->SetLocalPosition(from->position() - copy->transform()->position());
-        part->transform()->SetLocalRotation(from->rotation());
-        part->transform()->SetLocalScale(from->lossyScale());
+        part->transform()->SetLocalPosition(offset);
         auto* renderer = part->AddComponent<engine::MeshRenderer>();
-        renderer->mesh = source->mesh;
-        auto material = std::make_shared<engine::Material>(*source->sharedMaterial());
-        material->SetFloat("_FoamFiller", 1);
-        material->SetFloat("_CleartxtrFiller", 1);
-        renderer->SetSharedMaterial(material);
+        renderer->mesh = mesh;
+        renderer->SetSharedMaterial(std::move(partMaterial));
         renderer->layer = kStageLayer;
-    }
-    engine::Destroy(holder);
+    };
+    addPart(look->mesh, glm::vec3(0), std::move(material));
+    addPart(look->shadow, look->shadowOffset, look->shadowMaterial);
     stage_ = stage;
+    stagedDistrict_ = district;
+    stagedBuilding_ = building;
 
     // Frame the whole front, a little from above and to the side.
     const float height = descriptor->floors * descriptor->floorHeight + descriptor->roofHeight;
@@ -262,6 +269,8 @@ void BuildingIconPainter::Finish() {
     camera_->targetTexture = nullptr;
     target_ = nullptr;
     ClearStage();
+    // Unless it is in play, the building's parts are made again when it is next asked for.
+    ReleaseBuilding(stagedDistrict_, stagedBuilding_);
 }
 
 void BuildingIconPainter::ClearStage() {

@@ -9,6 +9,7 @@ namespace engine {
 class Camera;
 struct Image;
 struct RenderTexture;
+class Texture;
 }  // namespace engine
 
 namespace content {
@@ -30,11 +31,12 @@ std::string BuildingIconPath(int district, int building);
 engine::Image DrawBuildingElevation(const BuildingDescriptor& descriptor);
 
 // Renders the building pictures from their templates, one a frame, in building order (district
-// 1 first), so that no frame carries more than one small render. In each frame it shows a fresh
-// copy of the next building in its washed look on a stage of its own, far from the platform,
-// to a camera that draws only that stage into a texture; in the next frame the picture takes
-// that texture and the stage is cleared. Without a GPU it only does its first step: before the
-// pictures it makes the buyers' portraits, one a frame, so that no offer window waits for them.
+// 1 first), so that no frame carries more than one small render. In each frame it shows the
+// next building's meshes in its washed look on a stage of its own, far from the platform, to a
+// camera that draws only that stage into a texture; in the next frame the picture takes that
+// texture, the stage is cleared and the building's parts are let go of unless it is in play.
+// Without a GPU it only does its first step: before the pictures it makes the buyers' portraits,
+// one a frame, so that no offer window waits for them.
 class BuildingIconPainter : public engine::Behaviour {
 public:
     static constexpr int kStageLayer = 7;
@@ -59,6 +61,9 @@ private:
     engine::Ref<engine::Camera> camera_;
     engine::Ref<engine::GameObject> stage_;
     std::shared_ptr<engine::RenderTexture> target_;
+    std::shared_ptr<engine::Texture> blankMask_;
+    int stagedDistrict_ = 0;
+    int stagedBuilding_ = 0;
     std::string pendingPath_;
     bool pending_ = false;
     bool enabledGpu_ = false;

@@ -23,6 +23,15 @@ AssetRegistry::Entry* AssetRegistry::Lookup(const std::string& path, std::type_i
     return &entry;
 }
 
+bool AssetRegistry::Forget(const std::string& path) {
+    auto it = entries_.find(path);
+    if (it == entries_.end() || !it->second.loader || !it->second.asset) {
+        return false;
+    }
+    it->second.asset = nullptr;
+    return true;
+}
+
 std::optional<std::type_index> AssetRegistry::TypeAt(const std::string& path) const {
     auto it = entries_.find(path);
     if (it == entries_.end()) {

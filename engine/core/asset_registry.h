@@ -40,6 +40,10 @@ public:
     }
 
     bool Contains(const std::string& path) const { return entries_.count(path) > 0; }
+    // Lets go of the asset a loader made for `path`, keeping the loader, so that the next Find
+    // makes it again (whoever still holds the old one keeps it). An asset registered without a
+    // loader is kept. Returns whether one was let go of.
+    bool Forget(const std::string& path);
     // The type registered at `path`, without loading it; nothing when the path is empty.
     std::optional<std::type_index> TypeAt(const std::string& path) const;
     // The asset at `path` whatever its type (loading it on first use), for code that hands assets

@@ -45,6 +45,26 @@ TEST_F(AssetRegistryTest, LoaderRunsOnFirstUseOnly) {
     EXPECT_EQ(loads, 1);
 }
 
+TEST_F(AssetRegistryTest, ForgottenAssetIsMadeAgainAndHoldersKeepTheOld) {
+    int loads = 0;
+    engine.assets.RegisterLoader<Clip>("Sounds/click", [&] {
+        ++loads;
+        return std::make_shared<Clip>(Clip{loads});
+    });
+    engine.assets.Register("Sounds/bell", std::make_shared<Clip>(Clip{5}));
+    EXPECT_FALSE(engine.assets.Forget("Sounds/click"));  // not made yet
+    const std::shared_ptr<Clip> first = Assets::Find<Clip>("Sounds/click");
+    EXPECT_TRUE(engine.assets.Forget("Sounds/click"));
+    EXPECT_FALSE(engine.assets.Forget("Sounds/click"));
+    EXPECT_EQ(first->samples, 1);
+    EXPECT_EQ(Assets::Find<Clip>("Sounds/click")->samples, 2);
+    EXPECT_EQ(loads, 2);
+    // Without a loader there is no way to make it again: it stays.
+    EXPECT_FALSE(engine.assets.Forget("Sounds/bell"));
+    EXPECT_EQ(Assets::Find<Clip>("Sounds/bell")->samples, 5);
+    EXPECT_FALSE(engine.assets.Forget("Sounds/none"));
+}
+
 TEST_F(AssetRegistryTest, MountedFolderServesTextByPathWithoutExtension) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("sudsville-assets-" + std::to_string(getpid()));

@@ -17,6 +17,8 @@ public:
     virtual bool IsControlsActive() const = 0;
     // Names the building "{level}_{buildingIndex}" in the record and builds it.
     virtual void ConstructBuilding(int level, int buildingIndex) = 0;
+    // Asks for the building's template, so that its parts are made ahead of ConstructBuilding.
+    virtual void PrepareBuilding(int level, int buildingIndex) = 0;
     // The sale's booking: the money, then the building's profit.
     virtual void ChangeMoney(int v) = 0;
     virtual void AddProfitToList(const std::string& builingsNum, int profit) = 0;

@@ -56,6 +56,11 @@ void GameController::ConstructBuilding(int level, int buildingIndex) {
     currentBuilding = factory.Build();
 }
 
+void GameController::PrepareBuilding(int level, int buildingIndex) {
+    engine::Assets::Find<engine::ObjectTemplate>(
+        BuildingFactory::TemplatePath(level, buildingIndex));
+}
+
 void GameController::OnBuildingAppear(engine::GameObject* /*building*/) {
     Services::hub()->TurnControls(true);
 }

@@ -42,6 +42,7 @@ public:
     // Names the building "{level}_{buildingIndex}" in the record (in memory only) and builds it
     // under the scene's building root; the hub's new-building subscribers see the new name.
     void ConstructBuilding(int level, int buildingIndex) override;
+    void PrepareBuilding(int level, int buildingIndex) override;
 
     void OnBuildingAppear(engine::GameObject* building);
     void OnFoamComplete();

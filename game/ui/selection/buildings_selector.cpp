@@ -11,7 +11,6 @@
 #include "game/app/services.h"
 #include "game/app/util.h"
 #include "game/audio/uisfx_manager.h"
-#include "game/gameplay/building_factory.h"
 #include "game/localization/localization.h"
 #include "game/services/ad_manager.h"
 #include "game/state/economics.h"
@@ -212,7 +211,9 @@ void BuildingsSelector::StartBuilding(int level, int building, bool setMoneyToPr
     // One start per map: a second tap or a late advert answer while the fade runs starts nothing.
     starting_ = true;
     // Asked for now, the building's parts are made on a worker while the screen goes black.
-    engine::Assets::Find<engine::ObjectTemplate>(BuildingFactory::TemplatePath(level, building));
+    if (GameFlow* flow = Services::gameFlow()) {
+        flow->PrepareBuilding(level, building);
+    }
     engine::Ref<BuildingsSelector> self = this;
     fader->SetBlackScreen(
         [self, level, building, setMoneyToPrice] {

@@ -104,6 +104,7 @@ public:
         ReadBalconies(json.at("balconies"));
         d_.awning = json.at("awning").get<bool>();
         ReadColors(json.at("colors"));
+        ReadGrime(json.at("grime"));
         ReadDirt(json);
         ReadTargets(json);
     }
@@ -279,6 +280,17 @@ private:
         d_.windowColor = Color(colors, "window");
         d_.doorColor = Color(colors, "door");
         d_.grimeColor = Color(colors, "grime");
+    }
+
+    void ReadGrime(const Json& grime) {
+        const BuildingDescriptor::GrimeMix defaults;
+        BuildingDescriptor::GrimeMix& g = d_.grime;
+        g.soot = Number(grime, "soot", "grime.soot", 0, 1, defaults.soot);
+        g.moss = Number(grime, "moss", "grime.moss", 0, 1, defaults.moss);
+        g.mud = Number(grime, "mud", "grime.mud", 0, 1, defaults.mud);
+        g.rust = Number(grime, "rust", "grime.rust", 0, 1, defaults.rust);
+        g.dust = Number(grime, "dust", "grime.dust", 0, 1, defaults.dust);
+        g.litter = Number(grime, "litter", "grime.litter", 0, 1, defaults.litter);
     }
 
     void ReadDirt(const Json& json) {

@@ -26,6 +26,19 @@ struct BuildingDescriptor {
         int floor = 2;  // counted from 1, the ground floor
         float width = 1;
     };
+    // How strongly the building wears each kind of dirt, 0 (none) to 1, drawn over its grime
+    // colour by the building shader: soot and smoke on the upper walls and round the chimney,
+    // moss and algae at the foot and on the shaded faces, mud splashed low on the walls, rust
+    // running down from the sills, a light film of dust everywhere, and droppings and leaves on
+    // the roofs and ledges.
+    struct GrimeMix {
+        float soot = 0.5f;
+        float moss = 0.2f;
+        float mud = 0.2f;
+        float rust = 0.2f;
+        float dust = 0.3f;
+        float litter = 0.2f;
+    };
 
     std::string name;
     int district = 1;
@@ -63,6 +76,7 @@ struct BuildingDescriptor {
     glm::vec4 windowColor{1};
     glm::vec4 doorColor{1};
     glm::vec4 grimeColor{1};
+    GrimeMix grime;
 
     Dirt dirt = Dirt::Flies;
     float targetDown = 0;
@@ -75,7 +89,8 @@ struct BuildingDescriptor {
     // roof kind or dirt, a colour that is not "#RRGGBB", a count out of range (the ranges are in
     // building_descriptor.cpp) is logged as an error naming `source` (the descriptor's file) and
     // the field, and the descriptor goes on with that field's default above (white for a colour,
-    // a gable for a roof, flies for dirt, both targets for a pair out of order); a bad antenna or
+    // a gable for a roof, flies for dirt, that kind's default for a grime
+    // weight, both targets for a pair out of order); a bad antenna or
     // balcony is left off. Such a building still builds and can be cleaned, only looks plainer.
     static std::optional<BuildingDescriptor> Parse(const std::string& json, std::string& error,
                                                    const std::string& source = "(no file)");

@@ -112,6 +112,12 @@ TEST_F(BuildingDescriptorTest, BadValueIsLoggedWithFileAndFieldAndTheBuildingSti
          [](const D& d) { return d.wallColor == glm::vec4(1); }},
         {"/colors/roof", "red", "colors.roof",
          [](const D& d) { return d.roofColor == glm::vec4(1); }},
+        {"/grime/soot", 1.5, "grime.soot",
+         [](const D& d) { return d.grime.soot == D::GrimeMix{}.soot; }},
+        {"/grime/moss", -0.1, "grime.moss",
+         [](const D& d) { return d.grime.moss == D::GrimeMix{}.moss; }},
+        {"/grime/litter", 2, "grime.litter",
+         [](const D& d) { return d.grime.litter == D::GrimeMix{}.litter; }},
         {"/dirt", "mud", "dirt", [](const D& d) { return d.dirt == D::Dirt::Flies; }},
         {"/ptintPercent", 100, "ptintPercent",
          [&](const D& d) { return d.ptintPercent == defaults.ptintPercent; }},
@@ -207,6 +213,16 @@ TEST_F(BuildingDescriptorTest, MalformedTextOrAFieldOfTheWrongKindGivesNoDescrip
         [&] {
             auto j = json;
             j["balconies"] = 3;
+            return j.dump();
+        }(),
+        [&] {
+            auto j = json;
+            j["grime"].erase("rust");
+            return j.dump();
+        }(),
+        [&] {
+            auto j = json;
+            j["grime"]["moss"] = "lots";
             return j.dump();
         }(),
     };

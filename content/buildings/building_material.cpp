@@ -1,6 +1,8 @@
 #include "content/buildings/building_material.h"
 
+#include "content/buildings/building_descriptor.h"
 #include "content/buildings/building_noise.h"
+#include "content/buildings/building_openings.h"
 
 namespace content {
 
@@ -34,9 +36,10 @@ void main() {
 }
 )";
 
-// Every noise the look needs comes from one tap of the shared noise texture (see
-// building_noise.h), at the wall's own coordinates; the mask is read once where the pixel is and
-// four times around it, where the texture's filtering does the rest of the smoothing.
+// Every noise the look needs comes from two taps of the shared noise texture (see
+// building_noise.h), at the wall's own coordinates, one fine and one coarse; the mask is read once
+// where the pixel is and four times around it, where the texture's filtering does the rest of the
+// smoothing.
 constexpr const char* kFragment = R"(#version 300 es
 precision highp float;
 in vec3 v_normal;
@@ -50,6 +53,10 @@ uniform sampler2D _NoiseTex;
 uniform float _FoamFiller;
 uniform float _CleartxtrFiller;
 uniform vec4 _GrimeColor;
+uniform vec4 _GrimeMix;
+uniform vec4 _GrimeMore;
+uniform vec4 _GrimeWindows;
+uniform float _GrimeSill;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -91,23 +98,75 @@ void main() {
     vec3 washed = v_color.rgb;
     float glass = 1.0 - v_color.a;
     vec3 grime = _GrimeColor.rgb;
-    // Under the grime the building keeps its own colours, darkened, so windows, doors and trim
-    // still read and no two dirty houses look alike; dirty glass is darker still.
-    vec3 dirty = mix(washed * 0.62, grime, 0.4);
-    dirty *= mix(0.6, 1.08, noise.g);
-    dirty = mix(dirty, grime * 0.45, noise.b * 0.5);
-    dirty = mix(dirty, dirty * 0.55, glass);
 
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
     float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
     vec3 light = u_ambient + u_lightColor * diffuse;
     vec3 view = normalize(u_cameraPosition - v_world);
     // Roofs (faces turned up) take the sun more strongly than walls, with courses of tiles.
-    float roof = smoothstep(0.25, 0.6, n.y) * (1.0 - glass);
+    float up = smoothstep(0.25, 0.6, n.y);
+    float roof = up * (1.0 - glass);
     float courses = 0.93 + 0.07 * smoothstep(0.35, 0.5, fract(v_local.y * 7.0));
     light = mix(light, (u_ambient * 0.8 + u_lightColor * (0.35 + 0.9 * diffuse)) * courses, roof);
     // A soft contact shadow where the walls meet the platform.
     light *= mix(0.62, 1.0, smoothstep(0.0, 0.45, v_local.y));
+
+    // Under the grime the building keeps its own colours, darkened, so windows, doors and trim
+    // still read and no two dirty houses look alike; dirty glass is darker still.
+    vec3 dirty = mix(washed * 0.62, grime, 0.4);
+    dirty *= mix(0.6, 1.08, noise.g);
+    dirty = mix(dirty, grime * 0.45, noise.b * 0.3);
+
+    // The kinds of dirt, each where it gathers on a real wall, in the building's own mix. The
+    // coarse tap (the same noise three times as large) gives the big patches.
+    vec4 coarse = texture(_NoiseTex, fract(v_noiseUv * 0.33 + vec2(0.37, 0.61)));
+    float wallTop = _GrimeMore.z;
+    float height = clamp(v_local.y / wallTop, 0.0, 1.5);
+    float wall = 1.0 - up;
+
+    // Dust: a pale film over everything, thicker on what faces up.
+    float dust = _GrimeMore.x * (0.3 + 0.25 * coarse.g + 0.3 * up);
+    dirty = mix(dirty, vec3(0.80, 0.76, 0.66) * mix(0.88, 1.05, noise.g), dust);
+
+    // Moss and algae: green at the foot of the walls and on the faces the sun does not reach.
+    float damp = (1.0 - smoothstep(0.0, 0.5, height)) + 0.5 * (1.0 - diffuse) + 0.2 * up;
+    float moss = smoothstep(0.55, 0.75, coarse.g * 0.6 + damp * 0.7 + _GrimeMix.y * 0.45 - 0.15) *
+                 _GrimeMix.y * (1.0 - glass * 0.7);
+    vec3 mossColor = mix(vec3(0.22, 0.40, 0.12), vec3(0.46, 0.62, 0.16), noise.g);
+    dirty = mix(dirty, mossColor, moss * 0.9);
+
+    // Mud: a splashed band low on the walls, breaking into spots as it rises.
+    float low = 1.0 - smoothstep(0.0, 0.5, v_local.y);
+    float mud = smoothstep(0.5, 0.6, noise.a * 0.55 + low * 0.75) * low * _GrimeMix.z * wall;
+    dirty = mix(dirty, vec3(0.36, 0.26, 0.16) * mix(0.8, 1.1, noise.g), clamp(mud * 1.4, 0.0, 0.95));
+
+    // Rust: orange streaks running down from the windows' sills on the front, and from the
+    // gutters elsewhere.
+    float floorY = mod(v_local.y, _GrimeWindows.w);
+    float belowSill = _GrimeSill - floorY;
+    float column = abs(fract((v_local.x - _GrimeWindows.x) / _GrimeWindows.y) - 0.5) * _GrimeWindows.y;
+    float underWindow = step(column, _GrimeWindows.z) * step(0.0, belowSill) *
+                        (1.0 - smoothstep(0.0, 0.9, belowSill)) * step(0.5, -n.z);
+    float gutter = 1.0 - smoothstep(0.0, 0.9, abs(wallTop - v_local.y));
+    float rust = smoothstep(0.05, 0.35, noise.b) * max(underWindow, gutter * 0.7) * wall *
+                 _GrimeMix.w * (1.0 - glass);
+    dirty = mix(dirty, vec3(0.60, 0.30, 0.11) * mix(0.75, 1.1, coarse.g), clamp(rust * 1.3, 0.0, 0.9));
+
+    // Soot: smoke-blackened upper walls and roof, darkest round the chimney.
+    float chimney = (1.0 - smoothstep(0.1, 0.9, abs(v_local.x - _GrimeMore.w))) *
+                    smoothstep(0.6, 0.95, height);
+    float smoke = smoothstep(0.4, 0.75, (coarse.g - 0.5) * 0.9 + smoothstep(0.3, 1.0, height) * 0.5 +
+                                            chimney * 0.6 + coarse.b * 0.2 + _GrimeMix.x * 0.3);
+    float soot = smoke * _GrimeMix.x;
+    dirty = mix(dirty, vec3(0.13, 0.12, 0.12) * mix(0.8, 1.3, noise.g), soot * 0.85);
+
+    // Droppings and leaves on the roofs, sills and ledges: white splats and brown leaves.
+    float litter = smoothstep(0.94, 0.99, noise.a + coarse.g * 0.2 - 0.1 + _GrimeMore.y * 0.08) *
+                   up * min(1.0, _GrimeMore.y * 1.5);
+    vec3 litterColor = noise.g > 0.5 ? vec3(0.93, 0.92, 0.86) : vec3(0.58, 0.46, 0.20);
+    dirty = mix(dirty, litterColor, litter * 0.9);
+
+    dirty = mix(dirty, dirty * 0.55, glass);
 
     vec3 surface = mix(dirty, washed, clean) * light;
     // Washed glass catches the sky, and a little glint of the sun.
@@ -138,7 +197,8 @@ std::shared_ptr<engine::Shader> BuildingShader() {
 }
 
 std::shared_ptr<engine::Material> MakeBuildingMaterial(std::shared_ptr<engine::Texture> mask,
-                                                       glm::vec4 grimeColor, float uvPerUnit) {
+                                                       const BuildingDescriptor& d,
+                                                       float uvPerUnit) {
     auto material = std::make_shared<engine::Material>(BuildingShader());
     material->name = "Building";
     material->SetTexture("_MaskTex", std::move(mask));
@@ -146,7 +206,16 @@ std::shared_ptr<engine::Material> MakeBuildingMaterial(std::shared_ptr<engine::T
     material->SetFloat("_NoiseScale", 1.0f / (uvPerUnit * BuildingNoise::kNoisePeriod));
     material->SetFloat("_FoamFiller", 0);
     material->SetFloat("_CleartxtrFiller", 0);
-    material->SetColor("_GrimeColor", grimeColor);
+    material->SetColor("_GrimeColor", d.grimeColor);
+    const BuildingDescriptor::GrimeMix& g = d.grime;
+    material->SetColor("_GrimeMix", {g.soot, g.moss, g.mud, g.rust});
+    // Without a chimney the smoke stains gather nowhere in particular: far off the building.
+    const float chimney = d.chimney ? d.chimney->offset : 1000.0f;
+    material->SetColor("_GrimeMore", {g.dust, g.litter, d.bodyHeight(), chimney});
+    const float bay = d.width / static_cast<float>(d.windowsPerFloor);
+    material->SetColor("_GrimeWindows",
+                       {-d.width * 0.5f, bay, d.windowWidth * 0.5f, d.floorHeight});
+    material->SetFloat("_GrimeSill", WindowBottom(d, 0));
     return material;
 }
 

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include <glm/vec4.hpp>
-
 #include "engine/render/material.h"
 
 namespace content {
@@ -13,15 +11,23 @@ namespace content {
 //   _FoamFiller        0..1, foam spreads from the painted parts over the whole building at 1
 //   _CleartxtrFiller   0..1, the same for the washed look, which rinses the foam away
 //   _GrimeColor        the dirt's colour
+//   _GrimeMix          the weights of soot, moss, mud and rust (BuildingDescriptor::GrimeMix)
+//   _GrimeMore         the weights of dust and litter, the walls' height, the chimney's x
+//   _GrimeWindows      the facade's left edge, its window bay and half a window's width, the
+//                      floor height; _GrimeSill the height of the windows' sills in a floor
 //   _NoiseTex          the shared noise (building_noise.h), at _NoiseScale texture units per
 //                      mask UV unit
 // Vertex colours are the washed colours; a vertex alpha below 1 marks glass.
 std::shared_ptr<engine::Shader> BuildingShader();
 
-// A building's own material: both fillers at 0, the mask and grime colour set, the noise scaled
+struct BuildingDescriptor;
+
+// A building's own material: both fillers at 0, the mask, the grime colour and mix and where the
+// walls, windows and chimney are set from the descriptor, the noise scaled
 // to the mask's `uvPerUnit` (mask UV units per world unit), so that its grain has one size in
 // the world on every building.
 std::shared_ptr<engine::Material> MakeBuildingMaterial(std::shared_ptr<engine::Texture> mask,
-                                                       glm::vec4 grimeColor, float uvPerUnit);
+                                                       const BuildingDescriptor& d,
+                                                       float uvPerUnit);
 
 }  // namespace content

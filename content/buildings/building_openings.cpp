@@ -54,11 +54,6 @@ void AddWindow(WallPlan& plan, float centre, float bottom, float width, float he
     plan.Add({left, transom - bar * 0.5f, right, transom + bar * 0.5f}, trim);
 }
 
-float WindowBottom(const BuildingDescriptor& d, int floor) {
-    return static_cast<float>(floor) * d.floorHeight +
-           (d.floorHeight - d.windowHeight) * kSillShare;
-}
-
 // The door's centre along the facade, kept clear of its edges.
 float DoorCentre(const BuildingLayout& house) {
     const BuildingDescriptor& d = house.descriptor;
@@ -70,6 +65,11 @@ float DoorCentre(const BuildingLayout& house) {
 }
 
 }  // namespace
+
+float WindowBottom(const BuildingDescriptor& d, int floor) {
+    return static_cast<float>(floor) * d.floorHeight +
+           (d.floorHeight - d.windowHeight) * kSillShare;
+}
 
 std::vector<FrontWindow> AddFrontWindows(BuildingLayout& house) {
     const BuildingDescriptor& d = house.descriptor;

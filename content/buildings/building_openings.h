@@ -16,6 +16,9 @@ struct FrontWindow {
     float bottom;  // of the glass
 };
 
+// The height of the bottom of the glass of a floor's windows (floors counted from 0).
+float WindowBottom(const BuildingDescriptor& d, int floor);
+
 // The facade's windows, a row per floor with shutters when the descriptor has them, leaving
 // room for the door on the ground floor. Returns them in the order drawn, floor by floor.
 std::vector<FrontWindow> AddFrontWindows(BuildingLayout& house);

@@ -85,8 +85,7 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     surface->uvPerUnit = parts.uvPerUnit;
     root.AddComponent<paint::ParticlePainter>();
     root.AddComponent<game::ParticleCollideHandler>();  // spray hits tick the vibration
-    renderer->SetSharedMaterial(
-        MakeBuildingMaterial(surface->mask(), d.grimeColor, parts.uvPerUnit));
+    renderer->SetSharedMaterial(MakeBuildingMaterial(surface->mask(), d, parts.uvPerUnit));
 
     control->ptintPercent = d.ptintPercent;
     control->targetUp = MakeMark("TargetUp", root, d.targetUp);

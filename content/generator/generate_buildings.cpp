@@ -83,6 +83,32 @@ constexpr std::array<const char*, 6> kDoorColors{"#7E5109", "#1A5276", "#922B21"
 // Grime that reads as dirty on every wall colour: brown-green, darker in the city.
 constexpr std::array<const char*, 4> kGrimeColors{"#6B5B3E", "#5E5A3A", "#4F4A36", "#45443A"};
 
+// How each district wears its dirt: soot, moss, mud, rust, dust, litter (droppings and leaves).
+// Villages muddy and mossy, the old centre sooty with pigeons, the riverside mossy, the
+// industrial districts rusty, the towers dusty with birds on their ledges.
+struct GrimeMix {
+    double soot;
+    double moss;
+    double mud;
+    double rust;
+    double dust;
+    double litter;
+};
+constexpr std::array<GrimeMix, kDistricts> kGrimeMixes{{
+    {0.25, 0.55, 0.85, 0.05, 0.2, 0.55},  // cottages: the village lane
+    {0.2, 0.45, 0.95, 0.3, 0.35, 0.45},   // farmhouses: mud from the fields
+    {0.15, 0.95, 0.35, 0.1, 0.15, 0.5},   // houses: the riverside
+    {0.95, 0.2, 0.2, 0.15, 0.25, 0.6},    // townhouses: the old centre
+    {0.45, 0.7, 0.15, 0.1, 0.25, 0.8},    // villas: gardens, leaves
+    {0.75, 0.1, 0.5, 0.35, 0.5, 0.3},     // shophouses: the high street
+    {0.5, 0.05, 0.3, 0.95, 0.35, 0.2},    // walkups: the works
+    {0.3, 0.15, 0.2, 0.8, 0.6, 0.3},      // apartments: by the yards
+    {0.2, 0.85, 0.2, 0.45, 0.35, 0.3},    // midrises: the docks
+    {0.65, 0.05, 0.1, 0.85, 0.45, 0.4},   // highrises: the industrial quarter
+    {0.35, 0.1, 0.05, 0.4, 0.9, 0.5},     // towers: dust of the city
+    {0.25, 0.3, 0.05, 0.55, 0.85, 0.65},  // skyscrapers: birds on every ledge
+}};
+
 std::string Letter(int district) {
     return std::string(1, static_cast<char>('A' + district - 1));
 }
@@ -171,6 +197,14 @@ Json Describe(int district, int building) {
         {"door", kDoorColors[static_cast<size_t>((district * 2 + building) % 6)]},
         {"grime", kGrimeColors[static_cast<size_t>((district - 1) / 3)]},
     };
+    // Each building a little off its district's mix. Drawn last, after every other figure.
+    const GrimeMix& mix = kGrimeMixes[static_cast<size_t>(district - 1)];
+    const auto vary = [&](double v) {
+        return Round(std::clamp(v + dice.Between(-0.12, 0.12), 0.0, 1.0));
+    };
+    out["grime"] = {{"soot", vary(mix.soot)}, {"moss", vary(mix.moss)},
+                    {"mud", vary(mix.mud)},   {"rust", vary(mix.rust)},
+                    {"dust", vary(mix.dust)}, {"litter", vary(mix.litter)}};
     out["dirt"] = district <= 6 ? "flies" : "dust";
     // The nozzle's reach. It rides at least a unit above the bottom mark and shoots level up to
     // the top mark, so the bottom mark sits below the base for the jets to reach the foot of

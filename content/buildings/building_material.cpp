@@ -130,7 +130,7 @@ void main() {
 
     // Moss and algae: green at the foot of the walls and on the faces the sun does not reach.
     float damp = (1.0 - smoothstep(0.0, 0.5, height)) + 0.5 * (1.0 - diffuse) + 0.2 * up;
-    float moss = smoothstep(0.55, 0.75, coarse.g * 0.6 + damp * 0.7 + _GrimeMix.y * 0.45 - 0.15) *
+    float moss = smoothstep(0.55, 0.75, coarse.g * 0.8 + damp * 0.6 + _GrimeMix.y * 0.25 - 0.2) *
                  _GrimeMix.y * (1.0 - glass * 0.7);
     vec3 mossColor = mix(vec3(0.22, 0.40, 0.12), vec3(0.46, 0.62, 0.16), noise.g);
     dirty = mix(dirty, mossColor, moss * 0.9);
@@ -161,7 +161,7 @@ void main() {
     dirty = mix(dirty, vec3(0.13, 0.12, 0.12) * mix(0.8, 1.3, noise.g), soot * 0.85);
 
     // Droppings and leaves on the roofs, sills and ledges: white splats and brown leaves.
-    float litter = smoothstep(0.94, 0.99, noise.a + coarse.g * 0.2 - 0.1 + _GrimeMore.y * 0.08) *
+    float litter = smoothstep(0.97, 1.0, noise.a + coarse.g * 0.15 - 0.1 + _GrimeMore.y * 0.06) *
                    up * min(1.0, _GrimeMore.y * 1.5);
     vec3 litterColor = noise.g > 0.5 ? vec3(0.93, 0.92, 0.86) : vec3(0.58, 0.46, 0.20);
     dirty = mix(dirty, litterColor, litter * 0.9);

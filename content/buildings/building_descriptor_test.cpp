@@ -196,6 +196,47 @@ TEST_F(BuildingDescriptorTest, LateTowersWearDifferentCrownsAboveTheirRoofs) {
     }
 }
 
+// Each district wears its own dirt: the old centre the sootiest, the riverside the mossiest,
+// the works the rustiest, the towers the dustiest, and no two districts the same mix.
+TEST_F(BuildingDescriptorTest, DistrictsMixTheirGrimeDifferently) {
+    using Mix = BuildingDescriptor::GrimeMix;
+    std::vector<Mix> means(12);
+    for (int district = 1; district <= 12; ++district) {
+        Mix& mean = means[static_cast<size_t>(district - 1)];
+        mean = {0, 0, 0, 0, 0, 0};
+        for (int building = 1; building <= 6; ++building) {
+            std::string error;
+            const auto d = BuildingDescriptor::Parse(Text(DescriptorPath(district, building)),
+                                                     error, DescriptorPath(district, building));
+            ASSERT_TRUE(d) << error;
+            for (float Mix::*kind :
+                 {&Mix::soot, &Mix::moss, &Mix::mud, &Mix::rust, &Mix::dust, &Mix::litter}) {
+                mean.*kind += d->grime.*kind / 6;
+            }
+        }
+    }
+    const auto most = [&](float Mix::*kind) {
+        return 1 +
+               std::max_element(means.begin(), means.end(),
+                                [&](const Mix& a, const Mix& b) { return a.*kind < b.*kind; }) -
+               means.begin();
+    };
+    EXPECT_EQ(most(&Mix::soot), 4);
+    EXPECT_EQ(most(&Mix::moss), 3);
+    EXPECT_EQ(most(&Mix::rust), 7);
+    EXPECT_EQ(most(&Mix::dust), 11);
+    for (size_t a = 0; a < means.size(); ++a) {
+        for (size_t b = a + 1; b < means.size(); ++b) {
+            const float apart =
+                std::abs(means[a].soot - means[b].soot) + std::abs(means[a].moss - means[b].moss) +
+                std::abs(means[a].mud - means[b].mud) + std::abs(means[a].rust - means[b].rust) +
+                std::abs(means[a].dust - means[b].dust) +
+                std::abs(means[a].litter - means[b].litter);
+            EXPECT_GT(apart, 0.3f) << "districts " << a + 1 << " and " << b + 1;
+        }
+    }
+}
+
 TEST_F(BuildingDescriptorTest, MalformedTextOrAFieldOfTheWrongKindGivesNoDescriptor) {
     nlohmann::json json = nlohmann::json::parse(Text(DescriptorPath(1, 1)));
     const std::string cases[] = {

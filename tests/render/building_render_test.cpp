@@ -133,7 +133,9 @@ TEST_F(BuildingRenderTest, ADirtyBuildingStillShowsItsWindowsAndDoor) {
         vw += (washed[i] - mw) * (washed[i] - mw);
     }
     const float correlation = cov / std::sqrt(std::max(vd * vw, 1e-6f));
-    EXPECT_GT(correlation, 0.58f);  // a flat grime slab gives under 0.5
+    // The kinds of dirt lay their own patches over it (0.57 for the cottage), but a flat grime
+    // slab gives under 0.5.
+    EXPECT_GT(correlation, 0.54f);
     // And the dirty facade is not flat: its spread is a good part of the washed one's.
     EXPECT_GT(std::sqrt(vd), 0.22f * std::sqrt(vw));  // a slab: under 0.15
 }

@@ -220,7 +220,7 @@ void BuildingIconPainter::Stage(int index) {
         blank.rgba.assign(4, 0);
         blankMask_ = std::make_shared<engine::Texture>(std::move(blank));
     }
-    auto material = MakeBuildingMaterial(blankMask_, look->grimeColor, look->uvPerUnit);
+    auto material = MakeBuildingMaterial(blankMask_, *descriptor, look->uvPerUnit);
     material->SetFloat("_FoamFiller", 1);
     material->SetFloat("_CleartxtrFiller", 1);
 

@@ -38,6 +38,9 @@ struct UiDrawItem {
     // Text: what to write inside the rectangle, and how.
     std::string text;
     float fontSize = 32;  // pixels on the screen
+    // The drawn size over the size the label was designed at: below 1 where a long text shrank
+    // to fit its box, above 1 under a larger text scale.
+    float fitScale = 1;
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool wrap = true;
     bool truncate = true;  // drop lines that fall below the rectangle (else they run on)

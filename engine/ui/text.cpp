@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/font.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -20,24 +21,29 @@ bool Fits(const Font& font, const std::string& text, float size, glm::vec2 box,
 
 }  // namespace
 
-float Text::FittedFontSize(float size, glm::vec2 box) const {
-    if (!shrinkToFit || size <= 0 || !gameObject()) {
-        return size;
+float Text::FittedFontSize(float designed, glm::vec2 box) const {
+    if (!gameObject()) {
+        return designed;
+    }
+    const float wanted = designed * engine().Service<UiSystem>().textScale;
+    if (!shrinkToFit || wanted <= 0) {
+        return wanted;
     }
     const std::string shown = text();
-    if (lastFit_.text == shown && lastFit_.size == size && lastFit_.box == box) {
+    if (lastFit_.text == shown && lastFit_.designed == designed && lastFit_.wanted == wanted &&
+        lastFit_.box == box) {
         return lastFit_.fitted;
     }
-    float fitted = size;
+    float fitted = wanted;
     if (const std::shared_ptr<Font> font = engine().Service<FontLibrary>().Bold()) {
         const bool wrap = horizontalOverflow == HorizontalOverflow::Wrap;
-        const float smallest = size * minShrink;
+        const float smallest = designed * minShrink;
         while (fitted * kShrinkStep >= smallest &&
                !Fits(*font, shown, fitted, box, alignment, wrap)) {
             fitted *= kShrinkStep;
         }
     }
-    lastFit_ = {shown, size, box, fitted};
+    lastFit_ = {shown, designed, wanted, box, fitted};
     return fitted;
 }
 
@@ -47,7 +53,9 @@ bool Text::MakeDrawItem(const Placement& placement, UiDrawItem& item) const {
     item.max = placement.max;
     item.color = color * tint() * placement.groupColor;
     item.text = text();
-    item.fontSize = FittedFontSize(fontSize * placement.scale, placement.max - placement.min);
+    const float designed = fontSize * placement.scale;
+    item.fontSize = FittedFontSize(designed, placement.max - placement.min);
+    item.fitScale = designed > 0 ? item.fontSize / designed : 1;
     item.alignment = alignment;
     item.wrap = horizontalOverflow == HorizontalOverflow::Wrap;
     item.truncate = verticalOverflow == VerticalOverflow::Truncate;

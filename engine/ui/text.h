@@ -10,9 +10,10 @@ namespace engine::ui {
 // it with everything else). Wrap breaks lines at the rectangle's width, Overflow lets them run
 // on; vertically, Truncate drops what falls below the rectangle. Labels do not take pointer
 // input unless told, so a label on a button leaves the tap to the button's image.
-// Localised labels derive from it and look up what is assigned through SetText. With
-// shrinkToFit, a text that would run out of the rectangle at fontSize is drawn smaller, down to
-// minShrink of it, so that a long translation still fits its button.
+// Localised labels derive from it and look up what is assigned through SetText. Every label is
+// drawn at fontSize times the UI's textScale (UiSystem). With shrinkToFit, a text that would run
+// out of the rectangle at that size is drawn smaller, down to minShrink of fontSize, so that a
+// long translation still fits its button.
 class Text : public Graphic {
 public:
     enum class HorizontalOverflow { Wrap, Overflow };
@@ -34,8 +35,9 @@ public:
     bool MakeDrawItem(const Placement& placement, UiDrawItem& item) const override;
 
     // The size in screen pixels the text is drawn at in a rectangle of `box` pixels when its
-    // font size there is `size`: `size` itself unless it must shrink to fit.
-    float FittedFontSize(float size, glm::vec2 box) const;
+    // designed font size there is `designed`: `designed` times the UI's text scale unless it must
+    // shrink to fit, and never below minShrink of `designed`.
+    float FittedFontSize(float designed, glm::vec2 box) const;
 
 protected:
     // What is shown, for derived labels that decide it themselves.
@@ -44,7 +46,8 @@ protected:
 private:
     struct Fit {
         std::string text;
-        float size = 0;
+        float designed = 0;
+        float wanted = 0;
         glm::vec2 box{0};
         float fitted = 0;
     };

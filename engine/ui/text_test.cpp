@@ -6,6 +6,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
 #include "tests/support/ui_test_scene.h"
 
 namespace engine::ui {
@@ -70,6 +71,45 @@ TEST(TextFitTest, ShrinkingStopsAtItsSmallestShare) {
     const float size = scene.engine.Service<UiDrawList>().items.at(0).fontSize;
     EXPECT_GE(size, 40.0f);
     EXPECT_LT(size, 43.0f);
+}
+
+TEST(TextFitTest, TheTextScaleGrowsLabelsThatHaveRoomAndNoFitShrinksBelowItsDesign) {
+    struct Case {
+        const char* text;
+        float textScale;
+        float fitScaleMin;
+        float fitScaleMax;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"OK", 1.0f, 1.0f, 1.0f, true},
+        {"OK", 1.25f, 1.25f, 1.25f, true},            // room to grow: drawn a quarter larger
+        {"SONDERANGEBOT", 1.0f, 0.5f, 0.99f, true},   // shrinks to fit its box
+        {"SONDERANGEBOT", 1.25f, 0.5f, 0.99f, true},  // the larger text fits the same box
+        {"A VERY LONG TEXT THAT CANNOT FIT", 1.25f, 0.5f, 0.53f, false},  // its smallest share
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.textScale));
+        UiTestScene scene;
+        scene.engine.Service<UiSystem>().textScale = c.textScale;
+        Text* label = scene.Box("Label", nullptr, {0.5f, 0.5f}, {400, 100})
+                          ->gameObject()
+                          ->AddComponent<Text>();
+        label->SetText(c.text);
+        label->fontSize = 80;
+        label->shrinkToFit = true;
+        label->minShrink = 0.5f;
+        label->horizontalOverflow = Text::HorizontalOverflow::Overflow;
+        scene.Frame();
+        const UiDrawItem& item = scene.engine.Service<UiDrawList>().items.at(0);
+        EXPECT_GE(item.fitScale, c.fitScaleMin);
+        EXPECT_LE(item.fitScale, c.fitScaleMax);
+        EXPECT_FLOAT_EQ(item.fontSize, 80.0f * item.fitScale);
+        if (c.fits) {
+            const glm::vec2 size = LaidOut(scene, item);
+            EXPECT_LE(size.x, item.max.x - item.min.x + 0.5f);
+        }
+    }
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ public:
     // How many UI phases have ended so far.
     int64_t phasesRun() const { return phasesRun_; }
 
+    // Every label is drawn this much larger than it was designed (a player's larger-text
+    // setting; 1 by default). A label that then runs out of its box shrinks back only as far as
+    // it must (engine::ui::Text), so the factor is set here once and nowhere else.
+    float textScale = 1;
+
     // Root canvases draw in the order they were made, within one sorting order.
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);

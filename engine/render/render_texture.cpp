@@ -2,13 +2,7 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    texture = std::make_shared<Texture>(std::move(image));
-}
+RenderTexture::RenderTexture(int width, int height) : texture(Texture::OnGpu(width, height)) {}
 
 std::shared_ptr<Sprite> RenderTexture::MakeSprite(const std::string& name) const {
     auto sprite = std::make_shared<Sprite>();

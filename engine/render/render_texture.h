@@ -9,8 +9,9 @@
 namespace engine {
 
 // A picture a camera draws into instead of the screen (building icons). `texture` can be used
-// anywhere a texture or sprite can; the GPU keeps its pixels. With `readBack` the renderer also
-// copies them into texture->image() after each render, for saving or checking them on the CPU.
+// anywhere a texture or sprite can; only the GPU keeps its pixels. With `readBack` the renderer
+// also copies them into texture->image() after each render, for saving or checking them on the
+// CPU.
 struct RenderTexture {
     RenderTexture(int width, int height);
 

@@ -24,6 +24,13 @@ struct Image {
 class Texture {
 public:
     explicit Texture(Image image) : image_(std::move(image)) {}
+    // A picture drawn on the GPU (a render target's): it has a size but keeps no pixels in memory
+    // unless a renderer reads them back into image(). Sampled before it is drawn into, it is
+    // transparent black.
+    static std::shared_ptr<Texture> OnGpu(int width, int height);
+
+    // Drawn on the GPU: width and height are its size; image().rgba is empty or read back.
+    bool onGpu() const { return onGpu_; }
 
     const Image& image() const { return image_; }
     Image& mutableImage() { return image_; }
@@ -40,10 +47,20 @@ public:
 
 private:
     Image image_;
+    bool onGpu_ = false;
     uint64_t version_ = 1;
     int changedFirst_ = 0;
     int changedLast_ = -1;
 };
+
+inline std::shared_ptr<Texture> Texture::OnGpu(int width, int height) {
+    Image size;
+    size.width = width;
+    size.height = height;
+    auto texture = std::make_shared<Texture>(std::move(size));
+    texture->onGpu_ = true;
+    return texture;
+}
 
 inline void Texture::MarkChanged(int firstRow, int lastRow) {
     ++version_;

@@ -145,14 +145,30 @@ TEST_F(RenderFixture, GpuCopiesGoSoonAfterTheirOwners) {
                  {255, 0, 0, 255}))
             << "a fresh target is drawn into, whatever lived at its address before";
     }
+    auto sameSize = std::make_shared<engine::RenderTexture>(16, 16);
+    ASSERT_TRUE(engine::Renderer::Get().RenderToTexture(*camera, *sameSize));
+    EXPECT_EQ(gl->residents().depthBuffers, 6) << "one depth buffer for each size";
     box->gameObject()->SetActive(false);
     box->mesh.reset();
-    for (int i = 0; i < 130; ++i) {  // past one sweep
-        Frame();
-    }
+    Frame();
     const engine::GlRenderer::Residents end = gl->residents();
-    EXPECT_EQ(end.targets, 1) << "only the target still owned";
+    EXPECT_EQ(end.targets, 2) << "only the targets still owned, by the next frame";
+    EXPECT_EQ(end.depthBuffers, 1);
     EXPECT_EQ(end.meshes, start.meshes - 1);
+    EXPECT_TRUE(kept->texture->image().rgba.empty()) << "a target keeps no pixels in memory";
+}
+
+TEST_F(RenderFixture, ATargetNotYetDrawnIntoShowsAsTransparent) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    auto target = std::make_shared<engine::RenderTexture>(16, 16);
+    engine::UiDrawItem icon;
+    icon.min = {0, 0};
+    icon.max = {40, 40};
+    icon.sprite = target->MakeSprite("icon");
+    engine_.Service<engine::UiDrawList>().items.push_back(icon);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(Capture(), 20, 20), {0, 0, 0, 255})) << "not white";
 }
 
 TEST_F(RenderFixture, WorldTextAndParticlesDrawInTheScene) {

@@ -30,7 +30,6 @@ struct GlRenderer::Impl {
     std::unique_ptr<RenderTexture> capture;
     FrameStats stats;
     FrameStats lastStats;
-    int framesSinceSweep = 0;
     bool reportedError = false;
 
     void Sweep();
@@ -38,12 +37,10 @@ struct GlRenderer::Impl {
     void CheckErrors();
 };
 
-// Drops GPU copies whose owners are gone, now and then rather than every frame.
+// Drops GPU copies whose owners are gone, every frame: a look at each copy's owner costs next to
+// nothing, while a gone building's buffers kept for seconds add up to tens of megabytes when the
+// map's pictures are made one building a frame.
 void GlRenderer::Impl::Sweep() {
-    if (++framesSinceSweep < 120) {
-        return;
-    }
-    framesSinceSweep = 0;
     textures.Sweep();
     meshes.Sweep();
     programs.Sweep();
@@ -141,6 +138,7 @@ GlRenderer::Residents GlRenderer::residents() const {
     Residents r;
     r.textures = impl_->textures.textures();
     r.targets = impl_->textures.targets();
+    r.depthBuffers = impl_->textures.depthBuffers();
     r.meshes = impl_->meshes.size();
     r.programs = impl_->programs.size();
     return r;

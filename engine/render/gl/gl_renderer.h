@@ -23,7 +23,8 @@ public:
     // The GPU copies held now.
     struct Residents {
         int textures = 0;
-        int targets = 0;  // textures drawn into, each with its framebuffer and depth buffer
+        int targets = 0;       // textures drawn into, each with its framebuffer
+        int depthBuffers = 0;  // one for each size of target
         int meshes = 0;
         int programs = 0;
     };

@@ -18,7 +18,6 @@ std::shared_ptr<Texture> MakeWhiteTexture() {
 void ReleaseGpuTexture(GpuTexture& t) {
     glDeleteTextures(1, &t.id);
     glDeleteFramebuffers(1, &t.framebuffer);
-    glDeleteRenderbuffers(1, &t.depth);
     t = GpuTexture{};
 }
 
@@ -29,6 +28,9 @@ GlTextureCache::GlTextureCache() : white_(MakeWhiteTexture()) {}
 GlTextureCache::~GlTextureCache() {
     for (auto& [key, t] : textures_) {
         ReleaseGpuTexture(t);
+    }
+    for (auto& [size, depth] : depths_) {
+        glDeleteRenderbuffers(1, &depth);
     }
 }
 
@@ -61,6 +63,9 @@ GLuint GlTextureCache::For(const std::shared_ptr<Texture>& texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) {
         return For(white_);
     }
+    if (texture->onGpu()) {
+        return TargetFor(texture).id;
+    }
     const Image& image = texture->image();
     if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         // Uploading would read past the pixels: show white and say so once.
@@ -82,40 +87,70 @@ GLuint GlTextureCache::For(const std::shared_ptr<Texture>& texture) {
     return gpu.id;
 }
 
+GLuint GlTextureCache::DepthFor(int width, int height) {
+    GLuint& depth = depths_[{width, height}];
+    if (!depth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    }
+    return depth;
+}
+
 GpuTexture& GlTextureCache::TargetFor(RenderTexture& target) {
-    GpuTexture& gpu = textures_[target.texture];
-    if (gpu.target && gpu.width == target.width() && gpu.height == target.height()) {
+    return TargetFor(target.texture);
+}
+
+GpuTexture& GlTextureCache::TargetFor(const std::shared_ptr<Texture>& texture) {
+    const int width = texture->width();
+    const int height = texture->height();
+    GpuTexture& gpu = textures_[texture];
+    if (gpu.target && gpu.width == width && gpu.height == height) {
         return gpu;
     }
     ReleaseGpuTexture(gpu);
     gpu.target = true;
-    gpu.width = target.width();
-    gpu.height = target.height();
+    gpu.width = width;
+    gpu.height = height;
     glGenTextures(1, &gpu.id);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width(), target.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenRenderbuffers(1, &gpu.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width(), target.height());
     glGenFramebuffers(1, &gpu.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              DepthFor(width, height));
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("renderer: cannot draw into a " + std::to_string(target.width()) + "x" +
-                   std::to_string(target.height()) + " texture");
+        Log::Error("renderer: cannot draw into a " + std::to_string(width) + "x" +
+                   std::to_string(height) + " texture");
     }
+    // Transparent black until something is drawn into it, should it be sampled before.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return gpu;
 }
 
 void GlTextureCache::Sweep() {
     SweepGpuMap(textures_, [](GpuTexture& t) { ReleaseGpuTexture(t); });
+    // A depth buffer goes with the last target of its size.
+    for (auto it = depths_.begin(); it != depths_.end();) {
+        bool used = false;
+        for (const auto& [owner, gpu] : textures_) {
+            used = used ||
+                   (gpu.target && gpu.width == it->first.first && gpu.height == it->first.second);
+        }
+        if (used) {
+            ++it;
+        } else {
+            glDeleteRenderbuffers(1, &it->second);
+            it = depths_.erase(it);
+        }
+    }
 }
 
 int GlTextureCache::textures() const {

@@ -176,11 +176,12 @@ void BuildLanguageButton(RectTransform* panel) {
     made.button->onClick.AddListener({choice, &game::LanguageButton::OnClick});
 }
 
-game::OptionsPanel* BuildOptionsPanel(engine::Transform* canvasRoot, game::OptionsRoot* root) {
+// The panel on its backdrop `window`, which covers the screen.
+game::OptionsPanel* BuildOptionsPanel(RectTransform* window, game::OptionsRoot* root) {
+    ui::AddBackdrop(window);
     RectTransform* panel =
-        ui::Pinned("OptionsPanel", canvasRoot, {0.5f, 0.5f}, kOptionsPanelSize, {0, 10});
+        ui::Pinned("OptionsPanelBody", window, {0.5f, 0.5f}, kOptionsPanelSize, {0, 10});
     ui::AddPanel(panel, palette::kPanel, 64);
-    panel->gameObject()->AddComponent<engine::ui::Animator>();
     ui::Keyed(ui::Label("OptionsHeader", panel, {0.5f, 1}, {700, 120}, {0, -20}, "OPTIONS", 88,
                         palette::kGold),
               "Options");
@@ -209,12 +210,15 @@ game::OptionsPanel* BuildOptionsPanel(engine::Transform* canvasRoot, game::Optio
 
     root->container.vibrationSlider = vibration.slider;
     root->container.audioSlider = audio.slider;
-    auto* optionsPanel = panel->gameObject()->AddComponent<game::OptionsPanel>();
-    panel->gameObject()->SetActive(false);
+    auto* optionsPanel = window->gameObject()->AddComponent<game::OptionsPanel>();
+    window->gameObject()->SetActive(false);
     return optionsPanel;
 }
 
 void BuildOptions(engine::Transform* canvasRoot) {
+    // The panel's backdrop is made before the button, so that the button, which closes the panel
+    // too, stays bright above it.
+    RectTransform* window = ui::Stretched("OptionsPanel", canvasRoot);
     const glm::vec2 margin{-kCornerMargin.x, kCornerMargin.y};
     ui::MadeButton made = ui::AddButton("OptionsButton", canvasRoot, {1, 1}, kOptionsButtonSize,
                                         margin, "", palette::kBlue);
@@ -226,8 +230,7 @@ void BuildOptions(engine::Transform* canvasRoot) {
     root->container.activatedIcon = ui::AddImage(closeIcon, CrossSprite(), palette::kText);
     closeIcon->gameObject()->SetActive(false);
     made.button->onClick.AddListener({root, &game::OptionsRoot::OnButtonClick});
-    // Made after the button so that it draws above it.
-    root->container.optionsPanel = BuildOptionsPanel(canvasRoot, root);
+    root->container.optionsPanel = BuildOptionsPanel(window, root);
 }
 
 // ---- rating dialog ----
@@ -235,8 +238,7 @@ void BuildOptions(engine::Transform* canvasRoot) {
 game::SimpleModalWindow* BuildModalWindow(const std::string& name, engine::Transform* parent,
                                           RectTransform*& panel) {
     RectTransform* rect = ui::Stretched(name, parent);
-    ui::AddImage(rect, nullptr, palette::kShade, true);
-    rect->gameObject()->AddComponent<engine::ui::Animator>();
+    ui::AddBackdrop(rect);
     auto* window = rect->gameObject()->AddComponent<game::SimpleModalWindow>();
     panel = ui::Pinned(name + "Panel", rect, {0.5f, 0.5f}, kDialogPanelSize);
     ui::AddPanel(panel, palette::kPanel, 64);

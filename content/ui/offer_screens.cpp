@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ui/portraits.h"
+#include "content/ui/screen_fit.h"
 #include "content/ui/ui_kit.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -30,8 +31,10 @@ namespace {
 using engine::ui::RectTransform;
 namespace palette = ui::palette;
 
-// The window fits a landscape canvas (1080 reference units tall) and a 9:21 phone's width.
+// The window fits a 9:21 phone's width; on a landscape screen (1080 reference units tall) it is
+// drawn smaller, clear of the top and bottom edges.
 constexpr glm::vec2 kOfferPanelSize{900, 1040};
+constexpr float kOfferScreenMargin = 90;
 constexpr glm::vec2 kWideButton{760, 150};
 constexpr float kUpperRowY = 200;  // from the panel's bottom
 constexpr float kLowerRowY = 30;
@@ -88,8 +91,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     root.name = "OfferWindow";
     auto* rect = static_cast<RectTransform*>(root.transform());
     rect->Stretch();
-    ui::AddImage(rect, nullptr, palette::kShade, true);
-    auto* animator = root.AddComponent<engine::ui::Animator>();
+    auto* animator = ui::AddBackdrop(rect);
     auto* window = root.AddComponent<game::BuyWindow>();
     window->animator = animator;
     game::BuyWindow::Container& c = window->container;
@@ -97,6 +99,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
 
     RectTransform* panel = ui::Pinned("OfferPanel", rect, {0.5f, 0.5f}, kOfferPanelSize);
     ui::AddPanel(panel, palette::kPanel, 64);
+    FitScreenHeight(panel, kOfferScreenMargin);
 
     RectTransform* ribbon = ui::Pinned("OfferRibbon", panel, {0.5f, 1}, {900, 140});
     ui::AddPanel(ribbon, look.ribbon, 64);

@@ -189,12 +189,18 @@ TEST_P(HudLookTest, ButtonsAndPanelFitAndStayReachable) {
     Seconds(0.5);
     const glm::vec2 screen(GetParam());
     const float scale = std::sqrt(screen.x / 1080 * screen.y / 1920);
-    std::vector<std::string> reachable = {"TimedCashButton", "OptionsButton", "VibrationSwitch",
-                                          "AudioSwitch", "OptionsCloseButton"};
+    std::vector<std::string> reachable = {"OptionsButton", "VibrationSwitch", "AudioSwitch",
+                                          "OptionsCloseButton"};
+    bool cashBehind = false;
     for (const engine::ui::UiElementInfo& info : engine::ui::DescribeUi()) {
-        // The advert banner is the one that belongs in the bottom strip.
-        if (info.name == "Canvas" || info.name.empty() || info.name.rfind("Advert", 0) == 0) {
+        // The advert banner is the one that belongs in the bottom strip; the panel's backdrop
+        // covers the whole screen.
+        if (info.name == "Canvas" || info.name.empty() || info.name.rfind("Advert", 0) == 0 ||
+            info.name == "OptionsPanel") {
             continue;
+        }
+        if (info.name == "TimedCashButton") {
+            cashBehind = !info.reachable;  // dimmed behind the open panel; the cog closes it
         }
         EXPECT_GE(info.min.x, 0) << info.name;
         EXPECT_GE(info.min.y, 50 * scale) << info.name;  // the banner's strip
@@ -206,6 +212,7 @@ TEST_P(HudLookTest, ButtonsAndPanelFitAndStayReachable) {
         }
     }
     EXPECT_TRUE(reachable.empty()) << reachable.front();
+    EXPECT_TRUE(cashBehind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLookTest,

@@ -3,6 +3,7 @@
 #include "content/ui/dialogs.h"
 #include "content/ui/map_screens.h"
 #include "content/ui/offer_screens.h"
+#include "content/ui/screen_fit.h"
 #include "content/ui/ui_kit.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
@@ -25,17 +26,17 @@ using engine::ui::RectTransform;
 constexpr glm::vec2 kInfoPanelSize{860, 720};
 constexpr glm::vec2 kInfoButtonSize{520, 170};
 
-// A modal window's root, stretched over the screen: its shade takes every tap outside the
-// panel, and it sits in the dialogs' layer, above the timed cash and options buttons.
+// A modal window's root, stretched over the screen: its backdrop dims the screen and takes every
+// tap outside the panel, and it sits in the dialogs' layer, above the timed cash and options
+// buttons.
 RectTransform* ModalRoot(engine::GameObject& root, const char* name) {
     root.name = name;
     auto* rect = static_cast<RectTransform*>(root.transform());
     rect->Stretch();
-    ui::AddImage(rect, nullptr, ui::palette::kShade, true);
+    ui::AddBackdrop(rect);
     auto* layer = root.AddComponent<engine::ui::Canvas>();
     layer->overrideSorting = true;
     layer->sortingOrder = kDialogSortingOrder;
-    root.AddComponent<engine::ui::Animator>();
     return rect;
 }
 
@@ -54,7 +55,9 @@ void BuildInfoWindow(engine::GameObject& root) {
     close.button->onClick.AddListener({window, &game::GetTimedCashModalWindow::CloseButtonPressed});
 }
 
-constexpr glm::vec2 kEndingPanelSize{940, 900};  // fits a landscape screen's height too
+constexpr glm::vec2 kEndingPanelSize{940, 900};
+constexpr float kEndingScreenMargin =
+    70;  // drawn smaller on a landscape screen, clear of its edges
 
 // The campaign's closing celebration: a gold title, a line of praise, the three totals and the
 // button back to the map.
@@ -64,6 +67,7 @@ void BuildCampaignEnding(engine::GameObject& root) {
 
     RectTransform* panel = ui::Pinned("EndingPanel", rect, {0.5f, 0.5f}, kEndingPanelSize);
     ui::AddPanel(panel, ui::palette::kPanel, 64);
+    FitScreenHeight(panel, kEndingScreenMargin);
     ui::Keyed(ui::Label("EndingHeader", panel, {0.5f, 1}, {860, 130}, {0, -30},
                         "SUDSVILLE SPARKLES!", 88, ui::palette::kGold),
               "EndingHeader");

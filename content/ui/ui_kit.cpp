@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/render/shape_sprite.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -141,6 +142,13 @@ engine::ui::Image* AddImage(RectTransform* rect, std::shared_ptr<engine::Sprite>
 
 engine::ui::Image* AddPanel(RectTransform* rect, glm::vec4 color, float radius) {
     return AddImage(rect, RoundedSprite(rect->sizeDelta, radius), color, true);
+}
+
+engine::ui::Animator* AddBackdrop(RectTransform* rect) {
+    AddImage(rect, nullptr, palette::kShade, true);
+    auto* animator = rect->gameObject()->AddComponent<engine::ui::Animator>();
+    animator->posesChildrenOnly = true;
+    return animator;
 }
 
 engine::ui::Text* AddLabel(RectTransform* rect, const std::string& text, float fontSize,

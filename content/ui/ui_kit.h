@@ -13,6 +13,7 @@ class Transform;
 }  // namespace engine
 
 namespace engine::ui {
+class Animator;
 class Button;
 class Image;
 class RectTransform;
@@ -24,8 +25,9 @@ class Text;
 namespace content::ui {
 
 namespace palette {
-inline constexpr glm::vec4 kPanel{0.08f, 0.20f, 0.38f, 0.92f};
+inline constexpr glm::vec4 kPanel{0.08f, 0.20f, 0.38f, 1};
 inline constexpr glm::vec4 kPanelLight{0.16f, 0.36f, 0.60f, 1};
+// The backdrop that dims what lies behind a window.
 inline constexpr glm::vec4 kShade{0.02f, 0.05f, 0.12f, 0.55f};
 inline constexpr glm::vec4 kText{1, 1, 1, 1};
 inline constexpr glm::vec4 kOutline{0.04f, 0.10f, 0.22f, 1};
@@ -61,6 +63,11 @@ engine::ui::Image* AddImage(engine::ui::RectTransform* rect, std::shared_ptr<eng
                             glm::vec4 color, bool takesTaps = false);
 // A rounded panel image on `rect`, sized for its rectangle.
 engine::ui::Image* AddPanel(engine::ui::RectTransform* rect, glm::vec4 color, float radius = 48);
+
+// A window's root over the whole screen: a backdrop that dims what lies behind and takes every tap
+// outside the window, and the window's animator. The animator's states move and scale the window
+// on it (its children) and fade the backdrop, which itself stays over the whole screen.
+engine::ui::Animator* AddBackdrop(engine::ui::RectTransform* rect);
 
 // A bold white label with a dark outline filling `rect`; a text too long for it is drawn smaller.
 engine::ui::Text* AddLabel(engine::ui::RectTransform* rect, const std::string& text, float fontSize,

@@ -26,6 +26,10 @@ public:
     Animator();
 
     bool useUnscaledTime = false;
+    // When set, the object's own graphics (a full-screen backdrop behind a window) take only the
+    // state's colour and keep their rest size and place, and cover nothing (take no taps) while
+    // faded out entirely; its children take the whole pose.
+    bool posesChildrenOnly = false;
 
     void AddState(AnimationClip clip);
     bool HasState(std::string_view state) const;

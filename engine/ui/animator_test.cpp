@@ -146,6 +146,26 @@ TEST_F(AnimatorTimingTest, PoseMovesChildrenAndTheHitArea) {
     EXPECT_NEAR(child->screenMax().x, 740 + 1080, 1e-2);
 }
 
+// A backdrop behind a window: it fades with the state but keeps its size and place, while the
+// window on it grows and moves.
+TEST_F(AnimatorTimingTest, PosingChildrenOnlyLeavesTheObjectsOwnRectAtRest) {
+    RectTransform* child = scene.Box("Child", panel->transform(), {0.5f, 0.5f}, {100, 100});
+    animator->posesChildrenOnly = true;
+    animator->Play("Grow");
+    for (int i = 0; i < 3; ++i) {
+        scene.Frame(0.1);  // 0.2 s in after the third: scale 1.4, alpha 0.4
+    }
+    EXPECT_NEAR(DrawnWidth(), 400, 1e-2);
+    EXPECT_NEAR(panel->rectTransform()->screenMax().x - panel->rectTransform()->screenMin().x, 400,
+                1e-2);
+    EXPECT_NEAR(scene.engine.FindService<UiDrawList>()->items.at(0).color.a, 0.4f, 1e-3);
+    EXPECT_NEAR(child->screenMax().x - child->screenMin().x, 140, 1e-2);
+    animator->StopPlayback();
+    animator->Play("Hide");  // fades out entirely
+    scene.Frames(40);
+    EXPECT_EQ(panel->rectTransform()->screenMax(), panel->rectTransform()->screenMin());
+}
+
 TEST_F(AnimatorTimingTest, UnknownStateWarnsAndChangesNothing) {
     int warnings = 0;
     scene.engine.log.Subscribe(

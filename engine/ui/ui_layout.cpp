@@ -154,7 +154,18 @@ void UiLayout::Visit(Transform* node, const Frame& parent, size_t layer) {
         layers_.push_back({parts.canvas->sortingOrder, {}});
         own = layers_.size() - 1;
     }
-    Record(node, rect, frame, parts, own);
+    if (parts.animator && parts.animator->posesChildrenOnly) {
+        // Faded out, it covers nothing: a window closing or not yet open lets taps through.
+        Frame still = frame;
+        still.origin = parent.origin + parent.scale * placed.pivotPosition;
+        still.scale = parent.scale * glm::vec2(node->localScale());
+        if (frame.groupColor.a <= 0) {
+            still.scale = glm::vec2(0);
+        }
+        Record(node, rect, still, parts, own);
+    } else {
+        Record(node, rect, frame, parts, own);
+    }
     VisitChildren(node, parts, frame, own);
 }
 

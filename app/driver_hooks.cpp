@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "content/buildings/part_clean_feedback.h"
 #include "engine/analytics/analytics_service.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
@@ -15,6 +16,7 @@
 #include "game/app/scene_root_container.h"
 #include "game/app/services.h"
 #include "game/audio/audio_setting.h"
+#include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/player_controller_v2.h"
@@ -44,6 +46,16 @@ void AddCleaningState(Json& state) {
         model ? Json(kStates[static_cast<int>(model->buildingCleaningState)]) : Json();
     const glm::vec4 painted = paint::GetPaintedRatio();
     state["painted"] = {{"r", painted.r}, {"g", painted.g}};
+    // The building's threshold, and each part's own shares, which its dings follow.
+    const auto* control = engine::FindObjectOfType<game::BuildingControl>();
+    state["ptintPercent"] = control ? Json(control->ptintPercent) : Json();
+    Json parts = Json::object();
+    if (const auto* feedback = engine::FindObjectOfType<content::PartCleanFeedback>()) {
+        for (const content::PartCleanFeedback::Part& part : feedback->parts) {
+            parts[part.name] = {{"r", feedback->Share(part, 0)}, {"g", feedback->Share(part, 1)}};
+        }
+    }
+    state["parts"] = std::move(parts);
     const game::GameFlow* flow = game::Services::gameFlow();
     state["controls"] = flow && flow->IsControlsActive();
     const auto* bar = engine::FindObjectOfType<game::ProgressBarRoot>();

@@ -34,13 +34,21 @@ vec4 Glass(vec4 color) {
     return {glm::vec3(color), 0.0f};
 }
 
+const char* BuildingPartName(BuildingPart part) {
+    static constexpr const char* kNames[kBuildingPartCount] = {
+        "",          "roof",   "wall",    "windows", "door", "window boxes",
+        "balconies", "awning", "chimney", "crown"};
+    const auto index = static_cast<size_t>(part);
+    return index < static_cast<size_t>(kBuildingPartCount) ? kNames[index] : "";
+}
+
 void Chart::Triangle(vec2 a, vec2 b, vec2 c, vec4 color, bool counted) {
     const vec2 e1 = b - a;
     const vec2 e2 = c - a;
     if (e1.x * e2.y - e1.y * e2.x > 0) {
         std::swap(b, c);  // fronts turn clockwise in chart coordinates
     }
-    triangles.push_back({{a, b, c}, {At(a), At(b), At(c)}, normal, color, counted});
+    triangles.push_back({{a, b, c}, {At(a), At(b), At(c)}, normal, color, counted, part});
 }
 
 void Chart::Flap(float s0, float t0, float s1, float t1, vec3 at, vec3 du, vec3 dv, vec4 color,
@@ -51,12 +59,14 @@ void Chart::Flap(float s0, float t0, float s1, float t1, vec3 at, vec3 du, vec3 
                          {world(s0, t0), world(s0, t1), world(s1, t1)},
                          n,
                          color,
-                         counted});
+                         counted,
+                         part});
     triangles.push_back({{{s0, t0}, {s1, t1}, {s1, t0}},
                          {world(s0, t0), world(s1, t1), world(s1, t0)},
                          n,
                          color,
-                         counted});
+                         counted,
+                         part});
     const vec2 hi = glm::max(lo + size, vec2(s1, t1));
     lo = glm::min(lo, vec2(s0, t0));
     size = hi - lo;
@@ -84,6 +94,7 @@ Chart& BuildingCharts::Add(vec3 origin, vec3 u, vec3 normal, vec2 size, bool fac
     chart.v = glm::normalize(glm::cross(chart.u, chart.normal));
     chart.size = size;
     chart.facesNozzle = facesNozzle;
+    chart.part = part;
     charts_.push_back(std::move(chart));
     return charts_.back();
 }

@@ -8,6 +8,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/buildings/building_parts.h"
+
 namespace content {
 
 // A colour with its red, green and blue multiplied by `factor` (darker below 1), alpha kept.
@@ -21,6 +23,7 @@ struct ChartTriangle {
     glm::vec3 normal;
     glm::vec4 color;
     bool counted;  // towards the painted share
+    BuildingPart part;
 };
 
 // One flat surface of a building with a region of the mask to itself: chart coordinates (s, t)
@@ -34,6 +37,7 @@ struct Chart {
     glm::vec2 lo{0};  // chart coordinates run over [lo, lo + size]
     glm::vec2 size{0};
     bool facesNozzle = false;
+    BuildingPart part = BuildingPart::None;  // of the triangles drawn from now on
     std::vector<ChartTriangle> triangles;
     glm::vec2 atlas{0};  // UV of chart point `lo` once packed
 
@@ -93,6 +97,9 @@ constexpr BoxFaces kOnWallFaces = BoxFaces::Left | BoxFaces::Right | BoxFaces::T
 // chart stays valid while more are added.
 class BuildingCharts {
 public:
+    // The part the charts added from now on belong to.
+    BuildingPart part = BuildingPart::None;
+
     // A new, empty chart: `u` and `normal` need not be unit length; v = cross(u, normal).
     Chart& Add(glm::vec3 origin, glm::vec3 u, glm::vec3 normal, glm::vec2 size, bool facesNozzle);
     // The `faces` of a box, a chart each, the sides and underside shaded; its front counts

@@ -79,7 +79,7 @@ void AddWindowBox(BuildingLayout& house, float centre, float top, float halfWidt
     // Its front takes the place of the wall it covers in the facade's chart.
     const WallRect footprint{centre - halfWidth, top - kBoxHeight, centre + halfWidth, top};
     house.frontPlan.cutouts.push_back(footprint);
-    house.frontPlan.flaps.push_back({footprint, box.min, wood});
+    house.frontPlan.flaps.push_back({footprint, box.min, wood, BuildingPart::WindowBoxes});
     for (int k = 0; k < kFlowersPerBox; ++k) {
         const float fx = x - halfWidth * kFlowerSpreadShare +
                          halfWidth * kFlowerSpreadShare * static_cast<float>(k);

@@ -26,16 +26,31 @@ using glm::vec3;
 // Every part of the building as charts. The order matters twice: parts draw on the facade's plan
 // over what came before them (the door over the bands), and the charts are packed and listed in
 // the order they are made. The walls come last, once everything has marked the facade.
+// Each step tags what it adds, in its own charts and on the facade's plan, with its part.
 std::deque<Chart> BuildCharts(BuildingLayout& house) {
+    const auto from = [&house](BuildingPart part) {
+        house.charts.part = part;
+        house.frontPlan.part = part;
+    };
+    from(BuildingPart::Roof);
     AddRoof(house);
+    from(BuildingPart::Wall);
     AddBands(house.descriptor, house.frontPlan);
+    from(BuildingPart::Windows);
     const std::vector<FrontWindow> windows = AddFrontWindows(house);
+    from(BuildingPart::WindowBoxes);
     AddWindowBoxes(house, windows);
+    from(BuildingPart::Door);
     AddDoor(house);
+    from(BuildingPart::Balconies);
     AddBalconies(house);
+    from(BuildingPart::Awning);
     AddAwning(house);
+    from(BuildingPart::Chimney);
     AddChimney(house);
+    from(BuildingPart::Crown);
     AddCrownAndAntenna(house);
+    from(BuildingPart::Wall);
     AddWalls(house);
     return house.charts.Take();
 }
@@ -71,6 +86,8 @@ BuildingGeometry BuildBuildingGeometry(const BuildingDescriptor& descriptor, int
     out.uvPerUnit = scale;
     out.smokeOrigin = house.smokeFrom;
     std::vector<vec2> countedUvs;
+    std::vector<uint8_t> countedParts;
+    std::array<float, kBuildingPartCount> partAreas{};
     engine::Mesh& mesh = out.mesh;
     for (const Chart& chart : charts) {
         for (const ChartTriangle& tri : chart.triangles) {
@@ -92,12 +109,23 @@ BuildingGeometry BuildBuildingGeometry(const BuildingDescriptor& descriptor, int
             if (tri.counted) {
                 const vec2 e1 = tri.p[1] - tri.p[0];
                 const vec2 e2 = tri.p[2] - tri.p[0];
-                out.countedArea += std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+                const float area = std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5f;
+                out.countedArea += area;
+                const auto part = static_cast<size_t>(tri.part);
+                countedParts.push_back(static_cast<uint8_t>(part));
+                partAreas[part] += area;
+                out.partCentres[part] += (tri.world[0] + tri.world[1] + tri.world[2]) * (area / 3);
             }
             out.triangles.push_back(collider);
         }
     }
-    out.coverage = ErodeByOneTexel(paint::Coverage::FromTriangles(maskSize, maskSize, countedUvs));
+    for (size_t part = 0; part < partAreas.size(); ++part) {
+        if (partAreas[part] > 0) {
+            out.partCentres[part] /= partAreas[part];
+        }
+    }
+    out.coverage = ErodeByOneTexel(
+        paint::Coverage::FromTriangles(maskSize, maskSize, countedUvs, countedParts));
     return out;
 }
 

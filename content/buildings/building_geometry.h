@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "content/buildings/building_descriptor.h"
+#include "content/buildings/building_parts.h"
 #include "engine/particles/collider.h"
 #include "engine/render/mesh.h"
 #include "packages/paint/paintable_surface.h"
@@ -21,7 +23,10 @@ struct BuildingGeometry {
     // The texels that count towards the painted share: the parts of the surfaces facing the
     // nozzle that its jets can reach. Walls behind balconies, window boxes, awnings and eaves,
     // sides, backs and undersides are left out, so that every building can be painted to 100 %.
+    // Its regions are the parts (BuildingPart) the counted texels lie on.
     paint::Coverage coverage;
+    // The middle of each part's counted surfaces, by area (the origin for a part with none).
+    std::array<glm::vec3, kBuildingPartCount> partCentres{};
     // Mask UV units per world unit, the same over every chart.
     float uvPerUnit = 0.1f;
     // World area of the counted surfaces.

@@ -57,6 +57,7 @@ uniform vec4 _GrimeMix;
 uniform vec4 _GrimeMore;
 uniform vec4 _GrimeWindows;
 uniform float _GrimeSill;
+uniform vec4 _TodoGlow;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -184,7 +185,13 @@ void main() {
 
     // Water rinses the foam off where it has washed the wall.
     float foamShown = foam * (1.0 - clean);
-    fragColor = vec4(mix(surface, foamColor, foamShown), 1.0);
+    vec3 color = mix(surface, foamColor, foamShown);
+
+    // The last spots to paint glow, pulsing, so that none has to be hunted for.
+    float todo = mask.b * (1.0 - smoothstep(0.3, 0.5, _TodoGlow.y < 0.5 ? mask.r : mask.g));
+    float pulse = 0.65 + 0.35 * sin(u_time * 6.0);
+    color = mix(color, vec3(0.30, 0.92, 1.0), todo * _TodoGlow.x * pulse * 0.6);
+    fragColor = vec4(color, 1.0);
 }
 )";
 
@@ -206,6 +213,7 @@ std::shared_ptr<engine::Material> MakeBuildingMaterial(std::shared_ptr<engine::T
     material->SetFloat("_NoiseScale", 1.0f / (uvPerUnit * BuildingNoise::kNoisePeriod));
     material->SetFloat("_FoamFiller", 0);
     material->SetFloat("_CleartxtrFiller", 0);
+    material->SetColor("_TodoGlow", glm::vec4(0));
     material->SetColor("_GrimeColor", d.grimeColor);
     const BuildingDescriptor::GrimeMix& g = d.grime;
     material->SetColor("_GrimeMix", {g.soot, g.moss, g.mud, g.rust});

@@ -15,6 +15,8 @@ namespace content {
 //   _GrimeMore         the weights of dust and litter, the walls' height, the chimney's x
 //   _GrimeWindows      the facade's left edge, its window bay and half a window's width, the
 //                      floor height; _GrimeSill the height of the windows' sills in a floor
+//   _TodoGlow          x: how strongly the texels still to paint glow (0 off), y: which channel is
+//                      still to paint (0 red, 1 green); the mask's blue marks the texels that count
 //   _NoiseTex          the shared noise (building_noise.h), at _NoiseScale texture units per
 //                      mask UV unit
 // Vertex colours are the washed colours; a vertex alpha below 1 marks glass.

@@ -175,7 +175,8 @@ void AddFlatRoof(BuildingLayout& house) {
     // The roof's front edge continues the facade's chart above its top.
     house.frontPlan.flaps.push_back({{-o, house.body, house.width + o, house.body + d.roofHeight},
                                      {-hw - o, house.body, house.front - o},
-                                     d.trimColor});
+                                     d.trimColor,
+                                     BuildingPart::Roof});
     AddSoffits(house, house.body, Shade(d.trimColor, kSoffitShade));
     house.frontPlan.hidden.push_back({0, house.body - kShadeMargin, house.width, house.body});
 }

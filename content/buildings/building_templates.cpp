@@ -10,6 +10,8 @@
 #include "content/buildings/building_material.h"
 #include "content/buildings/building_noise.h"
 #include "content/buildings/dirt_effects.h"
+#include "content/buildings/last_spots_glow.h"
+#include "content/buildings/part_clean_feedback.h"
 #include "engine/engine.h"
 #include "engine/particles/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -44,6 +46,7 @@ struct BuildingParts {
     std::shared_ptr<const paint::Coverage> coverage;
     float uvPerUnit = 0.1f;
     glm::vec3 smokeOrigin{0};
+    std::array<glm::vec3, kBuildingPartCount> partCentres{};
     std::shared_ptr<engine::Mesh> shadow;
 };
 
@@ -74,6 +77,18 @@ void AddShadow(GameObject& building, const std::shared_ptr<engine::Mesh>& disc) 
     renderer->SetSharedMaterial(BlobShadowMaterial());
 }
 
+// The parts that count towards the cleaning, in the order they are listed.
+void AddPartFeedback(GameObject& root, const paint::PaintableSurface& surface,
+                     const BuildingParts& parts) {
+    auto* feedback = root.AddComponent<PartCleanFeedback>();
+    for (int region = 1; region < surface.RegionCount(); ++region) {
+        if (surface.RegionReachableTexels(region) > 0) {
+            feedback->parts.push_back({BuildingPartName(static_cast<BuildingPart>(region)), region,
+                                       parts.partCentres[static_cast<size_t>(region)]});
+        }
+    }
+}
+
 void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     const BuildingDescriptor& d = parts.descriptor;
     root.AddComponent<game::BuildingModel>();
@@ -86,6 +101,8 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     root.AddComponent<paint::ParticlePainter>();
     root.AddComponent<game::ParticleCollideHandler>();  // spray hits tick the vibration
     renderer->SetSharedMaterial(MakeBuildingMaterial(surface->mask(), d, parts.uvPerUnit));
+    AddPartFeedback(root, *surface, parts);
+    root.AddComponent<LastSpotsGlow>();
 
     control->ptintPercent = d.ptintPercent;
     control->targetUp = MakeMark("TargetUp", root, d.targetUp);
@@ -106,6 +123,7 @@ std::shared_ptr<const BuildingParts> MakeParts(const BuildingDescriptor& descrip
     parts->coverage = std::make_shared<const paint::Coverage>(std::move(geometry.coverage));
     parts->uvPerUnit = geometry.uvPerUnit;
     parts->smokeOrigin = geometry.smokeOrigin;
+    parts->partCentres = geometry.partCentres;
     const float radius = std::max(descriptor.width, descriptor.depth) * 0.75f;
     parts->shadow = std::make_shared<engine::Mesh>(engine::primitives::Cylinder(radius, 0.01f, 40));
     return parts;

@@ -37,6 +37,7 @@ void AddWalls(BuildingLayout& house) {
     DrawWall(facade, house.frontPlan);
     for (const WallPlan::Flap& flap : house.frontPlan.flaps) {
         const WallRect& r = flap.rect;
+        facade.part = flap.part;
         facade.Flap(r.s0, r.t0, r.s1, r.t1, flap.at, {1, 0, 0}, {0, 1, 0}, flap.color, true);
     }
 

@@ -41,7 +41,7 @@ void WallPlan::Add(WallRect rect, vec4 featureColor) {
     rect.s1 = std::min(rect.s1, size.x);
     rect.t1 = std::min(rect.t1, size.y);
     if (rect.s1 > rect.s0 && rect.t1 > rect.t0) {
-        features.push_back({rect, featureColor});
+        features.push_back({rect, featureColor, part});
     }
 }
 
@@ -61,18 +61,28 @@ void DrawWall(Chart& chart, const WallPlan& plan) {
     for (const WallRect& r : plan.cutouts) {
         addCuts(r);
     }
+    const BuildingPart chartPart = chart.part;
     const std::vector<float> ss = Breaks(plan.size.x, sCuts);
     const std::vector<float> ts = Breaks(plan.size.y, tCuts);
     for (size_t j = 0; j + 1 < ts.size(); ++j) {
         size_t runStart = 0;
         vec4 runColor{0};
         bool runCounted = false;
+        BuildingPart runPart = BuildingPart::None;
+        const auto drawRun = [&](size_t end) {
+            if (runColor.a >= 0) {
+                chart.part = runPart;
+                chart.Rect(ss[runStart], ts[j], ss[end], ts[j + 1], runColor, runCounted);
+            }
+        };
         for (size_t i = 0; i + 1 < ss.size(); ++i) {
             const vec2 centre{(ss[i] + ss[i + 1]) * 0.5f, (ts[j] + ts[j + 1]) * 0.5f};
             vec4 color = plan.color;
+            BuildingPart part = plan.wallPart;
             for (const WallFeature& f : plan.features) {
                 if (f.rect.Contains(centre)) {
                     color = f.color;
+                    part = f.part;
                 }
             }
             bool counted = plan.counted;
@@ -87,19 +97,18 @@ void DrawWall(Chart& chart, const WallPlan& plan) {
             if (i == 0) {
                 runColor = color;
                 runCounted = counted;
-            } else if (color != runColor || counted != runCounted) {
-                if (runColor.a >= 0) {
-                    chart.Rect(ss[runStart], ts[j], ss[i], ts[j + 1], runColor, runCounted);
-                }
+                runPart = part;
+            } else if (color != runColor || counted != runCounted || part != runPart) {
+                drawRun(i);
                 runStart = i;
                 runColor = color;
                 runCounted = counted;
+                runPart = part;
             }
         }
-        if (runColor.a >= 0) {
-            chart.Rect(ss[runStart], ts[j], ss.back(), ts[j + 1], runColor, runCounted);
-        }
+        drawRun(ss.size() - 1);
     }
+    chart.part = chartPart;
 }
 
 }  // namespace content

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/buildings/building_parts.h"
+
 namespace content {
 
 struct Chart;
@@ -19,6 +21,7 @@ struct WallRect {
 struct WallFeature {
     WallRect rect;
     glm::vec4 color;
+    BuildingPart part;
 };
 
 // A wall drawn as cells of its own surface: windows, frames, shutters and doors are coloured
@@ -27,13 +30,16 @@ struct WallPlan {
     glm::vec2 size{0};
     glm::vec4 color{1};
     bool counted = false;
-    std::vector<WallFeature> features;  // later ones are drawn over earlier ones
-    std::vector<WallRect> hidden;       // parts the jets cannot reach: never counted
-    std::vector<WallRect> cutouts;      // covered by something fixed to the wall: no wall there
+    BuildingPart wallPart = BuildingPart::Wall;  // of the wall's own cells
+    BuildingPart part = BuildingPart::Wall;      // of the features added from now on
+    std::vector<WallFeature> features;           // later ones are drawn over earlier ones
+    std::vector<WallRect> hidden;                // parts the jets cannot reach: never counted
+    std::vector<WallRect> cutouts;  // covered by something fixed to the wall: no wall there
     struct Flap {
         WallRect rect;
         glm::vec3 at;
         glm::vec4 color;
+        BuildingPart part;
     };
     std::vector<Flap> flaps;  // fronts facing the nozzle that share the wall's chart
 
@@ -42,8 +48,9 @@ struct WallPlan {
 };
 
 // Splits the wall along every edge of its features, hidden parts and cutouts into a grid, colours
-// each cell by the topmost feature over it and draws runs of equal cells in each row into
-// `chart`, whose coordinates are the wall's. The flaps are the caller's to draw.
+// each cell by the topmost feature over it (and gives it that feature's part) and draws runs of
+// equal cells in each row into `chart`, whose coordinates are the wall's. The flaps are the
+// caller's to draw.
 void DrawWall(Chart& chart, const WallPlan& plan);
 
 }  // namespace content

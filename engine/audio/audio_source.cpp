@@ -43,6 +43,11 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    PlayOneShot(oneShot, volumeScale, OutsideCalls::Entry::object());
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                              const OutsideCalls::Entry& details) {
     if (!isActiveAndEnabled()) {
         Log::Warning("cannot play a disabled audio source", this);
         return;
@@ -55,7 +60,11 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     const VoiceId voice = Backend()->Play(oneShot, volume_ * volumeScale, false);
     if (voice) {
         oneShots_.push_back({voice, volumeScale});
-        engine().outsideCalls.Record({{"sound", oneShot->name()}});
+        OutsideCalls::Entry note{{"sound", oneShot->name()}};
+        for (const auto& [key, value] : details.items()) {
+            note[key] = value;
+        }
+        engine().outsideCalls.Record(std::move(note));
     }
 }
 

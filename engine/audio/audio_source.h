@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/component.h"
+#include "engine/core/outside_calls.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ public:
     void Stop();
     // Plays `oneShot` once over whatever is playing, at volume × volumeScale.
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+    // The same, noted with `details`' fields after the sound's name:
+    // {"sound": "part-clean", "part": "roof"}.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale,
+                     const OutsideCalls::Entry& details);
     // The main clip or any one-shot is still sounding.
     bool isPlaying() const;
 

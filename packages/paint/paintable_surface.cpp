@@ -13,11 +13,15 @@ Coverage Coverage::Full(int width, int height) {
     return c;
 }
 
-Coverage Coverage::FromTriangles(int width, int height, const std::vector<glm::vec2>& uvs) {
+Coverage Coverage::FromTriangles(int width, int height, const std::vector<glm::vec2>& uvs,
+                                 const std::vector<uint8_t>& regions) {
     Coverage c;
     c.width = width;
     c.height = height;
     c.reachable.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    if (!regions.empty()) {
+        c.region.assign(c.reachable.size(), 0);
+    }
     auto edge = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
         return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     };
@@ -47,7 +51,11 @@ Coverage Coverage::FromTriangles(int width, int height, const std::vector<glm::v
                 const float w1 = edge(v[2], v[0], p) / area;
                 const float w2 = edge(v[0], v[1], p) / area;
                 if (w0 >= 0 && w1 >= 0 && w2 >= 0) {
-                    c.reachable[static_cast<size_t>(y) * width + x] = 1;
+                    const size_t texel = static_cast<size_t>(y) * width + x;
+                    c.reachable[texel] = 1;
+                    if (t / 3 < regions.size()) {
+                        c.region[texel] = regions[t / 3];
+                    }
                 }
             }
         }
@@ -57,6 +65,10 @@ Coverage Coverage::FromTriangles(int width, int height, const std::vector<glm::v
 
 int Coverage::Count() const {
     return static_cast<int>(std::count(reachable.begin(), reachable.end(), uint8_t{1}));
+}
+
+int Coverage::RegionCount() const {
+    return region.empty() ? 1 : *std::max_element(region.begin(), region.end()) + 1;
 }
 
 PaintableSurface::PaintableSurface(Coverage coverage)
@@ -70,6 +82,15 @@ PaintableSurface::PaintableSurface(std::shared_ptr<const Coverage> coverage)
     image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
     mask_ = std::make_shared<engine::Texture>(std::move(image));
     reachable_ = coverage_->Count();
+    regionReachable_.assign(static_cast<size_t>(coverage_->RegionCount()), 0);
+    regionPainted_.assign(regionReachable_.size(), {});
+    if (coverage_->region.empty()) {
+        regionReachable_[0] = reachable_;
+        return;
+    }
+    for (size_t texel = 0; texel < coverage_->reachable.size(); ++texel) {
+        regionReachable_[coverage_->region[texel]] += coverage_->reachable[texel];
+    }
 }
 
 void PaintableSurface::OnEnable() {
@@ -86,7 +107,10 @@ void PaintableSurface::Set(size_t texel, Channel channel, int value) {
     slot = static_cast<uint8_t>(std::clamp(value, 0, 255));
     const bool is = slot >= kPaintedLevel;
     if (was != is && coverage_->reachable[texel]) {
-        painted_[static_cast<size_t>(channel)] += is ? 1 : -1;
+        const int step = is ? 1 : -1;
+        painted_[static_cast<size_t>(channel)] += step;
+        const size_t region = coverage_->region.empty() ? 0 : coverage_->region[texel];
+        regionPainted_[region][static_cast<size_t>(channel)] += step;
     }
 }
 
@@ -140,10 +164,25 @@ void PaintableSurface::Fill(Channel channel, uint8_t value) {
     mask_->MarkAllChanged();
 }
 
+void PaintableSurface::MarkReachable(Channel channel) {
+    const size_t texels = coverage_->reachable.size();
+    for (size_t texel = 0; texel < texels; ++texel) {
+        Set(texel, channel, coverage_->reachable[texel] ? 255 : 0);
+    }
+    mask_->MarkAllChanged();
+}
+
 float PaintableSurface::Share(Channel channel) const {
     return reachable_ > 0
                ? static_cast<float>(PaintedTexels(channel)) / static_cast<float>(reachable_)
                : 0.0f;
+}
+
+float PaintableSurface::RegionShare(int region, Channel channel) const {
+    const int reachable = regionReachable_[static_cast<size_t>(region)];
+    return reachable > 0 ? static_cast<float>(RegionPaintedTexels(region, channel)) /
+                               static_cast<float>(reachable)
+                         : 0.0f;
 }
 
 int PaintableSurface::RecountPainted(Channel channel) const {

@@ -24,15 +24,22 @@ struct Stamp {
 };
 
 // Which texels of a mask lie on the reachable surface, one flag per texel, rows top to bottom.
+// A coverage may also split the surface into numbered regions (the parts of an object), one
+// number per texel, 0 for none; the surface then counts each region's painted texels too.
 struct Coverage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> reachable;
+    std::vector<uint8_t> region;  // empty, or one per texel
 
     static Coverage Full(int width, int height);
     // Marks every texel whose centre falls inside one of the UV triangles (three UVs each, v up).
-    static Coverage FromTriangles(int width, int height, const std::vector<glm::vec2>& uvs);
+    // With `regions` (one per triangle) each marked texel takes its triangle's region.
+    static Coverage FromTriangles(int width, int height, const std::vector<glm::vec2>& uvs,
+                                  const std::vector<uint8_t>& regions = {});
     int Count() const;
+    // One more than the highest region number; 1 when there are no regions.
+    int RegionCount() const;
 };
 
 // The mask texture of one paintable object and its channel counters. A texel counts as painted
@@ -55,6 +62,9 @@ public:
     void Paint(const Stamp& stamp);
     // Sets every texel of a channel to `value`, updating the counters.
     void Fill(Channel channel, uint8_t value);
+    // Sets a channel to full on the reachable texels and to nothing elsewhere, so that a shader
+    // can tell the surface that counts; the channel's counter follows.
+    void MarkReachable(Channel channel);
 
     int PaintedTexels(Channel channel) const { return painted_[static_cast<size_t>(channel)]; }
     int ReachableTexels() const { return reachable_; }
@@ -62,6 +72,16 @@ public:
     float Share(Channel channel) const;
     // The same figure by scanning the whole mask: for checks, not for the frame.
     int RecountPainted(Channel channel) const;
+
+    // The same counts for one region of the coverage (0 holds the texels of no region), kept
+    // as texels are painted, so asking costs nothing.
+    int RegionCount() const { return static_cast<int>(regionReachable_.size()); }
+    int RegionReachableTexels(int region) const { return regionReachable_[region]; }
+    int RegionPaintedTexels(int region, Channel channel) const {
+        return regionPainted_[region][static_cast<size_t>(channel)];
+    }
+    // 0..1; 0 for a region with nothing reachable.
+    float RegionShare(int region, Channel channel) const;
 
     const std::shared_ptr<engine::Texture>& mask() const { return mask_; }
 
@@ -76,6 +96,8 @@ private:
     std::shared_ptr<const Coverage> coverage_;
     int reachable_ = 0;
     std::array<int, 4> painted_{};
+    std::vector<int> regionReachable_;
+    std::vector<std::array<int, 4>> regionPainted_;
 };
 
 // The active surfaces of the scene; answers the painted-ratio query.

@@ -16,10 +16,14 @@ protected:
 };
 
 TEST_F(PaintTest, CountersMatchAFullRecountAfterRandomStamps) {
-    // Half the mask reachable: the left half, as two triangles.
+    // Half the mask reachable: the left half, as two triangles, each a region of its own.
     const std::vector<glm::vec2> leftHalf{{0, 0}, {0.5f, 0}, {0.5f, 1}, {0, 0}, {0.5f, 1}, {0, 1}};
-    PaintableSurface* surface = MakeSurface(Coverage::FromTriangles(128, 128, leftHalf));
+    PaintableSurface* surface = MakeSurface(Coverage::FromTriangles(128, 128, leftHalf, {1, 2}));
     EXPECT_EQ(surface->ReachableTexels(), 64 * 128);
+    ASSERT_EQ(surface->RegionCount(), 3);
+    EXPECT_EQ(surface->RegionReachableTexels(0), 0);
+    EXPECT_EQ(surface->RegionReachableTexels(1) + surface->RegionReachableTexels(2), 64 * 128);
+    EXPECT_NEAR(surface->RegionReachableTexels(1), 32 * 128, 128);
 
     std::mt19937 random(5);
     std::uniform_real_distribution<float> uv(-0.1f, 1.1f);
@@ -32,9 +36,23 @@ TEST_F(PaintTest, CountersMatchAFullRecountAfterRandomStamps) {
         stamp.channel = static_cast<Channel>(i % 3);
         surface->Paint(stamp);
     }
+    const Coverage regions = Coverage::FromTriangles(128, 128, leftHalf, {1, 2});
+    const auto& rgba = surface->mask()->image().rgba;
     for (Channel c : {Channel::Red, Channel::Green, Channel::Blue, Channel::Alpha}) {
         EXPECT_EQ(surface->PaintedTexels(c), surface->RecountPainted(c));
+        int inRegion[3] = {0, 0, 0};
+        for (size_t texel = 0; texel < regions.reachable.size(); ++texel) {
+            if (regions.reachable[texel] &&
+                rgba[texel * 4 + static_cast<size_t>(c)] >= PaintableSurface::kPaintedLevel) {
+                ++inRegion[regions.region[texel]];
+            }
+        }
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(surface->RegionPaintedTexels(r, c), inRegion[r]) << r;
+        }
     }
+    EXPECT_GT(surface->RegionShare(1, Channel::Red), 0.0f);
+    EXPECT_GT(surface->RegionShare(2, Channel::Red), 0.0f);
     EXPECT_GT(surface->PaintedTexels(Channel::Red), 0);
     EXPECT_EQ(surface->PaintedTexels(Channel::Alpha), 0);
 }
@@ -49,6 +67,15 @@ TEST_F(PaintTest, EveryReachableTexelCanBePaintedToAWhole) {
     }
     EXPECT_EQ(surface->Share(Channel::Green), 1.0f);
     EXPECT_EQ(surface->Share(Channel::Red), 0.0f);
+    // Marking the reachable texels paints exactly them.
+    surface->MarkReachable(Channel::Blue);
+    EXPECT_EQ(surface->Share(Channel::Blue), 1.0f);
+    EXPECT_EQ(surface->RecountPainted(Channel::Blue), surface->ReachableTexels());
+    int marked = 0;
+    for (size_t texel = 0; texel < size_t{64} * 64; ++texel) {
+        marked += surface->mask()->image().rgba[texel * 4 + 2] > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(marked, surface->ReachableTexels());
 }
 
 TEST_F(PaintTest, StampMarksOnlyTheRowsItTouched) {

@@ -6,7 +6,9 @@
 
 #include "content/buildings/building_templates.h"
 #include "content/content.h"
+#include "engine/core/random.h"
 #include "engine/render/light.h"
+#include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "packages/paint/paintable_surface.h"
 #include "render_fixture.h"
@@ -138,6 +140,37 @@ TEST_F(BuildingRenderTest, ADirtyBuildingStillShowsItsWindowsAndDoor) {
     EXPECT_GT(correlation, 0.54f);
     // And the dirty facade is not flat: its spread is a good part of the washed one's.
     EXPECT_GT(std::sqrt(vd), 0.22f * std::sqrt(vw));  // a slab: under 0.15
+}
+
+// Past 90 % of a phase's bar the texels still to paint glow (a cold cyan over the warm grime);
+// the glow goes once the phase is over.
+TEST_F(BuildingRenderTest, TheLastSpotsGlowPastNinetyPercentAndGoAtTheEnd) {
+    ASSERT_TRUE(platform_);
+    engine::GameObject* building = ShowCottage();
+    auto* surface = building->GetComponent<paint::PaintableSurface>();
+    const float threshold = building->GetComponent<game::BuildingControl>()->ptintPercent;
+    engine::RandomSource random(11);
+    const auto sprayTo = [&](float bar) {
+        while (surface->Share(paint::Channel::Red) * 100 / threshold < bar) {
+            surface->Paint({{random.Value(), random.Value()}, 0.02f, 1.0f, paint::Channel::Red});
+        }
+    };
+    // How far the facade leans to cyan: blue and green over red.
+    const auto coldness = [this] {
+        const glm::vec3 c = FacadeColour();
+        return (c.g + c.b) * 0.5f - c.r;
+    };
+    sprayTo(0.85f);
+    const float before = coldness();
+    sprayTo(0.97f);
+    Frame();
+    const float glowing = coldness();
+    EXPECT_GT(glowing, before + 12) << "no glow past 90 %";
+    // The foam phase is over: the state has moved on.
+    building->GetComponent<game::BuildingModel>()->buildingCleaningState =
+        game::BuildingModel::BuildingCleaningState::Foam;
+    Frame();
+    EXPECT_LT(coldness(), before + 3) << "the glow outlived its phase";
 }
 
 }  // namespace

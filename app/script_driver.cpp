@@ -8,6 +8,7 @@
 
 #include "app/read_number.h"
 #include "engine/engine.h"
+#include "engine/render/renderer.h"
 
 namespace app {
 
@@ -341,6 +342,8 @@ std::optional<Json> ScriptDriver::CmdState(const DriverArgs& /*args*/) {
     state["time"] = engine_.time.time;
     state["realTime"] = engine_.time.realtimeSinceStartup;
     state["scene"] = engine_.scenes.activeScene;
+    // The share of the window's size the 3D scene is drawn at now (adaptive or fixed).
+    state["renderScale"] = engine::Renderer::Of(engine_).resolutionScale();
     if (hooks_.state) {
         hooks_.state(state);
     }

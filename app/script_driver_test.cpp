@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/render/renderer.h"
 #include "tests/support/engine_fixture.h"
 
 namespace app {
@@ -71,7 +72,11 @@ TEST_F(ScriptDriverTest, StateReportsFramesTimeAndScene) {
     for (const auto& [key, value] : lines[0].items()) {
         keys.push_back(key);
     }
-    EXPECT_THAT(keys, ElementsAre("frame", "time", "realTime", "scene"));
+    EXPECT_THAT(keys, ElementsAre("frame", "time", "realTime", "scene", "renderScale"));
+    // The scale the 3D scene is drawn at, fixed or adaptive.
+    EXPECT_DOUBLE_EQ(lines[0]["renderScale"].get<double>(), 1.0);
+    engine::Renderer::Of(engine).SetResolutionScale(0.75f);
+    EXPECT_DOUBLE_EQ(Run("state\n")[0]["renderScale"].get<double>(), 0.75);
 }
 
 TEST_F(ScriptDriverTest, BadLinesAnswerOneErrorNamingTheLineAndTheRunGoesOn) {

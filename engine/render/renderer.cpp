@@ -54,8 +54,13 @@ void Renderer::RenderFrame() {
         DrawTimedOnGpu();
         return;
     }
-    // Without a GPU timer the drawing is waited for, which stops the CPU and the GPU working side
-    // by side, so only one frame in four is measured.
+    if (presentsTimed_) {
+        // Timed by its swap, in FramePresented.
+        Draw(frame_);
+        return;
+    }
+    // Without a GPU timer or the swaps' times the drawing is waited for, which stops the CPU and
+    // the GPU working side by side, so only one frame in four is measured.
     if (++framesSinceMeasured_ < 4) {
         Draw(frame_);
         return;
@@ -66,6 +71,13 @@ void Renderer::RenderFrame() {
     FinishDrawing();
     resolution_.Update(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+void Renderer::FramePresented(double seconds) {
+    presentsTimed_ = true;
+    if (resolution_.adaptive() && drawsPixels() && !HasGpuTimer()) {
+        resolution_.Update(seconds, resolution_.shownBudget);
+    }
 }
 
 // One frame in four is timed, as with waiting, so the scale moves at the same pace either way.

@@ -61,6 +61,12 @@ public:
     void SetResolutionScale(float scale) { resolution_.Fix(scale); }
     float resolutionScale() const { return resolution_.scale(); }
     ResolutionScale& resolution() { return resolution_; }
+    // The platform's word on the frame it has just shown: `seconds` from the end of the frame
+    // before (after any wait for the frame rate) to the return of this one's swap. That is the
+    // frame as the player gets it, with the drawing a driver leaves for the swap (a rasteriser on
+    // the CPU finishes its frame there). Without a GPU timer an adaptive scale moves on these,
+    // and nothing is waited for; a platform that never says waits for one frame in four instead.
+    void FramePresented(double seconds);
 
 protected:
     // A back end's part: draw `frame` (offscreen views into their targets, then the screen).
@@ -85,8 +91,9 @@ private:
 
     ResolutionScale resolution_;
     int framesSinceMeasured_ = 0;
-    Engine* engine_ = nullptr;  // the engine this renderer draws; set when it is installed
-    FrameDescription frame_;    // rebuilt for every drawing
+    bool presentsTimed_ = false;  // the platform says how long its frames take to show
+    Engine* engine_ = nullptr;    // the engine this renderer draws; set when it is installed
+    FrameDescription frame_;      // rebuilt for every drawing
 };
 
 class NullRenderer : public Renderer {

@@ -113,6 +113,29 @@ TEST_F(RendererTimingTest, WithoutAGpuTimerOneFrameInFourIsWaitedFor) {
     EXPECT_EQ(renderer->started, 0);
 }
 
+// A platform that says how long its swaps take times every frame that way: nothing is waited
+// for, and slow frames bring the scale down while fast ones keep the full size.
+TEST_F(RendererTimingTest, WithoutAGpuTimerTheSwapsTimeTheFrames) {
+    renderer->timer = false;
+    for (const double seconds : {0.004, 0.030}) {
+        renderer->SetResolutionScale(0);
+        for (int i = 0; i < 100; ++i) {
+            Frames(1);
+            renderer->FramePresented(seconds);
+        }
+        EXPECT_EQ(renderer->waits, 0) << seconds;
+        EXPECT_EQ(renderer->resolutionScale() < 1.0f, seconds > 0.02) << seconds;
+    }
+    // With a GPU timer, the GPU's own figure rules: the swaps' fast frames do not hold it up.
+    renderer->timer = true;
+    renderer->SetResolutionScale(0);
+    for (int i = 0; i < 400; ++i) {
+        Frames(1);
+        renderer->FramePresented(0.004);
+    }
+    EXPECT_LT(renderer->resolutionScale(), 1.0f);
+}
+
 // A fixed scale is never timed.
 TEST_F(RendererTimingTest, AFixedScaleIsNotTimed) {
     renderer->SetResolutionScale(0.75f);

@@ -61,6 +61,33 @@ TEST(ResolutionScaleTest, AnAdaptiveScaleSettlesWhereTheFrameFitsWithoutPumping)
     }
 }
 
+// A slow frame now and then (a building appearing, a file loading) is not what drawing costs:
+// the scale stays, however long they last, while most frames fit.
+TEST(ResolutionScaleTest, LoneSlowFramesMoveNothing) {
+    ResolutionScale r;
+    r.Fix(0);
+    for (int i = 0; i < 3000; ++i) {
+        r.Update(i % 5 == 0 ? 0.2 : 0.008);
+    }
+    EXPECT_FLOAT_EQ(r.scale(), 1);
+}
+
+// Against the budget it is given: a whole frame as the swaps show it may take longer than the
+// GPU's share of it.
+TEST(ResolutionScaleTest, EachMeasureHasItsOwnBudget) {
+    ResolutionScale r;
+    r.Fix(0);
+    ASSERT_GT(r.shownBudget, 0.014);
+    for (int i = 0; i < 300; ++i) {
+        r.Update(0.014, r.shownBudget);
+    }
+    EXPECT_FLOAT_EQ(r.scale(), 1);
+    for (int i = 0; i < 300; ++i) {
+        r.Update(0.014);
+    }
+    EXPECT_LT(r.scale(), 1);
+}
+
 TEST(ResolutionScaleTest, ItRisesAgainWhenFramesGetCheaper) {
     ResolutionScale r;
     r.Fix(0);

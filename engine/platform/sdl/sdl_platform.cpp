@@ -268,8 +268,12 @@ void SdlPlatform::HandleFinger(Engine& engine, const SDL_Event& event) {
     }
 }
 
-void SdlPlatform::Present(Engine& /*engine*/) {
+void SdlPlatform::Present(Engine& engine) {
     SDL_GL_SwapWindow(window_);
+    // The frame as the swap shows it, the wait for the frame rate after the last one left out.
+    if (Renderer* renderer = engine.FindService<Renderer>()) {
+        renderer->FramePresented(Now() - lastPresent_);
+    }
     if (options_.vsync) {
         // Some displays accept a swap interval and still do not wait (virtual ones, some
         // drivers): keep to the frame rate instead of spinning. A frame that vsync already held

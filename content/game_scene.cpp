@@ -5,6 +5,7 @@
 #include "content/first_hint.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
+#include "content/sale_pictures.h"
 #include "content/save_notice.h"
 #include "content/sounds/audio_objects.h"
 #include "content/stage.h"
@@ -191,7 +192,8 @@ void BuildGameScene() {
     engine::ui::RectTransform* canvasRoot = BuildCanvas();
     BuildAnchors(canvasRoot);
     engine::Transform* platform = BuildStage();
-    BuildControls(BuildNozzle(), platform);
+    const Nozzle nozzle = BuildNozzle();
+    BuildControls(nozzle, platform);
     BuildProgressBar(canvasRoot);
     BuildAudio();
     BuildFinish(canvasRoot);
@@ -202,6 +204,7 @@ void BuildGameScene() {
     engine::GameObject::Create("ResourceManager")->AddComponent<game::ResourceManager>();
     engine::GameObject::Create("BuildingIcons")->AddComponent<BuildingIconPainter>();
     BuildSaveNotice(canvasRoot);
+    BuildSaleShare(canvasRoot, nozzle);
     // Last, so that it draws above everything else on the canvas.
     CoverTheFirstFrame(game::BuildBlackScreen(canvasRoot));
     BuildDiagnostics(canvasRoot);

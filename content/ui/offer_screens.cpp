@@ -38,6 +38,12 @@ constexpr float kOfferScreenMargin = 90;
 constexpr glm::vec2 kWideButton{760, 150};
 constexpr float kUpperRowY = 200;  // from the panel's bottom
 constexpr float kLowerRowY = 30;
+// The summary's lower row holds no-thanks and share side by side, 30 units apart, inside the
+// panel's edges.
+constexpr glm::vec2 kNoThanksButton{480, 130};
+constexpr glm::vec2 kShareButton{300, 130};
+constexpr float kNoThanksX = -165;  // from -405 to 75
+constexpr float kShareX = 255;      // from 105 to 405
 // Between the special offer's stars, 390 units either side of the ribbon's middle.
 constexpr float kSpecialTitleWidth = 660;
 
@@ -179,11 +185,19 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     doubled.button->onClick.AddListener({window, &game::BuyWindow::OnDoubleReward});
     c.doubleRewardButton = doubled.button;
 
-    ui::MadeButton noThanks = ui::AddButton("OfferNoThanksButton", panel, {0.5f, 0}, {560, 130},
-                                            {0, kLowerRowY + 10}, "NO, THANKS", palette::kGrey, 60);
+    // The summary's lower row: no-thanks, and beside it the before-and-after card.
+    ui::MadeButton noThanks =
+        ui::AddButton("OfferNoThanksButton", panel, {0.5f, 0}, kNoThanksButton,
+                      {kNoThanksX, kLowerRowY + 10}, "NO, THANKS", palette::kGrey, 60);
     ui::Keyed(noThanks.caption, "NoThanks");
     noThanks.button->onClick.AddListener({window, &game::BuyWindow::OnNoThanks});
     c.noThanksButton = noThanks.button;
+
+    ui::MadeButton share = ui::AddButton("OfferShareButton", panel, {0.5f, 0}, kShareButton,
+                                         {kShareX, kLowerRowY + 10}, "SHARE", palette::kOrange, 60);
+    ui::Keyed(share.caption, "ShareButton");
+    share.button->onClick.AddListener({window, &game::BuyWindow::OnShare});
+    c.shareButton = share.button;
 
     // What the flow expects before its first step: the offer, accept and (ordinary offers) the
     // special offer; the special offer's own window offers neither a next nor another special.
@@ -191,6 +205,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     special.button->gameObject()->SetActive(quality != 4);
     doubled.button->gameObject()->SetActive(false);
     noThanks.button->gameObject()->SetActive(false);
+    share.button->gameObject()->SetActive(false);
 }
 
 // A short pop: a falling tone over a burst of noise, 0.25 s.

@@ -127,10 +127,11 @@ std::optional<Image> NullRenderer::Capture(const FrameDescription& /*frame*/, st
     return std::nullopt;
 }
 
-std::optional<std::string> WritePng(const std::string& path, const Image& image) {
+std::optional<std::vector<unsigned char>> EncodePng(const Image& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        return "cannot write " + path + ": the picture is empty";
+        error = "the picture is empty";
+        return std::nullopt;
     }
     std::vector<unsigned char> png;
     const auto append = [](void* to, void* data, int size) {
@@ -140,9 +141,19 @@ std::optional<std::string> WritePng(const std::string& path, const Image& image)
     };
     if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
                                 image.width * 4)) {
-        return "cannot write " + path + ": the picture cannot be encoded";
+        error = "the picture cannot be encoded";
+        return std::nullopt;
     }
-    return WriteWholeFile(path, png);
+    return png;
+}
+
+std::optional<std::string> WritePng(const std::string& path, const Image& image) {
+    std::string error;
+    const std::optional<std::vector<unsigned char>> png = EncodePng(image, error);
+    if (!png) {
+        return "cannot write " + path + ": " + error;
+    }
+    return WriteWholeFile(path, *png);
 }
 
 std::optional<Image> ReadPng(const std::string& path, std::string& error) {

@@ -108,6 +108,9 @@ protected:
 };
 
 // PNG files through stb_image(_write). Errors come back as text.
+// The PNG file's bytes for `image`; nothing, with the reason in `error`, when it cannot be made.
+// Safe on any thread.
+std::optional<std::vector<unsigned char>> EncodePng(const Image& image, std::string& error);
 std::optional<std::string> WritePng(const std::string& path, const Image& image);
 std::optional<Image> ReadPng(const std::string& path, std::string& error);
 

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/web/page_text.h"
 #include "engine/platform/web/web_gl_renderer.h"
+#include "engine/platform/web/web_picture_sharing.h"
 #include "engine/platform/web/web_rumble.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
@@ -222,6 +223,7 @@ bool WebPlatform::Open(std::string& error) {
         Log::Warning("no sound: " + audioError);
     }
     engine_.SetService<Rumble>(std::make_shared<WebRumble>());
+    engine_.SetService<PictureSharing>(std::make_shared<WebPictureSharing>());
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
@@ -250,6 +252,7 @@ WebPlatform::~WebPlatform() {
         audio->UseBackend(nullptr);
     }
     engine_.SetService<Rumble>(nullptr);
+    engine_.SetService<PictureSharing>(nullptr);
 }
 
 // The drawing buffer follows the canvas's size on the page times the device pixel ratio, so a

@@ -14,7 +14,9 @@
 #include "game/audio/uisfx_manager.h"
 #include "game/localization/localization.h"
 #include "game/services/ad_manager.h"
+#include "game/state/game_data.h"
 #include "game/ui/selling/offer_root_dialogue.h"
+#include "game/ui/selling/sale_share.h"
 
 namespace game {
 
@@ -140,6 +142,8 @@ void BuyWindow::OnAccept() {
     Show(container.preSellInfo, false);
     Show(container.boughtInfo, true);
     Show(container.specialButton, false);
+    const SaleShare* share = SaleShare::Find();
+    Show(container.shareButton, share && share->CanShare());
     Util::WaitTime(
         this, [this] { Show(container.doubleRewardButton, true); }, kDoubleRewardDelay);
     ShowTexts();
@@ -208,6 +212,18 @@ void BuyWindow::OnSpecial() {
             sequence->SpecialOffer();
         }
     });
+}
+
+void BuyWindow::OnShare() {
+    UISFXManager::ClickSound();
+    SaleShare* share = SaleShare::Find();
+    const GameData* data = Services::gameData();
+    if (!accepted_ || isClosing() || !share || !data) {
+        return;
+    }
+    if (share->Share(data->currentBuildingName, offer)) {
+        Show(container.shareButton, false);
+    }
 }
 
 void BuyWindow::CloseWindow() {

@@ -42,7 +42,8 @@ private:
 //
 //   state     | shows                                         | buttons that act
 //   offer     | preSellInfo, accept, next or special          | next, accept, special
-//   summary   | boughtInfo; double after 0.5 s; no-thanks 2 s | double, no thanks
+//   summary   | boughtInfo; double after 0.5 s; no-thanks 2 s | double, no thanks, share
+//             | share at once where both pictures are kept    |
 //   deciding  | as it was (isActive false)                    | none
 //   closing   | "CloseAnimation", gone 0.8 s later            | none
 class BuyWindow : public AbstractDialogueWindow {
@@ -62,6 +63,8 @@ public:
         engine::Ref<engine::ui::RectTransform> preSellInfo;
         engine::Ref<engine::ui::Text> tradeResultTXT;
         engine::Ref<engine::ui::Text> profitTXT;
+        // Beside the summary's buttons: the before-and-after card, where both pictures are kept.
+        engine::Ref<engine::ui::Button> shareButton;
     };
 
     engine::Ref<OfferRootDialogue> offerRootDialogue;
@@ -85,6 +88,9 @@ public:
     void OnDoubleReward();
     void OnNoThanks();
     void OnSpecial();
+    // Makes the sale's before-and-after card, once a sale; it needs no decision and leaves the
+    // window as it is.
+    void OnShare();
 
     // What the window shows, for the driver: its quality and whether it shows the summary.
     int quality() const { return quality_; }

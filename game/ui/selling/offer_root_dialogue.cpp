@@ -144,7 +144,7 @@ std::vector<std::string> OfferRootDialogue::ShownButtons() const {
         const BuyWindow::Container& c = window->container;
         for (const engine::ui::Button* button :
              {c.nextButton.get(), c.acceptButton.get(), c.specialButton.get(),
-              c.doubleRewardButton.get(), c.noThanksButton.get()}) {
+              c.doubleRewardButton.get(), c.noThanksButton.get(), c.shareButton.get()}) {
             if (IsShown(button)) {
                 names.push_back(button->gameObject()->name);
             }

@@ -28,7 +28,7 @@ public:
     // While the window shown lets a decision through.
     bool TakesTaps() const override;
     // Those of the window shown: "OfferNextButton", "OfferAcceptButton", "OfferSpecialButton",
-    // "OfferDoubleButton", "OfferNoThanksButton".
+    // "OfferDoubleButton", "OfferNoThanksButton", "OfferShareButton".
     std::vector<std::string> ShownButtons() const override;
 
     // Element q - 1: the offer window of quality q; each root carries a BuyWindow.

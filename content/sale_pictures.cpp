@@ -1,0 +1,223 @@
+#include "content/sale_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "content/nozzle.h"
+#include "content/ui/dialogs.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/app/game_events_controller.h"
+#include "game/app/services.h"
+#include "game/gameplay/building_control.h"
+#include "game/gameplay/building_model.h"
+#include "game/ui/selling/sale_share.h"
+#include "game/ui/selling/share_card.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::ui::RectTransform;
+
+// The building's parts are drawn from its second frame on (they start in the first).
+constexpr int kFramesBeforeDirtyPicture = 2;
+
+// Reference units of the 1080 x 1920 canvas; above the banner's strip, like the save notice.
+constexpr glm::vec2 kNoticeSize{1000, 84};
+constexpr float kNoticeBottom = 150;
+constexpr glm::vec4 kNoticeColor{0.05f, 0.16f, 0.32f, 0.9f};
+constexpr int kNoticeSortingOrder = kDialogSortingOrder + 10;
+
+engine::MeshRenderer* BodyOf(engine::GameObject* building) {
+    auto* control = building ? building->GetComponentInChildren<game::BuildingControl>() : nullptr;
+    return control ? control->GetComponent<engine::MeshRenderer>() : nullptr;
+}
+
+void MoveToRigLayer(engine::Transform* rig) {
+    if (!rig) {
+        return;
+    }
+    for (auto* renderer : rig->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderer->layer = SalePictureTaker::kRigLayer;
+    }
+    for (auto* emitter :
+         rig->gameObject()->GetComponentsInChildren<engine::ParticleEmitter>(true)) {
+        emitter->layer = SalePictureTaker::kRigLayer;
+    }
+}
+
+}  // namespace
+
+void SalePictureTaker::Start() {
+    GameObject* eye = GameObject::Create("SalePictureCamera", transform());
+    camera_ = eye->AddComponent<engine::Camera>();
+    // Never drawn with the frame: it draws only when a picture is taken.
+    camera_->SetEnabled(false);
+    camera_->cullingMask = 1u << kShownLayer;
+    game::Services::SubscribeWhenHubReady(this, [this](game::GameEventsController& hub) {
+        subscriptions_.push_back(
+            hub.OnNewBuildingAppearEvent.Subscribe({this, &SalePictureTaker::OnNewBuilding}));
+        subscriptions_.push_back(
+            hub.OnClearCompleteEvent.Subscribe({this, &SalePictureTaker::OnClearComplete}));
+    });
+}
+
+void SalePictureTaker::OnNewBuilding(engine::GameObject* building) {
+    building_ = building;
+    framesSinceAppeared_ = 0;
+    wantBefore_ = building != nullptr;
+    wantAfter_ = false;
+    aimed_ = false;
+}
+
+void SalePictureTaker::OnClearComplete() {
+    wantAfter_ = aimed_;
+}
+
+void SalePictureTaker::LateUpdate() {
+    if (wantBefore_ && ++framesSinceAppeared_ >= kFramesBeforeDirtyPicture) {
+        auto* model =
+            building_ ? building_->GetComponentInChildren<game::BuildingModel>() : nullptr;
+        if (!model ||
+            model->buildingCleaningState != game::BuildingModel::BuildingCleaningState::Dirty) {
+            wantBefore_ = false;  // washed already (a driver's jump): no picture of it dirty
+        } else if (Aim()) {
+            wantBefore_ = false;
+            if (std::shared_ptr<const engine::Image> picture = Take(); picture && share) {
+                share->KeepBefore(std::move(picture));
+            } else {
+                aimed_ = false;
+            }
+        }
+    }
+    if (wantAfter_) {
+        wantAfter_ = false;
+        if (std::shared_ptr<const engine::Image> picture = Take(); picture && share) {
+            share->KeepAfter(std::move(picture));
+        }
+    }
+}
+
+// From the front, a little above, as the player looks at it: the building and its platform fill
+// the picture with kRoom to spare. The pose is kept for the washed picture.
+bool SalePictureTaker::Aim() {
+    engine::MeshRenderer* body = BodyOf(building_.get());
+    engine::Camera* eye = camera_.get();
+    if (!eye || !body || !body->mesh || body->mesh->positions.empty()) {
+        return false;
+    }
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const glm::vec3& p : body->mesh->positions) {
+        const glm::vec3 world = body->transform()->TransformPoint(p);
+        low = glm::min(low, world);
+        high = glm::max(high, world);
+    }
+    low.y = std::min(low.y, 0.0f);  // down to the ground: the platform shows
+    if (const engine::Camera* player = engine::Camera::main()) {
+        eye->fieldOfView = player->fieldOfView;
+        eye->backgroundColor = player->backgroundColor;
+        eye->backgroundTopColor = player->backgroundTopColor;
+    }
+    const glm::vec3 centre = (low + high) / 2.0f;
+    const glm::vec3 half = (high - low) / 2.0f;
+    const float tanHeight = std::tan(glm::radians(eye->fieldOfView) / 2);
+    const float aspect = static_cast<float>(game::ShareCard::kPictureSize.x) /
+                         static_cast<float>(game::ShareCard::kPictureSize.y);
+    const float fit = std::max(half.y * kRoom / tanHeight, half.x * kRoom / (tanHeight * aspect));
+    const float distance = fit + half.z;
+    eye->transform()->SetPosition(centre + glm::vec3(0, distance * kLookDown, -distance));
+    eye->transform()->LookAt(centre);
+    aimed_ = true;
+    return true;
+}
+
+std::shared_ptr<const engine::Image> SalePictureTaker::Take() {
+    engine::Renderer& renderer = engine::Renderer::Of(engine());
+    if (!camera_ || !renderer.drawsPixels()) {
+        return nullptr;
+    }
+    // Made for the one picture and let go of at once: no target is kept between sales.
+    engine::RenderTexture target(game::ShareCard::kPictureSize.x, game::ShareCard::kPictureSize.y);
+    target.readBack = true;
+    if (!renderer.RenderToTexture(*camera_, target)) {
+        return nullptr;
+    }
+    return std::make_shared<const engine::Image>(std::move(target.texture->mutableImage()));
+}
+
+void ShareNotice::Show(const std::string& text) {
+    if (engine::ui::Text* label = line.get()) {
+        label->SetText(text);
+    }
+    if (GameObject* s = strip.get()) {
+        s->SetActive(true);
+    }
+    shownAt_ = engine().time.realtimeSinceStartup;
+}
+
+bool ShareNotice::shown() const {
+    return shownAt_ >= 0;
+}
+
+void ShareNotice::Update() {
+    if (shownAt_ < 0 || engine().time.realtimeSinceStartup - shownAt_ < kSeconds) {
+        return;
+    }
+    shownAt_ = -1;
+    if (GameObject* s = strip.get()) {
+        s->SetActive(false);
+    }
+}
+
+game::SaleShare* BuildSaleShare(RectTransform* canvasRoot, const Nozzle& nozzle) {
+    MoveToRigLayer(nozzle.rig);
+    GameObject* host = GameObject::Create("SaleShare");
+    auto* share = host->AddComponent<game::SaleShare>();
+    host->AddComponent<SalePictureTaker>()->share = share;
+
+    GameObject* layer = GameObject::CreateWith<RectTransform>("ShareNotice", canvasRoot);
+    static_cast<RectTransform*>(layer->transform())->Stretch();
+    auto* canvas = layer->AddComponent<engine::ui::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = kNoticeSortingOrder;
+    auto* notice = layer->AddComponent<ShareNotice>();
+
+    GameObject* strip =
+        GameObject::CreateWith<RectTransform>("ShareNoticeStrip", layer->transform());
+    static_cast<RectTransform*>(strip->transform())
+        ->Pin({0.5f, 0}, kNoticeSize, {0, kNoticeBottom});
+    auto* background = strip->AddComponent<engine::ui::Image>();
+    background->color = kNoticeColor;
+    background->raycastTarget = false;
+    GameObject* text = GameObject::CreateWith<RectTransform>("ShareNoticeText", strip->transform());
+    static_cast<RectTransform*>(text->transform())->Stretch();
+    auto* label = text->AddComponent<engine::ui::Text>();
+    label->fontSize = 34;
+    label->shrinkToFit = true;
+    label->raycastTarget = false;
+    notice->strip = strip;
+    notice->line = label;
+    strip->SetActive(false);
+
+    engine::Ref<ShareNotice> shown = notice;
+    share->showNotice = [shown](const std::string& line) {
+        if (ShareNotice* n = shown.get()) {
+            n->Show(line);
+        }
+    };
+    return share;
+}
+
+}  // namespace content

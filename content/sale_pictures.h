@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace engine {
+class Camera;
+struct Image;
+}  // namespace engine
+
+namespace engine::ui {
+class RectTransform;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+class SaleShare;
+}
+
+namespace content {
+
+struct Nozzle;
+
+// Takes the sale's two pictures of the building on the platform, from one camera of its own
+// that frames the building and its platform for the card: as the building stood dirty, a frame
+// after it appeared and its parts are drawn, and as it is washed, when the clean state is
+// complete. Each is one small render of the scene (ShareCard::kPictureSize) read back once,
+// with the spray rig and the effects' sparkle left out; nothing is drawn in the frames between.
+// The pictures go to the scene's SaleShare. Without a GPU nothing is taken.
+class SalePictureTaker : public engine::Behaviour {
+public:
+    // What the pictures show: the default layer alone (the building, its stage).
+    static constexpr int kShownLayer = 0;
+    // Where the spray rig draws, for the player's camera only.
+    static constexpr int kRigLayer = 6;
+    // Room round the building, as a share of its size, and the look down on it.
+    static constexpr float kRoom = 1.18f;
+    static constexpr float kLookDown = 0.22f;
+
+    engine::Ref<game::SaleShare> share;
+
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void OnNewBuilding(engine::GameObject* building);
+    void OnClearComplete();
+    bool Aim();
+    std::shared_ptr<const engine::Image> Take();
+
+    engine::Ref<engine::GameObject> building_;
+    engine::Ref<engine::Camera> camera_;
+    int framesSinceAppeared_ = 0;
+    bool wantBefore_ = false;
+    bool wantAfter_ = false;
+    bool aimed_ = false;
+    std::vector<engine::Subscription> subscriptions_;
+};
+
+// A short line at the bottom of the screen, above the dialogs, for kSeconds of real time; it
+// takes no taps.
+class ShareNotice : public engine::Behaviour {
+public:
+    static constexpr float kSeconds = 4.0f;
+
+    engine::Ref<engine::GameObject> strip;
+    engine::Ref<engine::ui::Text> line;
+
+    void Show(const std::string& text);
+    bool shown() const;
+
+protected:
+    void Update() override;
+
+private:
+    double shownAt_ = -1;
+};
+
+// The sale's before-and-after in the game scene: the SaleShare, the taker of its pictures, the
+// notice under `canvasRoot`; the spray rig of `nozzle` moves to the rig's layer.
+game::SaleShare* BuildSaleShare(engine::ui::RectTransform* canvasRoot, const Nozzle& nozzle);
+
+}  // namespace content

@@ -80,8 +80,13 @@ constexpr std::array<const char*, 6> kTrimColors{"#FFFFFF", "#FDFEFE", "#F8F9F9"
                                                  "#FBEEE6", "#EAF2F8", "#FEF9E7"};
 constexpr std::array<const char*, 6> kDoorColors{"#7E5109", "#1A5276", "#922B21",
                                                  "#196F3D", "#4A235A", "#283747"};
-// Grime that reads as dirty on every wall colour: brown-green, darker in the city.
-constexpr std::array<const char*, 4> kGrimeColors{"#6B5B3E", "#5E5A3A", "#4F4A36", "#45443A"};
+// Grime that reads as dirty on every wall colour, a tint of its own in each district, so that
+// the districts tell apart even from afar: the lanes' mud brown, the riverside and the docks
+// green, the old centre and the industrial quarter sooty grey, the works rust, the towers' dust
+// pale.
+constexpr std::array<const char*, kDistricts> kGrimeColors{
+    "#5E4832", "#73583A", "#55603A", "#4A4640", "#7A5A30", "#4E4E58",
+    "#7A4228", "#7A6A48", "#4A5A48", "#3F3A36", "#7A7466", "#56647E"};
 
 // How each district wears its dirt: soot, moss, mud, rust, dust, litter (droppings and leaves).
 // Villages muddy and mossy, the old centre sooty with pigeons, the riverside mossy, the
@@ -98,8 +103,8 @@ constexpr std::array<GrimeMix, kDistricts> kGrimeMixes{{
     {0.25, 0.55, 0.85, 0.05, 0.2, 0.55},  // cottages: the village lane
     {0.2, 0.45, 0.95, 0.3, 0.35, 0.45},   // farmhouses: mud from the fields
     {0.15, 0.95, 0.35, 0.1, 0.15, 0.5},   // houses: the riverside
-    {0.95, 0.2, 0.2, 0.15, 0.25, 0.6},    // townhouses: the old centre
-    {0.45, 0.7, 0.15, 0.1, 0.25, 0.8},    // villas: gardens, leaves
+    {0.95, 0.2, 0.2, 0.15, 0.25, 0.35},   // townhouses: the old centre
+    {0.45, 0.5, 0.15, 0.1, 0.25, 0.8},    // villas: gardens, leaves
     {0.75, 0.1, 0.5, 0.35, 0.5, 0.3},     // shophouses: the high street
     {0.5, 0.05, 0.3, 0.95, 0.35, 0.2},    // walkups: the works
     {0.3, 0.15, 0.2, 0.8, 0.6, 0.3},      // apartments: by the yards
@@ -108,6 +113,55 @@ constexpr std::array<GrimeMix, kDistricts> kGrimeMixes{{
     {0.35, 0.1, 0.05, 0.4, 0.9, 0.5},     // towers: dust of the city
     {0.25, 0.3, 0.05, 0.55, 0.85, 0.65},  // skyscrapers: birds on every ledge
 }};
+
+// The towers of districts 10 to 12 each have a face of their own, so that no two of a district
+// (nor of the three) look alike on the map: colours, where they stand in their district's width,
+// the rhythm of their windows (how many a floor, how wide in their bay, how tall in their floor)
+// and a pattern of balconies (every so many floors, over a share of the width; 0 for none).
+struct TowerLook {
+    const char* wall;
+    const char* trim;
+    const char* roof;
+    const char* door;
+    double widthShare;
+    int windowsPerFloor;
+    double windowWidthShare;
+    double windowHeightShare;
+    int balconyEvery;
+    double balconyShare;
+};
+constexpr int kFirstTowerDistrict = 10;
+constexpr std::array<TowerLook, 18> kTowerLooks{{
+    // highrises
+    {"#8FA9C9", "#F4F6F8", "#34495E", "#1B2631", 0.2, 3, 0.7, 0.6, 3, 0.8},     // slate blue
+    {"#D98A6C", "#FBEEE6", "#6E2C00", "#4A235A", 0.9, 5, 0.45, 0.5, 0, 0},      // terracotta
+    {"#8CC47A", "#2C3E50", "#1E5631", "#7B241C", 0.5, 4, 0.8, 0.35, 2, 0.35},   // green, ribbons
+    {"#F5CBA7", "#FFFFFF", "#117864", "#7E5109", 0.7, 4, 0.55, 0.55, 6, 0.45},  // peach
+    {"#B9A7D6", "#FDFEFE", "#4A235A", "#1A5276", 0.0, 2, 0.55, 0.65, 4, 0.9},   // lavender
+    {"#E3D3A8", "#5D4037", "#7B241C", "#196F3D", 1.0, 5, 0.6, 0.45, 3, 0.3},    // sand
+    // towers
+    {"#7FBFBF", "#FDFEFE", "#0E4D4D", "#922B21", 0.3, 4, 0.5, 0.6, 0, 0},      // teal
+    {"#C7675A", "#F8F9F9", "#641E16", "#283747", 0.8, 3, 0.6, 0.5, 2, 0.6},    // brick red
+    {"#F2DC7E", "#3E4A59", "#7E5109", "#1A5276", 0.1, 5, 0.7, 0.4, 4, 0.95},   // butter
+    {"#A7B1BA", "#17202A", "#212F3D", "#B03A2E", 1.0, 4, 0.85, 0.3, 0, 0},     // steel, ribbons
+    {"#9EE0C2", "#FFFFFF", "#1D8348", "#4A235A", 0.45, 2, 0.5, 0.6, 3, 0.5},   // mint
+    {"#E7A1B0", "#FDFEFE", "#78281F", "#1B4F72", 0.65, 3, 0.4, 0.65, 5, 0.7},  // rose
+    // skyscrapers
+    {"#3F5A88", "#F7DC6F", "#1B2631", "#F4D03F", 0.6, 4, 0.75, 0.55, 0, 0},    // navy and gold
+    {"#D9A441", "#FEF9E7", "#6E2C00", "#154360", 0.2, 3, 0.5, 0.5, 3, 0.85},   // ochre
+    {"#EDEDE6", "#2E4053", "#5D6D7E", "#922B21", 0.9, 5, 0.55, 0.6, 2, 0.4},   // white stone
+    {"#6F7378", "#F5B041", "#17202A", "#F5B041", 0.0, 3, 0.85, 0.35, 0, 0},    // charcoal, ribbons
+    {"#C98B5B", "#FBFCFC", "#4D2C19", "#0B5345", 0.75, 2, 0.6, 0.7, 4, 0.6},   // copper
+    {"#BFE3F2", "#1F618D", "#1F618D", "#1F618D", 0.4, 4, 0.45, 0.5, 3, 0.95},  // ice blue
+}};
+
+const TowerLook* LookOfTower(int district, int building) {
+    if (district < kFirstTowerDistrict) {
+        return nullptr;
+    }
+    return &kTowerLooks[static_cast<size_t>(
+        (district - kFirstTowerDistrict) * kBuildingsPerDistrict + building - 1)];
+}
 
 std::string Letter(int district) {
     return std::string(1, static_cast<char>('A' + district - 1));
@@ -142,7 +196,11 @@ Json Describe(int district, int building) {
     const District& d = kDistrictsTable[static_cast<size_t>(district - 1)];
     const int floors = d.minFloors + dice.Pick(d.maxFloors - d.minFloors + 1);
     const double floorHeight = std::min(1.75, d.bodyHeight / floors * dice.Between(0.95, 1.05));
-    const double width = dice.Between(d.minWidth, d.maxWidth);
+    const TowerLook* tower = LookOfTower(district, building);
+    double width = dice.Between(d.minWidth, d.maxWidth);
+    if (tower) {
+        width = d.minWidth + (d.maxWidth - d.minWidth) * tower->widthShare;
+    }
     const double depth = width * dice.Between(0.7, 0.9);
 
     Json out;
@@ -162,10 +220,17 @@ Json Describe(int district, int building) {
     const double roofHeight = roof["height"].get<double>();
     out["roof"] = roof;
 
-    const int windowsPerFloor = std::max(2, static_cast<int>(width / (floors > 6 ? 0.55 : 0.8)));
+    const int windowsPerFloor =
+        tower ? tower->windowsPerFloor
+              : std::max(2, static_cast<int>(width / (floors > 6 ? 0.55 : 0.8)));
+    const double windowWidthShare = tower ? tower->windowWidthShare : 0.55;
+    double windowHeightShare = dice.Between(0.45, 0.6);
+    if (tower) {
+        windowHeightShare = tower->windowHeightShare;
+    }
     out["windows"] = {{"perFloor", windowsPerFloor},
-                      {"width", Round(std::min(0.55, width / windowsPerFloor * 0.55))},
-                      {"height", Round(floorHeight * dice.Between(0.45, 0.6))},
+                      {"width", Round(std::min(0.55, width / windowsPerFloor * windowWidthShare))},
+                      {"height", Round(floorHeight * windowHeightShare)},
                       {"shutters", district <= 5 && building % 2 == 1},
                       {"boxes", district <= 4 && building % 2 == 0}};
     out["door"] = {{"offset", Round(floors == 1 ? dice.Between(-0.4, 0.4) : 0.0)},
@@ -179,7 +244,12 @@ Json Describe(int district, int building) {
         out["chimney"] = nullptr;
     }
     Json balconies = Json::array();
-    if (floors >= 2 && district >= 4 && district <= 11) {
+    if (tower) {
+        for (int floor = 2; tower->balconyEvery > 0 && floor <= floors;
+             floor += tower->balconyEvery) {
+            balconies.push_back({{"floor", floor}, {"width", Round(width * tower->balconyShare)}});
+        }
+    } else if (floors >= 2 && district >= 4 && district <= 11) {
         for (int floor = 2; floor <= floors; floor += (floors > 6 ? 3 : 2)) {
             if ((floor + building) % 2 == 0) {
                 balconies.push_back({{"floor", floor}, {"width", Round(width * 0.45)}});
@@ -190,12 +260,15 @@ Json Describe(int district, int building) {
     out["awning"] = d.style == std::string("shophouse") || (district >= 7 && building % 3 == 0);
 
     out["colors"] = {
-        {"wall", kWallColors[static_cast<size_t>((district * 5 + building * 7) % 12)]},
-        {"roof", kRoofColors[static_cast<size_t>((district + building * 3) % 8)]},
-        {"trim", kTrimColors[static_cast<size_t>((district + building) % 6)]},
+        {"wall", tower ? tower->wall
+                       : kWallColors[static_cast<size_t>((district * 5 + building * 7) % 12)]},
+        {"roof",
+         tower ? tower->roof : kRoofColors[static_cast<size_t>((district + building * 3) % 8)]},
+        {"trim", tower ? tower->trim : kTrimColors[static_cast<size_t>((district + building) % 6)]},
         {"window", "#9FD3F0"},
-        {"door", kDoorColors[static_cast<size_t>((district * 2 + building) % 6)]},
-        {"grime", kGrimeColors[static_cast<size_t>((district - 1) / 3)]},
+        {"door",
+         tower ? tower->door : kDoorColors[static_cast<size_t>((district * 2 + building) % 6)]},
+        {"grime", kGrimeColors[static_cast<size_t>(district - 1)]},
     };
     // Each building a little off its district's mix. Drawn last, after every other figure.
     const GrimeMix& mix = kGrimeMixes[static_cast<size_t>(district - 1)];

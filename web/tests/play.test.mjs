@@ -71,7 +71,50 @@ test('building 1_1 is foamed and washed by touch drags, which vibrate', async ()
   assert.ok(vibrations.length > 20, `${vibrations.length} vibrations`);
 });
 
-test('the offers appear and a sale is booked, then the map shows', async () => {
+// The sale's card from the summary: the page offers it to the share sheet where the browser can
+// share files, and downloads it where it cannot or the share is refused. Here the share sheet is
+// a stand-in that takes the file, measures it, and refuses (as a browser does once the tap's
+// gesture has run out), so one SHARE shows both roads.
+async function shareTheCard(page, finger) {
+  await page.evaluate(() => {
+    window.sudsvilleShared = [];
+    navigator.canShare = (data) => Array.isArray(data?.files) && data.files.length === 1;
+    navigator.share = async (data) => {
+      const file = data.files[0];
+      const bitmap = await createImageBitmap(file);
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      // The two pictures' places on the card, 504 x 800 each, side by side.
+      const left = context.getImageData(24, 190, 504, 800).data;
+      const right = context.getImageData(552, 190, 504, 800).data;
+      let differ = 0;
+      for (let i = 0; i < left.length; i += 4) {
+        differ += Math.abs(left[i] - right[i]) + Math.abs(left[i + 1] - right[i + 1]) +
+                  Math.abs(left[i + 2] - right[i + 2]);
+      }
+      window.sudsvilleShared.push({ name: file.name, type: file.type, title: data.title,
+                                    width: bitmap.width, height: bitmap.height,
+                                    differ: differ / (left.length / 4 * 3) });
+      throw new DOMException('the gesture has run out', 'NotAllowedError');
+    };
+  });
+  await web.driver(page, 'events');
+  const download = page.waitForEvent('download', { timeout: 60000 });
+  await web.tapUi(page, finger, 'OfferShareButton', 10);
+  const saved = await download;
+  await page.waitForFunction(() => window.sudsvilleShared.length > 0, null, { timeout: 10000 });
+  const [shared] = await page.evaluate(() => window.sudsvilleShared);
+  assert.match(shared.name, /^sudsville-1_1-\d{8}-\d{6}\.png$/);
+  assert.deepEqual([shared.type, shared.title, shared.width, shared.height],
+                   ['image/png', 'Sudsville', 1080, 1350]);
+  assert.ok(shared.differ > 12, `the halves differ by ${shared.differ}`);  // dirty and clean
+  assert.equal(saved.suggestedFilename(), shared.name);
+  const [{ events }] = await web.driver(page, 'events');
+  assert.deepEqual(events.filter((e) => 'share' in e), [{ share: { file: shared.name } }]);
+}
+
+test('the offers appear and a sale is booked, then the map shows', async (t) => {
   const before = await web.state(page);
   const offer = web.screenOf(before, 'offer');
   assert.equal(offer.number, 1);
@@ -79,6 +122,9 @@ test('the offers appear and a sale is booked, then the map shows', async () => {
   await web.tapUi(page, finger, 'OfferAcceptButton');
   const summary = await web.waitForState(page, (s) => web.screenOf(s, 'offer')?.summary, 30);
   assert.equal(web.screenOf(summary, 'offer').profit, offer.offer - 100, JSON.stringify(summary));
+  await web.screenshot(page, 'phone-summary');
+  await t.test('SHARE on the summary offers the card to the share sheet, else downloads it',
+               () => shareTheCard(page, finger));
   // The summary's buttons take taps once they have come in (2 s of game time for this one).
   await web.sleep(1500);
   await web.tapUi(page, finger, 'OfferNoThanksButton', 30);

@@ -1,6 +1,7 @@
 #include "engine/render/font.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,12 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
+struct Font::Unbaked {
+    std::vector<unsigned char> coverage;  // kAtlasSize x kAtlasSize
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    float outlineWidth = 0;
+};
+
 std::vector<uint32_t> DecodeUtf8(std::string_view text) {
     std::vector<uint32_t> out;
     out.reserve(text.size());
@@ -194,8 +201,18 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
         }
     }
 
+    auto unbaked = std::make_shared<Unbaked>();
+    unbaked->coverage = std::move(coverage);
+    unbaked->packed = std::move(packed);
+    unbaked->outlineWidth = kOutlineWidth * bakedPixelHeight;
+    font->unbaked_ = std::move(unbaked);
+    return font;
+}
+
+std::shared_ptr<Texture> Font::Bake(const Unbaked& unbaked) {
+    const std::vector<unsigned char>& coverage = unbaked.coverage;
     const std::vector<unsigned char> outline =
-        Outline(coverage, packed, kOutlineWidth * bakedPixelHeight);
+        Outline(coverage, unbaked.packed, unbaked.outlineWidth);
     Image image;
     image.width = image.height = kAtlasSize;
     image.rgba.resize(coverage.size() * 4, 255);
@@ -203,8 +220,41 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
         image.rgba[i * 4] = outline[i];
         image.rgba[i * 4 + 3] = coverage[i];
     }
-    font->atlas_ = std::make_shared<Texture>(std::move(image));
-    return font;
+    return std::make_shared<Texture>(std::move(image));
+}
+
+// The browser build has no threads: there the atlas is baked when first asked for.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kBakeWorker = std::launch::deferred;
+#else
+constexpr std::launch kBakeWorker = std::launch::async;
+#endif
+
+std::shared_ptr<Texture> Font::atlasIfBaked() const {
+    const std::scoped_lock lock(bakeMutex_);
+    if (atlas_) {
+        return atlas_;
+    }
+    if (!bake_.valid()) {
+        bake_ = std::async(kBakeWorker, [unbaked = unbaked_] { return Bake(*unbaked); }).share();
+    }
+    if (bake_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+        return nullptr;
+    }
+    atlas_ = bake_.get();
+    bake_ = {};
+    unbaked_ = nullptr;
+    return atlas_;
+}
+
+const std::shared_ptr<Texture>& Font::atlas() const {
+    const std::scoped_lock lock(bakeMutex_);
+    if (!atlas_) {
+        atlas_ = bake_.valid() ? bake_.get() : Bake(*unbaked_);
+        bake_ = {};
+        unbaked_ = nullptr;
+    }
+    return atlas_;
 }
 
 const Font::Glyph& Font::Find(uint32_t codepoint) const {

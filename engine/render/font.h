@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,7 +60,13 @@ public:
     // The size `text` takes on one line per '\n', unwrapped.
     glm::vec2 Measure(std::string_view text, float fontSize) const;
 
-    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    // The glyph atlas, baked on first use (the outlines take tens of milliseconds): waits for a
+    // bake under way, or bakes it on the calling thread.
+    const std::shared_ptr<Texture>& atlas() const;
+    // The atlas if it is baked; otherwise starts baking it on a worker thread (where there are
+    // threads; elsewhere it bakes it now) and gives nullptr, so that a frame can be drawn
+    // without its text rather than wait.
+    std::shared_ptr<Texture> atlasIfBaked() const;
     float bakedPixelHeight() const { return bakedHeight_; }
 
 private:
@@ -76,7 +84,13 @@ private:
     float Advance(const std::vector<uint32_t>& codepoints) const;
     std::vector<Line> BreakLines(std::string_view text, float maxWidth, bool wrap) const;
 
-    std::shared_ptr<Texture> atlas_;
+    // Until the atlas is baked: the glyphs' coverage and where the packer put them.
+    struct Unbaked;
+    static std::shared_ptr<Texture> Bake(const Unbaked& unbaked);
+    mutable std::shared_ptr<const Unbaked> unbaked_;  // let go of once baked
+    mutable std::mutex bakeMutex_;
+    mutable std::shared_future<std::shared_ptr<Texture>> bake_;
+    mutable std::shared_ptr<Texture> atlas_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     float bakedHeight_ = 0;
     float ascent_ = 0;

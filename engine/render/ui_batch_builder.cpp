@@ -72,16 +72,19 @@ void AppendGlyphs(UiGeometry& geometry, const TextLayout& layout,
     }
 }
 
-UiGeometry BuildUiGeometry(const UiDrawList& list, const Font* font) {
+UiGeometry BuildUiGeometry(const UiDrawList& list, const Font* font, bool waitForText) {
+    const std::shared_ptr<Texture> atlas = !font         ? nullptr
+                                           : waitForText ? font->atlas()
+                                                         : font->atlasIfBaked();
     UiGeometry g;
     g.batches.emplace_back();
     for (const UiDrawItem& item : list.items) {
         if (item.kind == UiDrawItem::Kind::Image) {
             AddImage(g, item);
-        } else if (font && !item.text.empty()) {
+        } else if (atlas && !item.text.empty()) {
             const TextLayout layout = font->Layout(item.text, item.fontSize, item.min, item.max,
                                                    item.alignment, item.wrap);
-            AppendGlyphs(g, layout, font->atlas(), item.color, item.outlineColor);
+            AppendGlyphs(g, layout, atlas, item.color, item.outlineColor);
         }
     }
     if (g.batches.back().indexCount == 0) {

@@ -39,9 +39,10 @@ struct UiGeometry {
 };
 
 // Turns the draw list into triangles, back to front, in as few batches as the pictures allow.
-// Text needs `font`; without one it is skipped. Each glyph is one quad, grown by the outline's
-// margin when its outline shows.
-UiGeometry BuildUiGeometry(const UiDrawList& list, const Font* font);
+// Text needs `font`; without one it is skipped, and so it is while the font's atlas is still
+// being baked unless `waitForText`. Each glyph is one quad, grown by the outline's margin when
+// its outline shows.
+UiGeometry BuildUiGeometry(const UiDrawList& list, const Font* font, bool waitForText = true);
 
 // Appends laid-out glyphs as quads of the given colour, with the atlas's outline in
 // `outlineColor` beneath (none when it is transparent), in a batch showing `atlas`.

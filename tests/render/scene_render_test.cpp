@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/font.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_draw_list.h"
@@ -187,6 +188,10 @@ TEST_F(RenderFixture, WorldTextAndParticlesDrawInTheScene) {
         drops.colors.push_back({0, 0.5f, 1, 1});
     }
     engine_.Service<engine::ParticleDrawList>().batches.push_back(drops);
+    Frame();
+    EXPECT_EQ(engine::Renderer::Get().lastFrameStats().drawCalls, 1)
+        << "the first frame does not wait for the font's atlas: the particles alone";
+    engine_.Service<engine::FontLibrary>().Bold()->atlas();  // baked now
     Frame();
     const engine::Image image = Capture();
     const engine::Camera* camera = engine::Camera::main();

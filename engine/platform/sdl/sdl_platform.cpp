@@ -123,6 +123,10 @@ bool SdlPlatform::Open(std::string& error) {
     if (!options_.vsync) {
         SDL_GL_SetSwapInterval(0);
     }
+    // Black at once, before the game is set up, rather than whatever a fresh window holds: the
+    // game's own first frames are black under the fader too, and fade in from there.
+    GlRenderer::ClearToBlack();
+    SDL_GL_SwapWindow(window_);
 
     UpdateScreenSize(engine_);
     float dpi = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/font.h"
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_gpu_timer.h"
 #include "engine/render/gl/gl_mesh_cache.h"
@@ -96,7 +97,11 @@ std::optional<Image> GlRenderer::Capture(const FrameDescription& frame, std::str
     if (!impl_->capture || impl_->capture->width() != width || impl_->capture->height() != height) {
         impl_->capture = std::make_unique<RenderTexture>(width, height);
     }
-    // Drawn again off screen: the window's back buffer is gone once the frame is shown.
+    // Drawn again off screen: the window's back buffer is gone once the frame is shown. A
+    // picture is taken with its text, even one of the first frames.
+    if (frame.font) {
+        frame.font->atlas();
+    }
     const FrameStats kept = impl_->stats;
     GpuTexture& gpu = impl_->textures.TargetFor(*impl_->capture);
     const GlTarget into{gpu.framebuffer, width, height, true};
@@ -142,6 +147,12 @@ GlRenderer::Residents GlRenderer::residents() const {
     r.meshes = impl_->meshes.size();
     r.programs = impl_->programs.size();
     return r;
+}
+
+void GlRenderer::ClearToBlack() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 }  // namespace engine

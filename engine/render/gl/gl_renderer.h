@@ -29,6 +29,8 @@ public:
         int programs = 0;
     };
     Residents residents() const;
+    // Clears the current context's window to black, for a window shown before the first frame.
+    static void ClearToBlack();
 
 protected:
     void Draw(const FrameDescription& frame) override;

@@ -37,7 +37,8 @@ void GlUiPass::Draw(const FrameDescription& frame, const GlTarget& target, GlTex
     if (!frame.ui || frame.ui->items.empty() || program_.failed) {
         return;
     }
-    const UiGeometry g = BuildUiGeometry(*frame.ui, frame.font.get());
+    // The first frames are shown without their text rather than wait for the font's atlas.
+    const UiGeometry g = BuildUiGeometry(*frame.ui, frame.font.get(), false);
     if (g.indices.empty()) {
         return;
     }

@@ -44,7 +44,8 @@ void GlWorldTextPass::Draw(const FrameDescription& frame, const ViewDescription&
                            FrameStats& stats) {
     // One atlas for one draw call: the bold font serves every world text.
     const Font* font = frame.font.get();
-    if (view.texts.empty() || !font || program_.failed) {
+    const std::shared_ptr<Texture> atlas = font ? font->atlasIfBaked() : nullptr;
+    if (view.texts.empty() || !atlas || program_.failed) {
         return;
     }
     std::vector<float> vertices;
@@ -55,7 +56,7 @@ void GlWorldTextPass::Draw(const FrameDescription& frame, const ViewDescription&
             font->Layout(t.text, t.fontSize, -half, half, t.alignment, t.boxSize.x > 0);
         UiGeometry g;
         g.batches.emplace_back();
-        AppendGlyphs(g, layout, font->atlas(), t.color, t.outlineColor);
+        AppendGlyphs(g, layout, atlas, t.color, t.outlineColor);
         const auto base = static_cast<uint32_t>(vertices.size() / kTextFloats);
         for (const UiVertex& v : g.vertices) {
             const glm::vec4 p = t.model * glm::vec4(v.position, 0, 1);
@@ -75,7 +76,7 @@ void GlWorldTextPass::Draw(const FrameDescription& frame, const ViewDescription&
     glUniformMatrix4fv(program_.Location("u_projection"), 1, GL_FALSE,
                        glm::value_ptr(uniforms.projection));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures.For(font->atlas()));
+    glBindTexture(GL_TEXTURE_2D, textures.For(atlas));
     SetPremultipliedBlend();
     glBindVertexArray(buffer_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.vbo);

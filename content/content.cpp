@@ -5,6 +5,7 @@
 #include "content/buildings/building_templates.h"
 #include "content/entry_scene.h"
 #include "content/game_scene.h"
+#include "content/sounds/game_sounds.h"
 #include "content/ui/building_icons.h"
 #include "content/ui/portraits.h"
 #include "engine/engine.h"
@@ -18,6 +19,8 @@ void RegisterContent(engine::Engine& engine) {
     const std::filesystem::path installed = engine::InstalledDataFolder();
     engine.assets.MountTextFolder(installed.empty() ? std::filesystem::path(SUDSVILLE_ASSET_DIR)
                                                     : installed);
+    // The sound effects are made while the scenes are built.
+    sounds::StartEffects();
     RegisterBuildings(engine);
     RegisterPortraits(engine);
     RegisterBuildingIcons(engine);

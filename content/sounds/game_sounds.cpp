@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <string>
 
 #include "content/sounds/music.h"
+#include "engine/platform/platform.h"
 
 namespace content::sounds {
 
@@ -186,49 +188,70 @@ Mono RenderDirtRumble() {
     return {kRate, out};
 }
 
-const GameSounds& Effects() {
-    static const GameSounds sounds = [] {
-        GameSounds s;
-        s.click = Clip("click", RenderClick());
-        s.foamJet = Clip("foam-jet", RenderJet(false));
-        s.waterJet = Clip("water-jet", RenderJet(true));
-        s.confetti = Clip("confetti", RenderConfetti());
-        s.coin = Clip("coin", RenderCoin());
-        s.success = Clip("success", RenderSuccess());
-        s.dirtBuzz = Clip("dirt-buzz", RenderDirtBuzz());
-        s.dirtRumble = Clip("dirt-rumble", RenderDirtRumble());
-        return s;
-    }();
-    return sounds;
-}
-
 namespace {
 
-using Tracks = std::vector<std::shared_ptr<engine::AudioClip>>;
-
-// The browser build has no threads: the music is made on the spot when it is first asked for.
+// The browser build has no threads: there the effects and the music are made on the spot when
+// they are first asked for.
 #if defined(__EMSCRIPTEN__)
 constexpr std::launch kWorker = std::launch::deferred;
 #else
 constexpr std::launch kWorker = std::launch::async;
 #endif
 
+GameSounds MakeEffects() {
+    GameSounds s;
+    s.click = Clip("click", RenderClick());
+    s.foamJet = Clip("foam-jet", RenderJet(false));
+    s.waterJet = Clip("water-jet", RenderJet(true));
+    s.confetti = Clip("confetti", RenderConfetti());
+    s.coin = Clip("coin", RenderCoin());
+    s.success = Clip("success", RenderSuccess());
+    s.dirtBuzz = Clip("dirt-buzz", RenderDirtBuzz());
+    s.dirtRumble = Clip("dirt-rumble", RenderDirtRumble());
+    return s;
+}
+
+std::mutex& EffectsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_future<GameSounds>& EffectsFuture() {
+    static std::shared_future<GameSounds> future;
+    return future;
+}
+
+}  // namespace
+
+void StartEffects() {
+    const std::scoped_lock lock(EffectsMutex());
+    if (!EffectsFuture().valid()) {
+        EffectsFuture() = std::async(kWorker, MakeEffects).share();
+    }
+}
+
+const GameSounds& Effects() {
+    StartEffects();
+    return EffectsFuture().get();
+}
+
+namespace {
+
+using Tracks = std::vector<std::shared_ptr<engine::AudioClip>>;
+
 std::shared_future<Tracks>& MusicFuture() {
     static std::shared_future<Tracks> future;
     return future;
 }
 
-// One worker a track, so the playlist is ready about as soon as one track is.
+// One worker makes the tracks one after another, in the background: the first frames and the
+// first building need the cores more than the music, which is wanted only a moment into the
+// game. One track's raw samples are alive at a time.
 Tracks RenderAllMusic() {
-    std::vector<std::future<Mono>> parts;
-    parts.reserve(kMusicTracks);
-    for (int i = 0; i < kMusicTracks; ++i) {
-        parts.push_back(std::async(kWorker, RenderMusicTrack, i));
-    }
+    engine::RunThisThreadInTheBackground();
     Tracks tracks;
     for (int i = 0; i < kMusicTracks; ++i) {
-        tracks.push_back(
-            Clip(("music-" + std::to_string(i + 1)).c_str(), parts[static_cast<size_t>(i)].get()));
+        tracks.push_back(Clip(("music-" + std::to_string(i + 1)).c_str(), RenderMusicTrack(i)));
     }
     return tracks;
 }

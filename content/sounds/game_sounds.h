@@ -27,7 +27,10 @@ struct GameSounds {
     }
 };
 
-// Made on the first call (a few milliseconds, on the calling thread) and kept for the run.
+// Made on a worker thread from the first call of StartEffects (tens of milliseconds of work,
+// which the start need not wait for) or else on the first call of Effects, which waits for them;
+// kept for the run.
+void StartEffects();
 const GameSounds& Effects();
 
 // The raw samples behind each effect, for checks of their levels and loop seams.

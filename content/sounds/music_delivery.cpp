@@ -1,5 +1,7 @@
 #include "content/sounds/music_delivery.h"
 
+#include <chrono>
+
 #include "content/sounds/game_sounds.h"
 #include "engine/engine.h"
 
@@ -7,14 +9,23 @@ namespace content {
 
 void MusicDelivery::Start() {
     startedAt_ = engine::Time::unscaledTime();
+    startedAtWall_ = std::chrono::steady_clock::now();
 }
 
 void MusicDelivery::Update() {
-    // At a fixed moment of game time, so that a scripted run hears the first track at the same
-    // frame however fast it steps: waits for the render then, which a run in real time has long
-    // finished.
-    if (engine::Time::unscaledTime() - startedAt_ < kDeliverAfter) {
+    const float gameSeconds = engine::Time::unscaledTime() - startedAt_;
+    if (gameSeconds < kDeliverAfter) {
         return;
+    }
+    if (!sounds::MusicReady()) {
+        // The wall clock, not the engine's real time: a scripted run steps that as it steps
+        // game time.
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAtWall_)
+                .count();
+        if (gameSeconds < kWaitAfter || wallSeconds >= gameSeconds) {
+            return;
+        }
     }
     const auto tracks = sounds::WaitForMusic();
     game::MusicManager* music = manager.get();

@@ -41,6 +41,12 @@ inline std::filesystem::path PackagedFontFolder() {
     return program.empty() ? program : program / "assets" / "fonts";
 }
 
+// Lowers the calling thread's priority, for work a worker does that nothing waits for soon (the
+// music being made): it then takes only the time the game's own threads leave. Where the
+// system cannot, nothing changes.
+inline constexpr int kBackgroundNice = 10;
+void RunThisThreadInTheBackground();
+
 // The data folder: `commandLine` when given, else $SUDSVILLE_DATA_DIR, else the per-user folder
 // the system gives the game. Created when missing; empty (with the reason in `error`) when it
 // cannot be.

@@ -190,6 +190,55 @@ void AddSettingsCommand(std::vector<DriverCommand>& commands) {
                         }});
 }
 
+// `option NAME VALUE`: one setting of the options panel's second page, stored as the panel
+// stores it.
+void AddOptionCommand(std::vector<DriverCommand>& commands) {
+    commands.push_back(
+        {"option", "NAME VALUE", 2,
+         "set an accessibility option, as the options panel does (stored): leftHanded, "
+         "colorSafeBar, reducedMotion or largerText on|off; haptics off|light|normal",
+         [](const DriverArgs& args) -> std::optional<Json> {
+             game::GameData* data = game::AudioSetting::gameData();
+             if (!data) {
+                 throw DriverError{"no progress record yet"};
+             }
+             game::GameSettings settings = data->currentSettings();
+             const std::string& name = args[0];
+             const std::string& value = args[1];
+             if (name == "haptics") {
+                 const std::vector<std::string> levels = {"off", "light", "normal"};
+                 const auto level = std::find(levels.begin(), levels.end(), value);
+                 if (level == levels.end()) {
+                     throw DriverError{"haptics takes off, light or normal, not " + value};
+                 }
+                 settings.SetHapticsLevel(static_cast<int>(level - levels.begin()));
+                 data->SetGameSettings(settings);
+                 return std::nullopt;
+             }
+             const std::pair<const char*, bool game::GameSettings::*> switches[] = {
+                 {"leftHanded", &game::GameSettings::leftHanded},
+                 {"colorSafeBar", &game::GameSettings::colorSafeBar},
+                 {"reducedMotion", &game::GameSettings::reducedMotion},
+                 {"largerText", &game::GameSettings::largerText},
+             };
+             for (const auto& [known, member] : switches) {
+                 if (name == known) {
+                     if (value != "on" && value != "off") {
+                         std::string message = name;
+                         message += " takes on or off, not ";
+                         message += value;
+                         throw DriverError{message};
+                     }
+                     settings.*member = value == "on";
+                     data->SetGameSettings(settings);
+                     return std::nullopt;
+                 }
+             }
+             throw DriverError{"unknown option " + name +
+                               " (leftHanded, colorSafeBar, reducedMotion, largerText, haptics)"};
+         }});
+}
+
 }  // namespace
 
 // `language CODE`: every label switches to the table's language CODE (any case), as the options
@@ -221,6 +270,7 @@ std::optional<Json> RunLanguage(const DriverArgs& args) {
 std::vector<DriverCommand> GameDriverCommands() {
     std::vector<DriverCommand> commands;
     AddSettingsCommand(commands);
+    AddOptionCommand(commands);
     commands.push_back({"ads", "MODE", DriverCommand::kRestOfLine,
                         "adverts from now on: watch, watch-hidden-first, skip, nofill, "
                         "faildisplay; also ads instant on|off, ads latency S",

@@ -120,7 +120,14 @@ TEST_F(DriverStateHookTest, TheLiveRecordShowsOnceTheRootHasItsController) {
     const Json state = State();
     EXPECT_EQ(state["money"], 950);
     EXPECT_EQ(state["openedDistricts"], Json::array({"1"}));
-    EXPECT_EQ(state["settings"], Json({{"vibrate", true}, {"audio", true}, {"adDisabled", false}}));
+    EXPECT_EQ(state["settings"], Json({{"vibrate", true},
+                                       {"audio", true},
+                                       {"adDisabled", false},
+                                       {"leftHanded", false},
+                                       {"colorSafeBar", false},
+                                       {"reducedMotion", false},
+                                       {"largerText", false},
+                                       {"haptics", "normal"}}));
 }
 
 }  // namespace

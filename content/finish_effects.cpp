@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/app/accessibility.h"
 #include "game/app/game_events_controller.h"
 #include "game/app/services.h"
 #include "game/gameplay/building_control.h"
@@ -169,7 +170,7 @@ void FinishEffects::OnFoamComplete() {
         return;
     }
     bubbles_.clear();
-    for (int i = 0; i < kFinishBubbles; ++i) {
+    for (int i = 0; i < game::Accessibility::Current().Particles(kFinishBubbles); ++i) {
         Bit b;
         b.position = OnFront(0.1f);
         b.velocity = glm::vec3(random_.Range(-1.0f, 1.0f), random_.Range(-0.2f, 1.5f),
@@ -184,8 +185,9 @@ void FinishEffects::OnFoamComplete() {
 void FinishEffects::OnClearComplete() {
     clear_ = 0;
     sparkles_.clear();
+    const game::Accessibility access = game::Accessibility::Current();
     if (MeasureBuilding()) {
-        for (int i = 0; i < kSparkles; ++i) {
+        for (int i = 0; i < access.Particles(kSparkles); ++i) {
             Bit b;
             b.position = OnFront(0.05f);
             b.delay = random_.Range(0.0f, kDuration - 0.4f);
@@ -201,7 +203,7 @@ void FinishEffects::OnClearComplete() {
         praise_->gameObject()->SetActive(true);
         ShowPraise(0);
     }
-    if (framing) {
+    if (framing && !access.reducedMotion) {
         framing->Nudge(kNudgeDistance, kNudgeSeconds);
     }
 }

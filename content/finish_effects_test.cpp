@@ -88,6 +88,43 @@ TEST_F(FinishEffectsTest, ClearCompleteCelebratesAndIsOverBeforeTheOffers) {
     EXPECT_LT(glm::length(camera->transform()->position() - rest), 1e-3f);
 }
 
+// Reduced motion keeps the camera still and makes far fewer bubbles and sparkles (under half,
+// allowing for their random timing).
+TEST_F(FinishEffectsTest, ReducedMotionKeepsTheCameraStillAndSparklesLess) {
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NE(camera, nullptr);
+    struct Seen {
+        int bubbles = 0, sparkles = 0;
+        float cameraMoved = 0;
+    };
+    auto finishOnce = [&] {
+        Seen seen;
+        const glm::vec3 rest = camera->transform()->position();
+        hub().OnFoamComplete();
+        seen.bubbles = finish->bubbleCount();
+        hub().OnClearComplete();
+        for (int i = 0; i < 48; ++i) {
+            Frames(1);
+            seen.sparkles = std::max(seen.sparkles, finish->sparkleCount());
+            seen.cameraMoved =
+                std::max(seen.cameraMoved, glm::length(camera->transform()->position() - rest));
+        }
+        return seen;
+    };
+    const Seen normal = finishOnce();
+    game::GameData& data = game::Main::instance()->components->gameController->gameData();
+    game::GameSettings settings = data.currentSettings();
+    settings.reducedMotion = true;
+    data.SetGameSettings(settings);
+    const Seen reduced = finishOnce();
+    EXPECT_GT(normal.cameraMoved, 0.2f);
+    EXPECT_LT(reduced.cameraMoved, 1e-4f);
+    EXPECT_GT(reduced.bubbles, 0);
+    EXPECT_LE(reduced.bubbles * 2, normal.bubbles);
+    EXPECT_GT(reduced.sparkles, 0);
+    EXPECT_LE(reduced.sparkles * 2, normal.sparkles);
+}
+
 TEST_F(FinishEffectsTest, WithAudioOffTheFinishIsSilentButStillShows) {
     ASSERT_NE(finish, nullptr);
     SetAudio(false);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/hud_layout.h"
+#include "content/ui/ui_kit.h"
 #include "engine/core/screen.h"
 #include "engine/engine.h"
 #include "engine/render/shape_sprite.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/app/accessibility.h"
 #include "game/gameplay/progress_bar_root.h"
 
 namespace content {
@@ -45,6 +47,12 @@ constexpr glm::vec4 kFoamHalf{1, 1, 1, 0.16f};
 constexpr glm::vec4 kWaterHalf{0.36f, 0.86f, 1.0f, 0.20f};
 constexpr glm::vec4 kMidMark{1, 1, 1, 0.9f};
 constexpr glm::vec4 kFoamFill{0.93f, 0.97f, 1.0f, 1};
+// The colour-safe look: the two halves and the two fills differ in brightness (more than 3:1
+// for every kind of colour vision, over any backdrop) and the water's are striped.
+constexpr glm::vec4 kSafeFoamHalf{1, 1, 1, 0.55f};
+constexpr glm::vec4 kSafeWaterHalf{0.05f, 0.30f, 0.80f, 0.35f};
+constexpr glm::vec4 kSafeFoamFill{0.96f, 0.98f, 1.0f, 1};
+constexpr glm::vec4 kSafeWaterFill{0.05f, 0.30f, 0.80f, 1};
 
 // A white rectangle with round corners, `size` texels big (the aspect of where it is shown, at
 // half the reference size), with a one-texel soft edge; images tint it with their colour.
@@ -88,20 +96,50 @@ engine::ui::Text* AddNumber(const char* name, engine::Transform* panel, glm::vec
     return label;
 }
 
-// Keeps the bar where the screen's shape wants it (HudFor), following window size changes.
-// Tints the fill by the phase it shows: foam up to the middle, water past it.
-class FillTint : public engine::Behaviour {
+// Tints the fill by the phase it shows: foam up to the middle, water past it; with the
+// colour-safe bar, in the safe colours, the water's striped.
+class BarLooks : public engine::Behaviour {
 public:
-    engine::Ref<engine::ui::Image> fill;
+    engine::Ref<engine::ui::Image> fill, foamHalf, waterHalf;
+    std::shared_ptr<engine::Sprite> plainFill, stripedFill, plainHalf, stripedHalf;
 
 protected:
+    void Awake() override {
+        subscription_ = game::Accessibility::Subscribe({this, &BarLooks::OnOptionsChanged});
+    }
+    void Start() override { OnOptionsChanged(); }
     void Update() override {
-        if (fill) {
-            fill->color = fill->fillAmount > 0.5f ? kFillColor : kFoamFill;
+        if (!fill) {
+            return;
+        }
+        const bool water = fill->fillAmount > 0.5f;
+        if (safe_) {
+            fill->color = water ? kSafeWaterFill : kSafeFoamFill;
+            fill->sprite = water ? stripedFill : plainFill;
+        } else {
+            fill->color = water ? kFillColor : kFoamFill;
+            fill->sprite = plainFill;
         }
     }
+
+private:
+    void OnOptionsChanged() {
+        safe_ = game::Accessibility::Current().colorSafeBar;
+        if (foamHalf) {
+            foamHalf->color = safe_ ? kSafeFoamHalf : kFoamHalf;
+        }
+        if (waterHalf) {
+            waterHalf->color = safe_ ? kSafeWaterHalf : kWaterHalf;
+            waterHalf->sprite = safe_ ? stripedHalf : plainHalf;
+        }
+        Update();
+    }
+
+    bool safe_ = false;
+    engine::Subscription subscription_;
 };
 
+// Keeps the bar where the screen's shape wants it (HudFor), following window size changes.
 class BarPlacement : public engine::Behaviour {
 protected:
     void Update() override { Place(); }
@@ -139,13 +177,20 @@ game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
 
     const glm::vec2 fillSize = kTrackSize - glm::vec2(2 * kFillInset);
     const glm::vec2 halfSize{fillSize.x / 2, fillSize.y};
-    AddImage(Pinned("FoamHalf", track, {0.5f, 0.5f}, halfSize, {-halfSize.x / 2, 0}),
-             RoundedSprite("ProgressBarHalf", halfSize, halfSize.y), kFoamHalf);
-    AddImage(Pinned("WaterHalf", track, {0.5f, 0.5f}, halfSize, {halfSize.x / 2, 0}),
-             RoundedSprite("ProgressBarHalf", halfSize, halfSize.y), kWaterHalf);
+    BarLooks* looks = panel->gameObject()->AddComponent<BarLooks>();
+    looks->plainHalf = RoundedSprite("ProgressBarHalf", halfSize, halfSize.y);
+    looks->stripedHalf = ui::StripedSprite(halfSize, halfSize.y);
+    looks->plainFill = RoundedSprite("ProgressBarFill", fillSize, fillSize.y);
+    looks->stripedFill = ui::StripedSprite(fillSize, fillSize.y);
+    looks->foamHalf =
+        AddImage(Pinned("FoamHalf", track, {0.5f, 0.5f}, halfSize, {-halfSize.x / 2, 0}),
+                 looks->plainHalf, kFoamHalf);
+    looks->waterHalf =
+        AddImage(Pinned("WaterHalf", track, {0.5f, 0.5f}, halfSize, {halfSize.x / 2, 0}),
+                 looks->plainHalf, kWaterHalf);
     RectTransform* fillRect = Pinned("Fill", track, {0.5f, 0.5f}, fillSize);
-    auto* fill =
-        AddImage(fillRect, RoundedSprite("ProgressBarFill", fillSize, fillSize.y), kFillColor);
+    auto* fill = AddImage(fillRect, looks->plainFill, kFillColor);
+    looks->fill = fill;
     fill->type = engine::ui::Image::Type::Filled;
     fill->fillAmount = 0;
     container.progressBarBody = fill;
@@ -159,7 +204,6 @@ game::ProgressBarRoot* BuildProgressBar(engine::ui::RectTransform* canvasRoot) {
     const glm::vec2 markSize{8, kTrackSize.y + 18};
     AddImage(Pinned("MidMark", track, {0.5f, 0.5f}, markSize),
              RoundedSprite("ProgressBarMark", markSize, markSize.x), kMidMark);
-    panel->gameObject()->AddComponent<FillTint>()->fill = fill;
 
     panel->gameObject()->AddComponent<BarPlacement>();
     auto* bar = panel->gameObject()->AddComponent<game::ProgressBarRoot>();

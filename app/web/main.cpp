@@ -59,6 +59,9 @@ int main() {
     }
     engine::Renderer::Of(*engine).SetResolutionScale(static_cast<float>(scale));
     content::RegisterContent(*engine);
+    // A fresh player, or one whose record predates the option, starts with reduced motion when
+    // the browser asks for it.
+    engine->application.prefersReducedMotion = engine::WebPlatform::PrefersReducedMotion();
     // The language: the player's own choice, else the browser's, as the desktop follows the
     // system's.
     game::LanguageChoice::ApplyAtStart(engine::WebPlatform::PreferredLocales());

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_template.h"
 #include "game/app/black_screen.h"
 #include "game/localization/language_choice.h"
+#include "game/localization/loc_base.h"
 #include "game/ui/abstract_modal_window.h"
 #include "game/ui/dialogs/entry_point_ui.h"
 #include "game/ui/dialogs/need_cash_button.h"
@@ -26,6 +27,7 @@
 #include "game/ui/dialogs/options_root.h"
 #include "game/ui/dialogs/rate_us_root.h"
 #include "game/ui/dialogs/slider_click_switcher.h"
+#include "game/ui/left_handed_mirror.h"
 
 namespace content {
 
@@ -42,13 +44,31 @@ constexpr glm::vec2 kTimerSize{230, 84};
 constexpr glm::vec2 kOptionsButtonSize{150, 150};
 // Clear of the cleaning's bar in a landscape window (1080 units tall).
 constexpr glm::vec2 kOptionsPanelSize{800, 720};
+// The pages' headers, between the corner arrows that turn the page.
+constexpr glm::vec2 kOptionsHeaderSize{500, 120};
+constexpr float kOptionsHeaderFont = 88;
+constexpr glm::vec2 kAccessHeaderSize{500, 100};
+constexpr float kAccessHeaderFont = 72;
+constexpr glm::vec2 kPageButtonSize{110, 100};
+constexpr glm::vec2 kPageButtonInset{30, 18};
+constexpr glm::vec2 kCloseButtonSize{420, 110};
+constexpr float kCloseButtonInset = 24;
 // The rows of the options panel, from its middle.
+constexpr glm::vec2 kRowLabelSize{380, 110};
 constexpr float kVibrationRowY = 130;
 constexpr float kAudioRowY = 15;
 constexpr float kLanguageRowY = -100;
 constexpr glm::vec2 kLanguageButtonSize{280, 100};
+// The second page's five rows, closer together than the first's, with room for longer labels,
+// between its header and the close button.
+constexpr float kAccessFirstRowY = 198;
+constexpr float kAccessRowStep = 92;
+constexpr glm::vec2 kAccessLabelSize{470, 84};
+constexpr float kAccessLabelFont = 52;
+constexpr glm::vec2 kAccessSwitchSize{200, 84};
+constexpr glm::vec2 kHapticsButtonSize{200, 84};
 constexpr glm::vec2 kSwitchSize{220, 100};
-constexpr float kSwitchKnob = 84;
+constexpr float kSwitchKnobShare = 0.84f;  // of the track's height
 constexpr glm::vec2 kDialogPanelSize{880, 760};
 constexpr glm::vec2 kStarSize{136, 136};
 constexpr float kStarGap = 16;
@@ -125,6 +145,7 @@ void BuildTimedCash(engine::Transform* canvasRoot) {
     ui::AddImage(timer, ui::RoundedSprite(kTimerSize, kTimerSize.y), palette::kPanel);
     auto* timerText = ui::AddLabel(timer, "5:00", 60);
 
+    made.button->gameObject()->AddComponent<game::LeftHandedMirror>();
     auto* cash = made.button->gameObject()->AddComponent<game::NeedCashButton>();
     cash->timerButtonText = timerText;
     made.button->onClick.AddListener({cash, &game::NeedCashButton::OnPressButton});
@@ -139,19 +160,21 @@ struct Switch {
 
 // A two-position switch: a rounded track reading "ON" at its left and "OFF" at its right, and a
 // white knob that covers the word of the other position.
-Switch BuildSwitch(const std::string& name, engine::Transform* parent, glm::vec2 position) {
-    RectTransform* track = ui::Pinned(name, parent, {1, 0.5f}, kSwitchSize, position);
-    ui::AddImage(track, ui::RoundedSprite(kSwitchSize, kSwitchSize.y), kTrackOff, true);
-    const glm::vec2 half{kSwitchSize.x / 2, kSwitchSize.y};
+Switch BuildSwitch(const std::string& name, engine::Transform* parent, glm::vec2 position,
+                   glm::vec2 size = kSwitchSize) {
+    RectTransform* track = ui::Pinned(name, parent, {1, 0.5f}, size, position);
+    ui::AddImage(track, ui::RoundedSprite(size, size.y), kTrackOff, true);
+    const glm::vec2 half{size.x / 2, size.y};
     ui::Keyed(ui::Label(name + "On", track, {0, 0.5f}, half, {0, 0}, "ON", 44, palette::kGreen),
               "On");
     ui::Keyed(ui::Label(name + "Off", track, {1, 0.5f}, half, {0, 0}, "OFF", 44, palette::kGrey),
               "Off");
     // The knob's centre travels between the track's rounded ends.
-    const float inset = kSwitchSize.y / 2;
+    const float inset = size.y / 2;
     RectTransform* area = ui::Stretched(name + "KnobArea", track);
     area->sizeDelta = {-2 * inset, 0};
-    RectTransform* knob = ui::Pinned(name + "Knob", area, {0, 0.5f}, {kSwitchKnob, kSwitchKnob});
+    const float knobSide = size.y * kSwitchKnobShare;
+    RectTransform* knob = ui::Pinned(name + "Knob", area, {0, 0.5f}, {knobSide, knobSide});
     knob->pivot = {0.5f, 0.5f};
     ui::AddImage(knob, ui::CircleSprite(), palette::kText);
 
@@ -176,40 +199,105 @@ void BuildLanguageButton(RectTransform* panel) {
     made.button->onClick.AddListener({choice, &game::LanguageButton::OnClick});
 }
 
+// A page of the options panel: the whole panel's area, with its own header.
+RectTransform* BuildOptionsPage(const std::string& name, RectTransform* panel, const char* header,
+                                const char* key, glm::vec2 size, float fontSize) {
+    RectTransform* page = ui::Stretched(name, panel);
+    ui::Keyed(ui::Label(std::string(key) + "Header", page, {0.5f, 1}, size,
+                        {0, -kPageButtonInset.y}, header, fontSize, palette::kGold),
+              key);
+    return page;
+}
+
+// The arrow in a header's corner that shows the other page: pointing right on the first page,
+// left on the second.
+void BuildPageButton(const std::string& name, RectTransform* page, bool forward,
+                     game::OptionsRoot* root) {
+    const glm::vec2 anchor{forward ? 1.0f : 0.0f, 1};
+    const glm::vec2 position{forward ? -kPageButtonInset.x : kPageButtonInset.x,
+                             -kPageButtonInset.y};
+    ui::MadeButton made = ui::AddButton(name, page, anchor, kPageButtonSize, position,
+                                        forward ? ">" : "<", palette::kBlue, 64);
+    made.button->onClick.AddListener({root, &game::OptionsRoot::OnPageClick});
+}
+
+// A row of a page: its label at the left, its control at the right.
+void RowLabel(RectTransform* page, const char* label, const char* key, const std::string& name,
+              float y, glm::vec2 size, float fontSize) {
+    ui::Keyed(ui::Label(name + "Label", page, {0, 0.5f}, size, {60, y}, label, fontSize), key)
+        ->alignment = engine::TextAlignment::MiddleLeft;
+}
+
+RectTransform* BuildFirstPage(RectTransform* panel, game::OptionsRoot* root) {
+    RectTransform* page = BuildOptionsPage("OptionsPage1", panel, "OPTIONS", "Options",
+                                           kOptionsHeaderSize, kOptionsHeaderFont);
+    BuildPageButton("OptionsMoreButton", page, true, root);
+    auto row = [&](const char* label, const char* key, const char* name, float y) {
+        RowLabel(page, label, key, name, y, kRowLabelSize, 64);
+        return BuildSwitch(name, page, {-60, y});
+    };
+    Switch vibration = row("VIBRATION", "Vibration", "VibrationSwitch", kVibrationRowY);
+    Switch audio = row("SOUND", "Sound", "AudioSwitch", kAudioRowY);
+    RowLabel(page, "LANGUAGE", "Language", "LanguageButton", kLanguageRowY, kRowLabelSize, 64);
+    BuildLanguageButton(page);
+    vibration.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnVibroChange});
+    audio.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnAudioChange});
+    root->container.vibrationSlider = vibration.slider;
+    root->container.audioSlider = audio.slider;
+    return page;
+}
+
+// The accessibility options: four switches and the haptics choice, in rows closer together.
+RectTransform* BuildSecondPage(RectTransform* panel, game::OptionsRoot* root) {
+    RectTransform* page = BuildOptionsPage("OptionsPage2", panel, "ACCESSIBILITY", "Accessibility",
+                                           kAccessHeaderSize, kAccessHeaderFont);
+    BuildPageButton("OptionsBackButton", page, false, root);
+    int index = 0;
+    auto rowY = [&] { return kAccessFirstRowY - static_cast<float>(index++) * kAccessRowStep; };
+    auto row = [&](const char* label, const char* key, const char* name,
+                   void (game::OptionsRoot::*handler)(float)) {
+        const float y = rowY();
+        RowLabel(page, label, key, name, y, kAccessLabelSize, kAccessLabelFont);
+        Switch made = BuildSwitch(name, page, {-60, y}, kAccessSwitchSize);
+        made.switcher->clickEvent.AddListener({root, handler});
+        return made.slider;
+    };
+    auto& access = root->access;
+    access.leftHandedSlider = row("LEFT-HANDED", "LeftHanded", "LeftHandedSwitch",
+                                  &game::OptionsRoot::OnLeftHandedChange);
+    access.colorSafeSlider = row("COLOUR-SAFE BAR", "ColorSafeBar", "ColorSafeSwitch",
+                                 &game::OptionsRoot::OnColorSafeChange);
+    access.reducedMotionSlider = row("REDUCED MOTION", "ReducedMotion", "ReducedMotionSwitch",
+                                     &game::OptionsRoot::OnReducedMotionChange);
+    access.largerTextSlider = row("LARGER TEXT", "LargerText", "LargerTextSwitch",
+                                  &game::OptionsRoot::OnLargerTextChange);
+    const float y = rowY();
+    RowLabel(page, "HAPTICS", "Haptics", "HapticsButton", y, kAccessLabelSize, kAccessLabelFont);
+    ui::MadeButton haptics = ui::AddButton("HapticsButton", page, {1, 0.5f}, kHapticsButtonSize,
+                                           {-60, y}, "NORMAL", palette::kBlue, 48);
+    ui::Keyed(haptics.caption, "HapticsNormal");
+    access.hapticsCaption = haptics.caption->gameObject()->GetComponent<game::LocBase>();
+    haptics.button->onClick.AddListener({root, &game::OptionsRoot::OnHapticsClick});
+    return page;
+}
+
 // The panel on its backdrop `window`, which covers the screen.
 game::OptionsPanel* BuildOptionsPanel(RectTransform* window, game::OptionsRoot* root) {
     ui::AddBackdrop(window);
     RectTransform* panel =
         ui::Pinned("OptionsPanelBody", window, {0.5f, 0.5f}, kOptionsPanelSize, {0, 10});
     ui::AddPanel(panel, palette::kPanel, 64);
-    ui::Keyed(ui::Label("OptionsHeader", panel, {0.5f, 1}, {700, 120}, {0, -20}, "OPTIONS", 88,
-                        palette::kGold),
-              "Options");
 
-    auto rowLabel = [&](const char* label, const char* key, const char* name, float y) {
-        ui::Keyed(ui::Label(std::string(name) + "Label", panel, {0, 0.5f}, {380, 110}, {60, y},
-                            label, 64),
-                  key)
-            ->alignment = engine::TextAlignment::MiddleLeft;
-    };
-    auto row = [&](const char* label, const char* key, const char* name, float y) {
-        rowLabel(label, key, name, y);
-        return BuildSwitch(name, panel, {-60, y});
-    };
-    Switch vibration = row("VIBRATION", "Vibration", "VibrationSwitch", kVibrationRowY);
-    Switch audio = row("SOUND", "Sound", "AudioSwitch", kAudioRowY);
-    rowLabel("LANGUAGE", "Language", "LanguageButton", kLanguageRowY);
-    BuildLanguageButton(panel);
-    vibration.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnVibroChange});
-    audio.switcher->clickEvent.AddListener({root, &game::OptionsRoot::OnAudioChange});
+    root->access.firstPage = BuildFirstPage(panel, root)->gameObject();
+    RectTransform* second = BuildSecondPage(panel, root);
+    root->access.secondPage = second->gameObject();
+    second->gameObject()->SetActive(false);
 
-    ui::MadeButton close = ui::AddButton("OptionsCloseButton", panel, {0.5f, 0}, {420, 130},
-                                         {0, 30}, "OK", palette::kGreen, 72);
+    ui::MadeButton close = ui::AddButton("OptionsCloseButton", panel, {0.5f, 0}, kCloseButtonSize,
+                                         {0, kCloseButtonInset}, "OK", palette::kGreen, 72);
     ui::Keyed(close.caption, "Ok");
     close.button->onClick.AddListener({root, &game::OptionsRoot::OnCloseButtonClick});
 
-    root->container.vibrationSlider = vibration.slider;
-    root->container.audioSlider = audio.slider;
     auto* optionsPanel = window->gameObject()->AddComponent<game::OptionsPanel>();
     window->gameObject()->SetActive(false);
     return optionsPanel;
@@ -222,6 +310,7 @@ void BuildOptions(engine::Transform* canvasRoot) {
     const glm::vec2 margin{-kCornerMargin.x, kCornerMargin.y};
     ui::MadeButton made = ui::AddButton("OptionsButton", canvasRoot, {1, 1}, kOptionsButtonSize,
                                         margin, "", palette::kBlue);
+    made.button->gameObject()->AddComponent<game::LeftHandedMirror>();
     auto* root = made.button->gameObject()->AddComponent<game::OptionsRoot>();
     RectTransform* button = static_cast<RectTransform*>(made.button->transform());
     root->container.normalIcon = ui::AddImage(

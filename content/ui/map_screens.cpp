@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_template.h"
+#include "game/ui/left_handed_mirror.h"
 #include "game/ui/selection/buildings_selector.h"
 #include "game/ui/selection/selection_element.h"
 #include "game/ui/selection/selector_panel.h"
@@ -25,6 +26,9 @@ namespace palette = ui::palette;
 // The six entries in two rows of three: it fits a landscape canvas (1080 reference units tall)
 // with the title above and the buttons below, and a 9:21 phone's width.
 constexpr glm::vec2 kEntrySize{290, 310};
+// The advert entry's background in the colour-safe looks: bright gold, striped, against the
+// others' dark blue (over 3:1 in brightness for every kind of colour vision).
+constexpr glm::vec4 kSafeAdvertEntry{1.0f, 0.80f, 0.25f, 1};
 constexpr glm::vec2 kEntrySpacing{15, 15};
 constexpr glm::vec2 kMapPanelSize{3 * 290 + 2 * 15, 2 * 310 + 15};
 // Pinned below the screen's middle, so that on tall phones the entries sit lower, under the
@@ -45,6 +49,7 @@ void BuildEntry(engine::GameObject& root) {
     c.normalBuildingSpriteColor = {1, 1, 1, 1};
     c.darkBuildingSpriteColoraddOfferColor = {0.22f, 0.24f, 0.30f, 1};
     c.rootPanel = ui::AddImage(rect, ui::RoundedSprite(kEntrySize, 44), c.normalOfferColor, true);
+    element->safeLooks = {kSafeAdvertEntry, ui::StripedSprite(kEntrySize, 44), c.rootPanel->sprite};
     root.AddComponent<engine::ui::Button>()->onClick.AddListener(
         {element, &game::SelectionElement::OnTap});
 
@@ -98,6 +103,7 @@ void BuildMap(engine::GameObject& root) {
 
     // The money, at the top right below the options button.
     RectTransform* money = ui::Pinned("MapMoney", rect, {1, 1}, {400, 116}, {-30, -210});
+    money->gameObject()->AddComponent<game::LeftHandedMirror>();
     ui::AddPanel(money, palette::kPanel, 58);
     money->gameObject()->AddComponent<engine::ui::Animator>();
     RectTransform* coin = ui::Pinned("MapMoneyCoin", money, {0, 0.5f}, {84, 84}, {18, 0});
@@ -113,6 +119,7 @@ void BuildMap(engine::GameObject& root) {
     ui::Keyed(rate.caption, "Rate");
     rate.button->onClick.AddListener({map, &game::BuildingsSelector::OnShowRateUsButtonPressed});
     c.showRateUsButton = rate.button;
+    rate.button->gameObject()->AddComponent<game::LeftHandedMirror>();
 
     // The district's title, panel and buttons around one point of the screen.
     RectTransform* body = ui::Pinned("MapBody", rect, kAnchor, {0, 0});

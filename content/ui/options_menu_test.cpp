@@ -168,6 +168,79 @@ TEST_F(OptionsMenuTest, ReopenedWhileHidingASwitchStillFlipsOnTheFirstTap) {
     EXPECT_FALSE(data().gameSettings->audio);
 }
 
+TEST_F(OptionsMenuTest, TheSecondPagesSwitchesEachStoreTheirOwnSettingAtOnce) {
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    EXPECT_FALSE(TapUi("LeftHandedSwitch"));  // on the page not shown yet
+    ASSERT_TRUE(TapUi("OptionsMoreButton"));
+    struct Case {
+        const char* name;
+        bool game::GameSettings::*member;
+    };
+    const Case cases[] = {
+        {"LeftHandedSwitch", &game::GameSettings::leftHanded},
+        {"ColorSafeSwitch", &game::GameSettings::colorSafeBar},
+        {"ReducedMotionSwitch", &game::GameSettings::reducedMotion},
+        {"LargerTextSwitch", &game::GameSettings::largerText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const game::GameSettings before = data().currentSettings();
+        ASSERT_TRUE(TapUi(c.name));
+        game::GameSettings expected = before;
+        expected.*(c.member) = true;
+        EXPECT_EQ(data().currentSettings(), expected);
+        Restart();
+        EXPECT_EQ(game::GameData::LoadGameData()->currentSettings(), expected);
+    }
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TapUi(c.name));
+        EXPECT_FALSE(data().currentSettings().*(c.member)) << c.name;
+    }
+    EXPECT_EQ(Logged("settings: leftHanded True"), 1);
+}
+
+// The haptics button steps normal, off, light, normal; off is the first page's vibration off.
+TEST_F(OptionsMenuTest, TheHapticsChoiceStepsThroughOffLightAndNormal) {
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    ASSERT_TRUE(TapUi("OptionsMoreButton"));
+    struct Step {
+        bool vibrate;
+        int strength;
+        const char* caption;  // its text's key
+    };
+    const Step steps[] = {
+        {false, game::GameSettings::kHapticsNormal, "HapticsOff"},
+        {true, game::GameSettings::kHapticsLight, "HapticsLight"},
+        {true, game::GameSettings::kHapticsNormal, "HapticsNormal"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.caption);
+        ASSERT_TRUE(TapUi("HapticsButton"));
+        EXPECT_EQ(data().currentSettings().vibrate, step.vibrate);
+        EXPECT_EQ(data().currentSettings().hapticsStrength, step.strength);
+        EXPECT_EQ(options->access.hapticsCaption->key, step.caption);
+        EXPECT_EQ(options->container.vibrationSlider->value(), step.vibrate ? 1.0f : 0.0f);
+    }
+    // Back on the first page, vibration off then on again brings back the light strength.
+    ASSERT_TRUE(TapUi("HapticsButton"));  // off
+    ASSERT_TRUE(TapUi("HapticsButton"));  // light
+    ASSERT_TRUE(TapUi("OptionsBackButton"));
+    ASSERT_TRUE(TapUi("VibrationSwitch"));
+    ASSERT_TRUE(TapUi("VibrationSwitch"));
+    EXPECT_EQ(data().currentSettings().hapticsLevel(), game::GameSettings::kHapticsLight);
+    ASSERT_TRUE(TapUi("VibrationSwitch"));  // off
+    ASSERT_TRUE(TapUi("OptionsMoreButton"));
+    EXPECT_EQ(options->access.hapticsCaption->key, "HapticsOff");
+    // The panel opens on its first page again.
+    ASSERT_TRUE(TapUi("OptionsCloseButton"));
+    Seconds(2);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    EXPECT_TRUE(options->access.firstPage->activeSelf());
+    EXPECT_FALSE(options->access.secondPage->activeSelf());
+}
+
 TEST_F(OptionsMenuTest, AMissingReferenceIsReportedOnceWithTheButtonsName) {
     engine::GameObject* object =
         engine::GameObject::CreateWith<engine::ui::RectTransform>("BareOptions", canvasRoot);
@@ -213,6 +286,36 @@ TEST_P(HudLookTest, ButtonsAndPanelFitAndStayReachable) {
     }
     EXPECT_TRUE(reachable.empty()) << reachable.front();
     EXPECT_TRUE(cashBehind);
+}
+
+TEST_P(HudLookTest, TheSecondPagesControlsAreReachable) {
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    ASSERT_TRUE(TapUi("OptionsMoreButton"));
+    const glm::vec2 screen(GetParam());
+    std::vector<std::string> reachable = {
+        "LeftHandedSwitch", "ColorSafeSwitch",   "ReducedMotionSwitch", "LargerTextSwitch",
+        "HapticsButton",    "OptionsBackButton", "OptionsCloseButton"};
+    std::vector<std::pair<std::string, std::pair<glm::vec2, glm::vec2>>> boxes;
+    for (const engine::ui::UiElementInfo& info : engine::ui::DescribeUi()) {
+        if (std::erase(reachable, info.name)) {
+            EXPECT_TRUE(info.reachable) << info.name;
+            EXPECT_GE(info.min.x, 0) << info.name;
+            EXPECT_LE(info.max.x, screen.x) << info.name;
+            EXPECT_GE(info.max.y - info.min.y, 0.04f * std::min(screen.x, screen.y)) << info.name;
+            boxes.push_back({info.name, {info.min, info.max}});
+        }
+    }
+    EXPECT_TRUE(reachable.empty()) << reachable.front();
+    // No two controls overlap.
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const auto& [a, b] = std::pair(boxes[i].second, boxes[j].second);
+            const bool apart = a.second.x <= b.first.x || b.second.x <= a.first.x ||
+                               a.second.y <= b.first.y || b.second.y <= a.first.y;
+            EXPECT_TRUE(apart) << boxes[i].first << " / " << boxes[j].first;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLookTest,

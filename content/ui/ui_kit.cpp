@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include <glm/glm.hpp>
@@ -36,6 +37,30 @@ std::shared_ptr<engine::Sprite> RoundedSprite(glm::vec2 size, float radius) {
         return sprite;
     }
     auto sprite = engine::RoundedRectangleSprite("Rounded", width, height, r);
+    made[key] = sprite;
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> StripedSprite(glm::vec2 size, float radius) {
+    constexpr int kStripePeriod = 14;  // texels, across the diagonal
+    const int width = std::max(2, static_cast<int>(std::lround(size.x / 2)));
+    const int height = std::max(2, static_cast<int>(std::lround(size.y / 2)));
+    static std::map<std::tuple<int, int, int>, std::weak_ptr<engine::Sprite>> made;
+    const auto key = std::make_tuple(width, height, static_cast<int>(std::lround(radius * 2)));
+    if (auto sprite = made[key].lock()) {
+        return sprite;
+    }
+    auto sprite = engine::RoundedRectangleSprite("Striped", width, height, radius / 2);
+    engine::Image& image = sprite->texture->mutableImage();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if ((x + y) % kStripePeriod < kStripePeriod / 2) {
+                continue;
+            }
+            uint8_t& alpha = image.rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];
+            alpha = static_cast<uint8_t>(std::lround(alpha * kStripeGap));
+        }
+    }
     made[key] = sprite;
     return sprite;
 }

@@ -43,6 +43,11 @@ inline constexpr glm::vec4 kRed{0.90f, 0.26f, 0.22f, 1};
 // A white rounded rectangle with a soft one-texel edge, for `size` at half resolution; made once
 // per size and radius and shared.
 std::shared_ptr<engine::Sprite> RoundedSprite(glm::vec2 size, float radius);
+// The same with diagonal stripes: every other stripe keeps only kStripeGap of the alpha, so that
+// what it shows differs in pattern, not only in colour (the colour-safe looks). Made once per
+// size and radius and shared.
+inline constexpr float kStripeGap = 0.55f;
+std::shared_ptr<engine::Sprite> StripedSprite(glm::vec2 size, float radius);
 // A white disc.
 std::shared_ptr<engine::Sprite> CircleSprite();
 // A vertical gradient from `top` to `bottom`, for full-screen backdrops.

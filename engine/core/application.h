@@ -26,6 +26,9 @@ public:
 
     std::string version;  // the project version of the build, "1.0"
     bool focused = true;
+    // The system asks for less motion on screen (the browser's prefers-reduced-motion), as the
+    // platform found it at start.
+    bool prefersReducedMotion = false;
     bool quitRequested = false;
     // Raised on every change of focus, after the behaviours' OnApplicationFocus.
     Event<bool> focusChanged;

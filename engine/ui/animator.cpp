@@ -1,11 +1,32 @@
 #include "engine/ui/animator.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
+
+namespace {
+
+UiPose Posed(const Engine& engine, const AnimationClip& clip, float seconds) {
+    UiPose pose = clip.Sample(seconds);
+    const auto* motion = engine.FindService<AnimatorMotion>();
+    if (motion && motion->still) {
+        // A state that would carry the element away (a slide to the side) fades it instead.
+        const float away = glm::length(pose.offset) / AnimatorMotion::kFadeDistance;
+        pose.color.a *= std::clamp(1 - away, 0.0f, 1.0f);
+        pose.scale = glm::vec2(1);
+        pose.offset = glm::vec2(0);
+    }
+    return pose;
+}
+
+}  // namespace
 
 Animator::Animator() : clips_(StandardClips()) {}
 
@@ -42,7 +63,7 @@ void Animator::Play(std::string_view state) {
     time_ = 0;
     playing_ = true;
     playPhase_ = engine().Service<UiSystem>().phasesRun();
-    pose_ = clip->Sample(0);
+    pose_ = Posed(engine(), *clip, 0);
 }
 
 void Animator::StopPlayback() {
@@ -72,7 +93,7 @@ void Animator::Advance(float gameDelta, float realDelta) {
         time_ = clip->duration;
         playing_ = false;
     }
-    pose_ = clip->Sample(time_);
+    pose_ = Posed(engine(), *clip, time_);
 }
 
 }  // namespace engine::ui

@@ -19,6 +19,10 @@ namespace engine::ui {
 // length holds its last pose and stops playing. Playing a state again restarts it.
 // StopPlayback ends the state and puts the object back at rest. Deactivating the object stops the
 // state too (a window shown again starts from rest and plays its opening state in OnEnable).
+//
+// With the running engine's AnimatorMotion::still set, every state keeps its colour and alpha but
+// neither zooms nor moves: a window that would pop in fades in where it rests, and one that would
+// slide away fades out as it would have gone (fully by AnimatorMotion::kFadeDistance units).
 class Animator : public UiBehaviour {
 public:
     Role uiRole() const final { return Role::Animator; }
@@ -59,6 +63,12 @@ private:
     // UI phases run before the last Play; the first phase after it adds no time.
     int64_t playPhase_ = -1;
     UiPose pose_;
+};
+
+// The engine's switch for motion in UI states (a game's reduced-motion option): off by default.
+struct AnimatorMotion {
+    static constexpr float kFadeDistance = 400;  // reference units
+    bool still = false;
 };
 
 }  // namespace engine::ui

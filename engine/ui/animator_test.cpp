@@ -125,6 +125,42 @@ TEST_F(AnimatorTimingTest, StopsWithTimeScaleZeroUnlessOnRealTime) {
     EXPECT_NEAR(animator->stateTime(), 0.25f, 1e-5);
 }
 
+// Held still, the standard states keep their fades but neither zoom nor move; a slide fades out
+// over the distance it would have gone.
+TEST_F(AnimatorTimingTest, HeldStillStatesFadeWithoutZoomingOrMoving) {
+    scene.engine.Service<AnimatorMotion>().still = true;
+    struct Case {
+        const char* state;
+        float at;
+        float alpha;  // < 0: between 0 and 1 exclusive
+    };
+    const Case cases[] = {
+        {"UIAppear", 0.1f, -1}, {"UIAppear", 0.3f, 1}, {"ZoomOut", 0.25f, 0},
+        {"Appear", 0.1f, -1},   {"ToRight", 0.3f, 0},  {"FromLeft", 0.35f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.state << " at " << c.at);
+        animator->Play(c.state);
+        scene.Frame(0.0);
+        for (float t = 0; t < c.at - 1e-4f; t += 0.05f) {
+            scene.Frame(0.05);
+        }
+        EXPECT_EQ(animator->pose().scale, glm::vec2(1));
+        EXPECT_EQ(animator->pose().offset, glm::vec2(0));
+        if (c.alpha < 0) {
+            EXPECT_GT(animator->pose().color.a, 0.0f);
+            EXPECT_LT(animator->pose().color.a, 1.0f);
+        } else {
+            EXPECT_NEAR(animator->pose().color.a, c.alpha, 1e-4);
+        }
+    }
+    scene.engine.Service<AnimatorMotion>().still = false;
+    animator->Play("UIAppear");
+    scene.Frame(0.0);
+    scene.Frame(0.1);
+    EXPECT_LT(animator->pose().scale.x, 1.0f);
+}
+
 TEST_F(AnimatorTimingTest, PlayAgainRestartsAndStopReturnsToRest) {
     animator->Play("Grow");
     scene.Frames(3);

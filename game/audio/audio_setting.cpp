@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
+#include "engine/ui/animator.h"
+#include "game/app/accessibility.h"
 #include "game/app/services.h"
 #include "game/state/game_data.h"
 #include "packages/haptics/haptics.h"
@@ -21,6 +23,18 @@ void AudioSetting::Apply(const GameSettings& settings) {
         engine::Engine::Get().Service<engine::AudioSystem>().SetEnabled(settings.audio);
     }
     haptics::SetEnabled(settings.vibrate);
+    haptics::SetStrength(settings.hapticsStrength == GameSettings::kHapticsLight
+                             ? haptics::Strength::Light
+                             : haptics::Strength::Normal);
+    Accessibility options;
+    options.leftHanded = settings.leftHanded;
+    options.colorSafeBar = settings.colorSafeBar;
+    options.reducedMotion = settings.reducedMotion;
+    options.largerText = settings.largerText;
+    Accessibility::Apply(options);
+    if (engine::Engine::Exists()) {
+        engine::Engine::Get().Service<engine::ui::AnimatorMotion>().still = settings.reducedMotion;
+    }
 }
 
 bool AudioSetting::IsOn() {

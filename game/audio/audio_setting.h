@@ -6,9 +6,10 @@ namespace game {
 
 class GameData;
 
-// Where the player's sound and vibration settings go: handed on once when a record is followed
-// and again on each change of it, to the engine's audio system (whose switch silences every
-// source at once) and to the haptics (which then play nothing). Nothing reads the record per
+// Where the player's settings go: handed on once when a record is followed and again on each
+// change of it, to the engine's audio system (whose switch silences every source at once), to
+// the haptics (which then play nothing, or play lighter) and to the accessibility options in
+// force (game/app/accessibility.h). Nothing reads the record per
 // frame. Until a record is followed both are what a fresh record holds: on.
 struct AudioSetting {
     // The live record (Services::gameData()), or nullptr

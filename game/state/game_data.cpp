@@ -23,6 +23,14 @@ const char* TrueOrFalse(bool v) {
     return v ? "True" : "False";
 }
 
+std::string SettingText(bool v) {
+    return TrueOrFalse(v);
+}
+
+std::string SettingText(int v) {
+    return std::to_string(v);
+}
+
 // A whole decimal integer, nothing before or after it.
 bool ParseWhole(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
@@ -41,7 +49,9 @@ bool GameData::IsCountableShownMoment(double moment, double now) {
     return std::abs(left) <= static_cast<double>(std::numeric_limits<int>::max());
 }
 
-GameData::GameData() : openedDistricts{"1"}, gameSettings(std::make_shared<GameSettings>()) {}
+GameData::GameData()
+    : openedDistricts{"1"},
+      gameSettings(std::make_shared<GameSettings>(GameSettings::Defaults())) {}
 
 bool GameData::IsHouseSold(int _level, int _houseNum) const {
     const std::string name = IndexesTobuildingName(_level, _houseNum);
@@ -120,7 +130,7 @@ void GameData::SetTermsAccepted() {
 
 void GameData::SetGameSettings(bool _vibrate, bool _sound) {
     if (!gameSettings) {
-        gameSettings = std::make_shared<GameSettings>();
+        gameSettings = std::make_shared<GameSettings>(GameSettings::Defaults());
     }
     gameSettings->vibrate = _vibrate;
     gameSettings->audio = _sound;
@@ -131,8 +141,36 @@ void GameData::SetGameSettings(bool _vibrate, bool _sound) {
     StoreAndAnnounce();
 }
 
+void GameData::SetGameSettings(const GameSettings& _settings) {
+    if (!gameSettings) {
+        gameSettings = std::make_shared<GameSettings>(GameSettings::Defaults());
+    }
+    const GameSettings before = *gameSettings;
+    *gameSettings = _settings;
+    gameSettings->adDisabled = before.adDisabled;
+    if (settingsFollower_) {
+        settingsFollower_(*gameSettings);
+    }
+    std::string changed;
+    auto note = [&](const char* name, auto was, auto now) {
+        if (was != now) {
+            changed += (changed.empty() ? "" : ", ") + std::string(name) + " " + SettingText(now);
+        }
+    };
+    const GameSettings& now = *gameSettings;
+    note("vibrate", before.vibrate, now.vibrate);
+    note("audio", before.audio, now.audio);
+    note("leftHanded", before.leftHanded, now.leftHanded);
+    note("colorSafeBar", before.colorSafeBar, now.colorSafeBar);
+    note("reducedMotion", before.reducedMotion, now.reducedMotion);
+    note("largerText", before.largerText, now.largerText);
+    note("hapticsStrength", before.hapticsStrength, now.hapticsStrength);
+    Debug::Log("settings: " + (changed.empty() ? std::string("unchanged") : changed), false);
+    StoreAndAnnounce();
+}
+
 GameSettings GameData::currentSettings() const {
-    return gameSettings ? *gameSettings : GameSettings{};
+    return gameSettings ? *gameSettings : GameSettings::Defaults();
 }
 
 void GameData::FollowSettings(SettingsFollower follower) {

@@ -106,6 +106,9 @@ public:
     // Logs "{vibrate}  -  {sound}" ("True"/"False") before it stores; the settings' follower
     // hears of them first.
     void SetGameSettings(bool _vibrate, bool _sound);
+    // Every setting at once (the options panel's second page): logs the changed ones by name
+    // ("leftHanded True") before it stores; the follower hears of them first. adDisabled stays.
+    void SetGameSettings(const GameSettings& _settings);
     // The settings in force. A record without its settings object holds a fresh record's (all
     // on, adverts not disabled): the one meaning of missing settings.
     GameSettings currentSettings() const;

@@ -4,6 +4,17 @@
 
 namespace game {
 
+const char* HapticsName(int level) {
+    switch (level) {
+        case GameSettings::kHapticsOff:
+            return "off";
+        case GameSettings::kHapticsLight:
+            return "light";
+        default:
+            return "normal";
+    }
+}
+
 void AddGameDataState(const GameData& gameData, nlohmann::ordered_json& state) {
     state["money"] = gameData.money();
     state["currentBuildingName"] = gameData.currentBuildingName;
@@ -20,9 +31,10 @@ void AddGameDataState(const GameData& gameData, nlohmann::ordered_json& state) {
     state["lastShowedOffer"] = gameData.lastShowedOffer();
     const GameSettings settings = gameData.currentSettings();
     state["settings"] = {
-        {"vibrate", settings.vibrate},
-        {"audio", settings.audio},
-        {"adDisabled", settings.adDisabled},
+        {"vibrate", settings.vibrate},           {"audio", settings.audio},
+        {"adDisabled", settings.adDisabled},     {"leftHanded", settings.leftHanded},
+        {"colorSafeBar", settings.colorSafeBar}, {"reducedMotion", settings.reducedMotion},
+        {"largerText", settings.largerText},     {"haptics", HapticsName(settings.hapticsLevel())},
     };
 }
 

@@ -18,7 +18,9 @@ TEST_F(GameDataStateTest, AFreshRecordShowsItsInitialValuesUnderTheDriversKeys) 
               "{\"frame\":3,\"money\":200,\"currentBuildingName\":\"\",\"currentDistrictNum\":1,"
               "\"cleanHouses\":[],\"openedDistricts\":[\"1\"],\"profitSoldHouses\":{},"
               "\"gameRated\":0,\"termsOfUseAccepted\":false,\"lastShowedOffer\":-300.0,"
-              "\"settings\":{\"vibrate\":true,\"audio\":true,\"adDisabled\":false}}");
+              "\"settings\":{\"vibrate\":true,\"audio\":true,\"adDisabled\":false,"
+              "\"leftHanded\":false,\"colorSafeBar\":false,\"reducedMotion\":false,"
+              "\"largerText\":false,\"haptics\":\"normal\"}}");
 }
 
 TEST_F(GameDataStateTest, ChangesShowAsTheyAre) {

@@ -27,6 +27,11 @@ Document SettingsDocument(const GameSettings& settings) {
     document["vibrate"] = settings.vibrate;
     document["audio"] = settings.audio;
     document["adDisabled"] = settings.adDisabled;
+    document["leftHanded"] = settings.leftHanded;
+    document["colorSafeBar"] = settings.colorSafeBar;
+    document["reducedMotion"] = settings.reducedMotion;
+    document["largerText"] = settings.largerText;
+    document["hapticsStrength"] = settings.hapticsStrength;
     return document;
 }
 
@@ -152,6 +157,13 @@ bool Read(const Document& document, const char* name, std::map<std::string, int>
     return true;
 }
 
+// A member added to the settings after their first release: missing, it keeps the default it
+// has; present, it must be of the type the game writes.
+template <class T>
+bool ReadLater(const Document& document, const char* name, T& out) {
+    return !Member(document, name) || Read(document, name, out);
+}
+
 // A record written before settings existed has no member, or a null one: both read as none.
 bool ReadSettings(const Document& document, std::shared_ptr<GameSettings>& out) {
     const Document* member = Member(document, "gameSettings");
@@ -162,10 +174,22 @@ bool ReadSettings(const Document& document, std::shared_ptr<GameSettings>& out) 
     if (!IsOfClass(*member, kSettingsClass)) {
         return false;
     }
-    auto settings = std::make_shared<GameSettings>();
+    auto settings = std::make_shared<GameSettings>(GameSettings::Defaults());
     if (!Read(*member, "vibrate", settings->vibrate) || !Read(*member, "audio", settings->audio) ||
         !Read(*member, "adDisabled", settings->adDisabled)) {
         return false;
+    }
+    if (!ReadLater(*member, "leftHanded", settings->leftHanded) ||
+        !ReadLater(*member, "colorSafeBar", settings->colorSafeBar) ||
+        !ReadLater(*member, "reducedMotion", settings->reducedMotion) ||
+        !ReadLater(*member, "largerText", settings->largerText) ||
+        !ReadLater(*member, "hapticsStrength", settings->hapticsStrength)) {
+        return false;
+    }
+    // Only the game writes the store: another strength is a record from a newer game.
+    if (settings->hapticsStrength != GameSettings::kHapticsLight &&
+        settings->hapticsStrength != GameSettings::kHapticsNormal) {
+        settings->hapticsStrength = GameSettings::kHapticsNormal;
     }
     out = std::move(settings);
     return true;
@@ -298,9 +322,16 @@ engine::Preferences& Prefs() {
 
 }  // namespace
 
+GameSettings GameSettings::Defaults() {
+    GameSettings settings;
+    settings.reducedMotion =
+        engine::Engine::Exists() && engine::Engine::Get().application.prefersReducedMotion;
+    return settings;
+}
+
 void GameDataSaveItem::OnDeserialized() {
     if (!gameSettings) {
-        gameSettings = std::make_shared<GameSettings>();
+        gameSettings = std::make_shared<GameSettings>(GameSettings::Defaults());
     }
 }
 

@@ -15,6 +15,32 @@ public:
     bool vibrate = true;
     bool audio = true;
     bool adDisabled = false;  // the game never sets it
+    // The options panel's second page. Records written before these existed read the defaults.
+    bool leftHanded = false;     // the corner buttons swap sides, for a left thumb
+    bool colorSafeBar = false;   // the bar's halves and the map's looks differ in brightness too
+    bool reducedMotion = false;  // no camera nudge, fewer particles, dialogs fade
+    bool largerText = false;     // labels a quarter larger
+    // How strongly the haptics play while `vibrate` is on: kHapticsLight or kHapticsNormal.
+    int hapticsStrength = kHapticsNormal;
+
+    static constexpr int kHapticsOff = 0;
+    static constexpr int kHapticsLight = 1;
+    static constexpr int kHapticsNormal = 2;
+
+    // The options' haptics choice: off (vibration off), light or normal. Choosing off keeps the
+    // strength, so the vibration switch brings back the one chosen before.
+    int hapticsLevel() const { return vibrate ? hapticsStrength : kHapticsOff; }
+    void SetHapticsLevel(int level) {
+        vibrate = level != kHapticsOff;
+        if (vibrate) {
+            hapticsStrength = level == kHapticsLight ? kHapticsLight : kHapticsNormal;
+        }
+    }
+
+    // A fresh player's settings: these defaults, with reduced motion when the system asks for
+    // less motion (the running engine's application.prefersReducedMotion, the browser's
+    // prefers-reduced-motion). Also what a stored record lacking a setting reads for it.
+    static GameSettings Defaults();
 
     friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
@@ -28,8 +54,10 @@ public:
 //   "profitSoldHouses" (document: building name -> int32), "currentDistrictNum" (int32),
 //   "currentBuildingName" (string), "money" (int32), "lastShowedOffer" (double),
 //   "isGameRated" (int32),
-//   "gameSettings": { "$type": "GameSettings", "vibrate", "audio", "adDisabled" (bools) }
-//                   or null.
+//   "gameSettings": { "$type": "GameSettings", "vibrate", "audio", "adDisabled", "leftHanded",
+//                     "colorSafeBar", "reducedMotion", "largerText" (bools),
+//                     "hapticsStrength" (int32) } or null; the members after "adDisabled" may be
+//                   missing (a record from before them) and then read as their defaults.
 class GameProgressSaver {
 public:
     class GameDataSaveItem {

@@ -194,8 +194,9 @@ TEST_F(GameProgressSaverTest, TheStoredTextIsBase64OfTheDocumentedBson) {
         Leaf(0x10, "isGameRated"),
         {0x03,
          "gameSettings",
-         {Leaf(0x02, "$type"), Leaf(0x08, "vibrate"), Leaf(0x08, "audio"),
-          Leaf(0x08, "adDisabled")}},
+         {Leaf(0x02, "$type"), Leaf(0x08, "vibrate"), Leaf(0x08, "audio"), Leaf(0x08, "adDisabled"),
+          Leaf(0x08, "leftHanded"), Leaf(0x08, "colorSafeBar"), Leaf(0x08, "reducedMotion"),
+          Leaf(0x08, "largerText"), Leaf(0x10, "hapticsStrength")}},
     };
     EXPECT_EQ(elements, expected);
     const Document document = StoredDocument();
@@ -242,6 +243,68 @@ TEST_F(GameProgressSaverTest, ARecordWithoutSettingsReadsBackWithDefaults) {
     EXPECT_TRUE(KeptTexts().empty());
 }
 
+TEST_F(GameProgressSaverTest, TheSecondPagesSettingsComeBackAndOlderRecordsReadTheirDefaults) {
+    auto data = FullRecord();
+    GameSettings chosen = data->currentSettings();
+    chosen.leftHanded = true;
+    chosen.colorSafeBar = true;
+    chosen.reducedMotion = true;
+    chosen.largerText = true;
+    chosen.SetHapticsLevel(GameSettings::kHapticsLight);
+    data->SetGameSettings(chosen);
+    Restart();
+    EXPECT_EQ(GameData::LoadGameData()->currentSettings(), chosen);
+
+    // A record from before each member: the others keep what was stored.
+    const Document stored = StoredDocument();
+    struct Case {
+        const char* member;
+        bool GameSettings::*flag;  // nullptr: the haptics strength
+    };
+    const Case cases[] = {
+        {"leftHanded", &GameSettings::leftHanded},
+        {"colorSafeBar", &GameSettings::colorSafeBar},
+        {"reducedMotion", &GameSettings::reducedMotion},
+        {"largerText", &GameSettings::largerText},
+        {"hapticsStrength", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        Document older = stored;
+        older["gameSettings"].erase(c.member);
+        StoreDocument(older);
+        GameSettings expected = chosen;
+        if (c.flag) {
+            expected.*(c.flag) = false;
+        } else {
+            expected.hapticsStrength = GameSettings::kHapticsNormal;
+        }
+        EXPECT_EQ(GameData::LoadGameData()->currentSettings(), expected);
+    }
+    EXPECT_TRUE(KeptTexts().empty());
+}
+
+// A system that asks for less motion (the browser's prefers-reduced-motion) gives reduced motion
+// to a fresh player and to a record from before the option; a stored choice stands.
+TEST_F(GameProgressSaverTest, TheSystemsReducedMotionIsTheDefaultButNotAStoredChoice) {
+    engine.application.prefersReducedMotion = true;
+    EXPECT_TRUE(GameData::ResetGameData()->currentSettings().reducedMotion);
+    auto data = FullRecord();
+    GameSettings chosen = data->currentSettings();
+    chosen.reducedMotion = false;
+    data->SetGameSettings(chosen);
+    Restart();
+    EXPECT_FALSE(GameData::LoadGameData()->currentSettings().reducedMotion);
+
+    Document older = StoredDocument();
+    older["gameSettings"].erase("reducedMotion");
+    StoreDocument(older);
+    EXPECT_TRUE(GameData::LoadGameData()->currentSettings().reducedMotion);
+    older.erase("gameSettings");
+    StoreDocument(older);
+    EXPECT_TRUE(GameData::LoadGameData()->currentSettings().reducedMotion);
+}
+
 // Only the two classes are built from stored bytes, and only with the member types the game
 // writes; anything else is none, and its text is kept.
 TEST_F(GameProgressSaverTest, AnyOtherDocumentStartsAFreshRecordAndIsKept) {
@@ -256,6 +319,9 @@ TEST_F(GameProgressSaverTest, AnyOtherDocumentStartsAFreshRecordAndIsKept) {
         {"no class", [](Document& d) { d.erase("$type"); }},
         {"settings of another class", [](Document& d) { d["gameSettings"]["$type"] = "Other"; }},
         {"settings as a flag", [](Document& d) { d["gameSettings"] = true; }},
+        {"a later setting as text", [](Document& d) { d["gameSettings"]["leftHanded"] = "yes"; }},
+        {"the strength as a flag",
+         [](Document& d) { d["gameSettings"]["hapticsStrength"] = true; }},
         {"money as text", [](Document& d) { d["money"] = "200"; }},
         {"money beyond 32 bits", [](Document& d) { d["money"] = int64_t{1} << 40; }},
         {"time as an integer", [](Document& d) { d["lastShowedOffer"] = -300; }},

@@ -1,5 +1,8 @@
 #include "packages/haptics/haptics.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 
 namespace haptics {
@@ -23,7 +26,20 @@ Facade& TheFacade() {
 // One switch an engine, so that each engine (each test's) starts with vibration on.
 struct HapticSwitch {
     bool on = true;
+    Strength strength = Strength::Normal;
 };
+
+constexpr float kLightAmplitude = 0.4f;
+constexpr float kLightLength = 0.5f;
+constexpr int kShortestStep = 10;
+
+int PeakAmplitude(const std::vector<engine::RumbleStep>& pattern) {
+    int peak = 0;
+    for (const engine::RumbleStep& step : pattern) {
+        peak = std::max(peak, step.amplitude);
+    }
+    return peak;
+}
 
 }  // namespace
 
@@ -33,10 +49,27 @@ const std::vector<engine::RumbleStep>& PatternFor(HapticTypes type) {
     return type == HapticTypes::Success ? success : impact;
 }
 
+std::vector<engine::RumbleStep> PatternFor(HapticTypes type, Strength strength) {
+    std::vector<engine::RumbleStep> pattern = PatternFor(type);
+    if (strength == Strength::Normal) {
+        return pattern;
+    }
+    for (engine::RumbleStep& step : pattern) {
+        if (step.amplitude > 0) {
+            step.amplitude =
+                std::max(1, static_cast<int>(std::lround(step.amplitude * kLightAmplitude)));
+            step.milliseconds = std::max(
+                kShortestStep, static_cast<int>(std::lround(step.milliseconds * kLightLength)));
+        }
+    }
+    return pattern;
+}
+
 void RecorderBackend::Play(HapticTypes type, bool /*fallbackToVibrate*/) {
     if (engine::Engine::Exists()) {
         engine::Engine::Get().outsideCalls.Record(
-            {{"haptic", type == HapticTypes::Success ? "success" : "impact"}});
+            {{"haptic", type == HapticTypes::Success ? "success" : "impact"},
+             {"amplitude", PeakAmplitude(PatternFor(type, CurrentStrength()))}});
     }
 }
 
@@ -45,7 +78,7 @@ void RumbleBackend::Play(HapticTypes type, bool /*fallbackToVibrate*/) {
         return;
     }
     if (engine::Rumble* rumble = engine::Engine::Get().FindService<engine::Rumble>()) {
-        rumble->Play(PatternFor(type));
+        rumble->Play(PatternFor(type, CurrentStrength()));
     }
 }
 
@@ -94,6 +127,24 @@ bool IsEnabled() {
     }
     const auto* haptics = engine::Engine::Get().FindService<HapticSwitch>();
     return !haptics || haptics->on;
+}
+
+}  // namespace haptics
+
+namespace haptics {
+
+void SetStrength(Strength strength) {
+    if (engine::Engine::Exists()) {
+        engine::Engine::Get().Service<HapticSwitch>().strength = strength;
+    }
+}
+
+Strength CurrentStrength() {
+    if (!engine::Engine::Exists()) {
+        return Strength::Normal;
+    }
+    const auto* haptics = engine::Engine::Get().FindService<HapticSwitch>();
+    return haptics ? haptics->strength : Strength::Normal;
 }
 
 }  // namespace haptics

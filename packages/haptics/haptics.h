@@ -10,9 +10,15 @@ namespace haptics {
 // The two vibrations the game plays.
 enum class HapticTypes { Success, CustomImpact };
 
+// How strongly the haptics play: light keeps a little under half of each amplitude and half of
+// each vibrating step's length (for vibrators that know no amplitude, the browser's), at least
+// 1 and 10 ms.
+enum class Strength { Light, Normal };
+
 // The pattern a haptic type plays on a phone: steps alternate wait and vibrate, starting with
 // a wait, amplitudes on the 1-to-255 scale (0 off).
 const std::vector<engine::RumbleStep>& PatternFor(HapticTypes type);
+std::vector<engine::RumbleStep> PatternFor(HapticTypes type, Strength strength);
 
 // Where a haptic ends up. The recorder is always there; the game controller's rumble joins on
 // the desktop, the browser's navigator.vibrate on the web.
@@ -25,7 +31,7 @@ public:
 };
 
 // Notes each haptic in the engine's outside-call journal: {"haptic": "success"} or
-// {"haptic": "impact"}.
+// {"haptic": "impact"}, with the strongest amplitude it plays ("amplitude": 255).
 class RecorderBackend : public HapticBackend {
 public:
     void Play(HapticTypes type, bool fallbackToVibrate) override;
@@ -52,5 +58,8 @@ bool IsInitialized();
 // plays anyway and the switch reads on.
 void SetEnabled(bool on);
 bool IsEnabled();
+// The strength switch, kept the same way: normal for each new engine.
+void SetStrength(Strength strength);
+Strength CurrentStrength();
 
 }  // namespace haptics

@@ -33,12 +33,49 @@ TEST_F(HapticsTest, EachHapticIsRecordedAndPlayedOnTheRumbleWithItsPattern) {
     PlayHaptic(HapticTypes::CustomImpact, false);
     const auto calls = engine.outsideCalls.Take();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], (engine::OutsideCalls::Entry{{"haptic", "success"}}));
-    EXPECT_EQ(calls[1], (engine::OutsideCalls::Entry{{"haptic", "impact"}}));
+    EXPECT_EQ(calls[0], (engine::OutsideCalls::Entry{{"haptic", "success"}, {"amplitude", 255}}));
+    EXPECT_EQ(calls[1], (engine::OutsideCalls::Entry{{"haptic", "impact"}, {"amplitude", 65}}));
     ASSERT_EQ(rumble->played.size(), 2u);
     EXPECT_EQ(TotalMs(rumble->played[0]), 120);  // 0 wait, 20 on, 20 off, 80 on
     EXPECT_EQ(rumble->played[0][3].amplitude, 255);
     EXPECT_EQ(rumble->played[1][1].amplitude, 65);
+}
+
+// Light plays every vibrating step weaker and shorter, waits unchanged, for each new engine only
+// once asked.
+TEST_F(HapticsTest, LightStrengthPlaysEachPatternWeakerAndShorter) {
+    auto rumble = std::make_shared<FakeRumble>();
+    engine.SetService<engine::Rumble>(rumble);
+    EXPECT_EQ(CurrentStrength(), Strength::Normal);
+    struct Case {
+        Strength strength;
+        std::vector<engine::RumbleStep> success, impact;
+        int successPeak, impactPeak;
+    };
+    const Case cases[] = {
+        {Strength::Normal, {{0, 0}, {20, 40}, {20, 0}, {80, 255}}, {{0, 0}, {20, 65}}, 255, 65},
+        {Strength::Light, {{0, 0}, {10, 16}, {20, 0}, {40, 102}}, {{0, 0}, {10, 26}}, 102, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.successPeak);
+        SetStrength(c.strength);
+        rumble->played.clear();
+        PlayHaptic(HapticTypes::Success, false);
+        PlayHaptic(HapticTypes::CustomImpact, false);
+        ASSERT_EQ(rumble->played.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const auto& expected = i == 0 ? c.success : c.impact;
+            ASSERT_EQ(rumble->played[i].size(), expected.size());
+            for (size_t step = 0; step < expected.size(); ++step) {
+                EXPECT_EQ(rumble->played[i][step].milliseconds, expected[step].milliseconds);
+                EXPECT_EQ(rumble->played[i][step].amplitude, expected[step].amplitude);
+            }
+        }
+        const auto calls = engine.outsideCalls.Take();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].at("amplitude"), c.successPeak);
+        EXPECT_EQ(calls[1].at("amplitude"), c.impactPeak);
+    }
 }
 
 TEST_F(HapticsTest, WithoutARumbleTheRecorderStillHearsIt) {

@@ -73,6 +73,11 @@ EM_JS(int, sudsville_preferred_locales, (), {
     return lengthBytesUTF8(Module.sudsvilleText);
 });
 
+EM_JS(int, sudsville_prefers_reduced_motion, (), {
+    return (typeof matchMedia === 'function' &&
+            matchMedia('(prefers-reduced-motion: reduce)').matches) ? 1 : 0;
+});
+
 EM_JS(void, sudsville_first_frame_shown, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
@@ -393,6 +398,10 @@ std::optional<std::string> WebPlatform::PageSetting(const std::string& name) {
 
 std::vector<std::string> WebPlatform::PreferredLocales() {
     return PageLines(TakePageText(sudsville_preferred_locales()).value_or(""));
+}
+
+bool WebPlatform::PrefersReducedMotion() {
+    return sudsville_prefers_reduced_motion() != 0;
 }
 
 void WebPlatform::ShowStartError(const std::string& message) {

@@ -41,6 +41,8 @@ public:
     static std::optional<std::string> PageSetting(const std::string& name);
     // The browser's preferred languages, most wanted first (navigator.languages: "de-DE", "de").
     static std::vector<std::string> PreferredLocales();
+    // Whether the browser reports prefers-reduced-motion: reduce.
+    static bool PrefersReducedMotion();
     // Tells the page the game cannot start (shown in place of the game).
     static void ShowStartError(const std::string& message);
 

@@ -1,11 +1,15 @@
 #include "game/ui/dialogs/options_panel.h"
 
+#include <cctype>
+#include <string>
+
 #include "engine/ui/slider.h"
 
 #include "game/app/game_events_controller.h"
 #include "game/app/game_flow.h"
 #include "game/app/services.h"
 #include "game/app/util.h"
+#include "game/localization/loc_base.h"
 #include "game/state/game_data.h"
 
 namespace game {
@@ -77,10 +81,29 @@ void OptionsPanel::OnControllsTurn(bool v) {
 }
 
 void OptionsPanel::Publish(std::vector<Entry>& entries) const {
+    static const std::pair<const char*, const char*> kSwitches[] = {
+        {"VibrationSwitch", "vibrate"},           {"AudioSwitch", "audio"},
+        {"LeftHandedSwitch", "leftHanded"},       {"ColorSafeSwitch", "colorSafeBar"},
+        {"ReducedMotionSwitch", "reducedMotion"}, {"LargerTextSwitch", "largerText"},
+    };
     Json options = Json::object();
-    for (const auto* slider : gameObject()->GetComponentsInChildren<engine::ui::Slider>()) {
-        options[slider->gameObject()->name == "VibrationSwitch" ? "vibrate" : "audio"] =
-            slider->value();
+    for (const auto* slider : gameObject()->GetComponentsInChildren<engine::ui::Slider>(true)) {
+        for (const auto& [name, key] : kSwitches) {
+            if (slider->gameObject()->name == name) {
+                options[key] = slider->value();
+            }
+        }
+    }
+    for (const auto* label : gameObject()->GetComponentsInChildren<LocBase>(true)) {
+        if (label->gameObject()->name == "AccessibilityHeader") {
+            options["page"] = label->gameObject()->activeInHierarchy() ? 2 : 1;
+        }
+        if (label->gameObject()->name == "HapticsButtonCaption") {
+            // The caption's key names the choice it reads: "HapticsLight" is "light".
+            std::string choice = label->key.substr(std::string("Haptics").size());
+            choice[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(choice[0])));
+            options["haptics"] = choice;
+        }
     }
     entries.push_back({Place::Options, Json{{"options", std::move(options)}}});
 }

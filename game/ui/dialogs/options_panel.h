@@ -24,7 +24,9 @@ namespace game {
 //        |                                              | 1.5 s: steps cancelled, inactive
 class OptionsPanel : public engine::Behaviour, public PublishedScreen {
 public:
-    // {"options": {"vibrate", "audio"}}: the switches' positions.
+    // {"options": {"vibrate", "audio", "leftHanded", "colorSafeBar", "reducedMotion",
+    // "largerText", "haptics", "page"}}: the switches' positions (0 or 1), the haptics choice
+    // ("off", "light", "normal") and the page shown (1 or 2).
     void Publish(std::vector<Entry>& entries) const override;
 
     engine::Ref<engine::ui::Animator> _animator;

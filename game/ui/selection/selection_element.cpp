@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/app/accessibility.h"
 #include "game/app/game_events_controller.h"
 #include "game/app/game_flow.h"
 #include "game/app/resource_manager.h"
@@ -88,7 +89,13 @@ void SelectionElement::Init(GameData* _gameData, int i) {
                               : nullptr;
     }
     if (engine::ui::Image* background = container.rootPanel.get()) {
-        background->color = byAdvert ? container.addOfferColor : container.normalOfferColor;
+        const bool safe = Accessibility::Current().colorSafeBar && safeLooks.addOfferSprite;
+        background->color = byAdvert ? (safe ? safeLooks.addOfferColor : container.addOfferColor)
+                                     : container.normalOfferColor;
+        if (safeLooks.plainSprite) {
+            background->sprite =
+                safe && byAdvert ? safeLooks.addOfferSprite : safeLooks.plainSprite;
+        }
     }
     Util::Show(container.AdIcon, byAdvert);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -41,8 +42,16 @@ public:
         glm::vec4 darkBuildingSpriteColoraddOfferColor{1};
     };
     enum class Look { Sold, ForSale, ByAdvert, OutOfReach };
+    // The colour-safe looks (the accessibility option): the advert entry's background brighter
+    // than the others' and patterned, so that it stands out without telling hues apart.
+    struct SafeLooks {
+        glm::vec4 addOfferColor{1};
+        std::shared_ptr<engine::Sprite> addOfferSprite;  // patterned
+        std::shared_ptr<engine::Sprite> plainSprite;     // the background's own
+    };
 
     Container container;
+    SafeLooks safeLooks;
     GameData* gameData = nullptr;
     int levelNum = 0;
     int buildingNum = 0;

@@ -1,12 +1,21 @@
 #include "game/ui/selling/confetti_burst.h"
 
 #include "engine/particles/particle_emitter.h"
+#include "game/app/accessibility.h"
 
 namespace game {
 
 void ConfettiBurst::Start() {
+    const Accessibility access = Accessibility::Current();
     for (int i = 0; i < transform()->childCount(); ++i) {
         transform()->GetChild(i)->gameObject()->SetActive(true);
+    }
+    if (access.reducedMotion) {
+        for (engine::ParticleEmitter* emitter :
+             gameObject()->GetComponentsInChildren<engine::ParticleEmitter>()) {
+            emitter->emissionRate *= Accessibility::kReducedParticles;
+            emitter->maxParticles = access.Particles(emitter->maxParticles);
+        }
     }
     StartRoutine(Run());
 }

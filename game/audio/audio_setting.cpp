@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/ui_system.h"
 #include "game/app/accessibility.h"
 #include "game/app/services.h"
 #include "game/state/game_data.h"
@@ -33,7 +34,9 @@ void AudioSetting::Apply(const GameSettings& settings) {
     options.largerText = settings.largerText;
     Accessibility::Apply(options);
     if (engine::Engine::Exists()) {
-        engine::Engine::Get().Service<engine::ui::AnimatorMotion>().still = settings.reducedMotion;
+        engine::Engine& running = engine::Engine::Get();
+        running.Service<engine::ui::AnimatorMotion>().still = settings.reducedMotion;
+        running.Service<engine::ui::UiSystem>().textScale = options.textScale();
     }
 }
 

@@ -83,12 +83,17 @@ void main() {
     // The mask's rows run from the top, as the painter writes them; mesh UVs count v upwards.
     vec2 maskUv = vec2(v_uv.x, 1.0 - v_uv.y);
     vec4 mask = texture(_MaskTex, maskUv);
+#ifdef GROWING
     // Four taps 9 texels away on the diagonals.
     vec2 reach = 6.364 / vec2(textureSize(_MaskTex, 0));
     vec2 nearby = texture(_MaskTex, maskUv + reach).rg + texture(_MaskTex, maskUv - reach).rg +
                   texture(_MaskTex, maskUv + vec2(reach.x, -reach.y)).rg +
                   texture(_MaskTex, maskUv + vec2(-reach.x, reach.y)).rg;
     nearby = smoothstep(0.0, 0.6, nearby * 0.25);
+#else
+    // With both fillers at 0 no patch grows (see reveal), whatever is painted nearby.
+    vec2 nearby = vec2(0.0);
+#endif
 
     // r: where patches grow first, g: stains, b: drips, a: foam bubbles.
     vec4 noise = texture(_NoiseTex, fract(v_noiseUv));
@@ -197,9 +202,20 @@ void main() {
 
 }  // namespace
 
+// The shader with the patches growing, for the moments a filler rises; the rest of the time the
+// one without them draws the same picture for four texture reads fewer a pixel.
 std::shared_ptr<engine::Shader> BuildingShader() {
     return engine::Shader::Named("Building", [] {
-        return engine::Shader{"Building", kVertex, kFragment};
+        const std::string fragment = kFragment;
+        const size_t afterVersion = fragment.find('\n') + 1;
+        auto settled = std::make_shared<engine::Shader>(
+            engine::Shader{"Building, settled", kVertex, kFragment, nullptr, {}});
+        return engine::Shader{
+            "Building",
+            kVertex,
+            fragment.substr(0, afterVersion) + "#define GROWING\n" + fragment.substr(afterVersion),
+            std::move(settled),
+            {"_FoamFiller", "_CleartxtrFiller"}};
     });
 }
 

@@ -49,14 +49,15 @@ struct MadeByEngine {
     std::shared_ptr<ObjectTemplate> kept;
 
     static MadeByEngine By(Engine& engine) {
-        return {engine.Service<FontLibrary>().Bold(), engine.Service<ShaderLibrary>().Lit(),
-                engine.Service<ShaderLibrary>().Named("Test",
-                                                      [] {
-                                                          return Shader{"Test", "", ""};
-                                                      }),
-                engine.assets.MadeOnce<ObjectTemplate>("Templates/Test", [] {
-                    return std::make_shared<ObjectTemplate>(ObjectTemplate{"Test", nullptr});
-                })};
+        return {
+            engine.Service<FontLibrary>().Bold(), engine.Service<ShaderLibrary>().Lit(),
+            engine.Service<ShaderLibrary>().Named("Test",
+                                                  [] {
+                                                      return Shader{"Test", "", "", nullptr, {}};
+                                                  }),
+            engine.assets.MadeOnce<ObjectTemplate>("Templates/Test", [] {
+                return std::make_shared<ObjectTemplate>(ObjectTemplate{"Test", nullptr});
+            })};
     }
 };
 

@@ -105,7 +105,7 @@ std::shared_ptr<Shader> ShaderLibrary::Named(const std::string& name,
 std::shared_ptr<Shader> ShaderLibrary::Made(std::shared_ptr<Shader>& slot, const char* name,
                                             const char* vertex, const char* fragment) {
     if (!slot) {
-        slot = std::make_shared<Shader>(Shader{name, vertex, fragment});
+        slot = std::make_shared<Shader>(Shader{name, vertex, fragment, nullptr, {}});
     }
     return slot;
 }

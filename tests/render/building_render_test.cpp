@@ -173,5 +173,22 @@ TEST_F(BuildingRenderTest, TheLastSpotsGlowPastNinetyPercentAndGoAtTheEnd) {
     EXPECT_LT(coldness(), before + 3) << "the glow outlived its phase";
 }
 
+// While both fillers are 0 the building is drawn with its settled shader, which leaves out the
+// patches that grow only as a filler rises: it must draw exactly what the full one draws then.
+TEST_F(BuildingRenderTest, TheSettledShaderDrawsWhatTheFullOneDraws) {
+    ASSERT_TRUE(platform_);
+    engine::GameObject* building = ShowCottage();
+    auto& material = building->GetComponent<engine::MeshRenderer>()->material();
+    ASSERT_TRUE(material.shader->lean);
+    Frame();
+    const engine::Image settled = Capture();
+    auto full = std::make_shared<engine::Shader>(*material.shader);
+    full->lean = nullptr;
+    material.shader = full;
+    const engine::Image whole = Capture();
+    ASSERT_EQ(settled.rgba.size(), whole.rgba.size());
+    EXPECT_TRUE(settled.rgba == whole.rgba);
+}
+
 }  // namespace
 }  // namespace render_test

@@ -19,6 +19,7 @@ struct GlProgram {
     std::vector<std::pair<std::string, GLint>> floats;
     std::vector<std::pair<std::string, GLint>> colors;
     std::vector<std::string> samplers;  // texture unit = position in this list
+    bool drawn = false;                 // has been drawn with at least once
 
     GLint Location(const char* name);
 

@@ -1,5 +1,7 @@
 #include "engine/render/gl/gl_scene_pass.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -94,14 +96,33 @@ void GlScenePass::DrawSky(const ViewDescription& view, bool flip, FrameStats& st
     stats.triangles += 2;
 }
 
+namespace {
+
+bool DrawsLean(const Shader& shader, const Material& material) {
+    if (!shader.lean) {
+        return false;
+    }
+    for (const std::string& name : shader.leanWhileZero) {
+        if (material.GetFloat(name) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void GlScenePass::DrawMesh(const MeshDraw& draw, GlProgram*& current,
                            const GlViewUniforms& uniforms, FrameStats& stats) {
     GpuMesh* gpu = meshes_.For(draw.mesh);
     const Material* material = draw.material;
-    GlProgram* program = programs_.For(material->shader ? material->shader : Shader::Lit());
+    const std::shared_ptr<Shader>& full = material->shader ? material->shader : Shader::Lit();
+    const bool lean = DrawsLean(*full, *material);
+    GlProgram* program = programs_.For(lean ? full->lean : full);
     if (!gpu || !program) {
         return;
     }
+    GlProgram* later = lean ? programs_.For(full) : nullptr;
     if (program != current) {
         current = program;
         glUseProgram(program->id);
@@ -141,6 +162,20 @@ void GlScenePass::DrawMesh(const MeshDraw& draw, GlProgram*& current,
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += gpu->indexCount / 3;
+    program->drawn = true;
+    if (later && !later->drawn) {
+        // The full program is drawn once beside its first lean draw, in the same state and with
+        // nothing let through, so that a driver building its code at the first draw (as a
+        // rasteriser on the CPU does) builds it with the object's first frame rather than in the
+        // middle of play, when a float first rises.
+        later->drawn = true;
+        glUseProgram(later->id);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        glDrawElements(GL_TRIANGLES, std::min(gpu->indexCount, 3), GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_SCISSOR_TEST);
+        current = nullptr;
+    }
 }
 
 }  // namespace engine

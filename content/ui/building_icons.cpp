@@ -143,15 +143,18 @@ void RegisterBuildingIcons(engine::Engine& engine) {
                 auto sprite = std::make_shared<engine::Sprite>();
                 sprite->name = path;
                 sprite->pixelSize = {kIconWidth, kIconHeight};
-                engine::Image image;
-                if (const auto descriptor = DescriptorOf(district, building)) {
-                    image = DrawBuildingElevation(*descriptor);
-                } else {
-                    image.width = kIconWidth;
-                    image.height = kIconHeight;
-                    image.rgba.assign(static_cast<size_t>(kIconWidth) * kIconHeight * 4, 0);
-                }
-                sprite->texture = std::make_shared<engine::Texture>(std::move(image));
+                // Drawn when first shown: the painter's render usually takes its place first.
+                sprite->texture =
+                    engine::Texture::Redrawable(kIconWidth, kIconHeight, [district, building] {
+                        if (const auto descriptor = DescriptorOf(district, building)) {
+                            return DrawBuildingElevation(*descriptor);
+                        }
+                        engine::Image blank;
+                        blank.width = kIconWidth;
+                        blank.height = kIconHeight;
+                        blank.rgba.assign(static_cast<size_t>(kIconWidth) * kIconHeight * 4, 0);
+                        return blank;
+                    });
                 return sprite;
             });
         }
@@ -159,6 +162,7 @@ void RegisterBuildingIcons(engine::Engine& engine) {
 }
 
 void BuildingIconPainter::Start() {
+    startedAt_ = engine::Time::unscaledTime();
     enabledGpu_ = engine::Renderer::Get().drawsPixels();
     if (!enabledGpu_) {
         next_ = 72;
@@ -176,6 +180,10 @@ void BuildingIconPainter::Start() {
 }
 
 void BuildingIconPainter::Update() {
+    // The start (the fade in, the first building) has the frames to itself.
+    if (engine::Time::unscaledTime() - startedAt_ < kStartAfter) {
+        return;
+    }
     const auto started = std::chrono::steady_clock::now();
     // The buyers' portraits first, one a frame, so that the first offer window finds them made.
     if (portraitsWarmed_ < kPortraitCount) {

@@ -40,6 +40,9 @@ engine::Image DrawBuildingElevation(const BuildingDescriptor& descriptor);
 class BuildingIconPainter : public engine::Behaviour {
 public:
     static constexpr int kStageLayer = 7;
+    // Seconds of game time after the scene's start before the first step: the first building
+    // can be sprayed by then, or the map shows its flat pictures until their renders come.
+    static constexpr float kStartAfter = 0.6f;
     static constexpr float kStageDistance = 2000;
 
     // Pictures rendered so far, and whether all 72 are.
@@ -70,6 +73,7 @@ private:
     int next_ = 0;
     int rendered_ = 0;
     int portraitsWarmed_ = 0;
+    float startedAt_ = 0;
     double workSeconds_ = 0;
 };
 

@@ -85,8 +85,9 @@ template <class Distance>
 std::shared_ptr<engine::Sprite> IconSprite(const char* name, Distance distance) {
     constexpr int kSide = 64;
     constexpr float kCentre = kSide / 2.0f;
-    return engine::ShapeSprite(
-        name, kSide, kSide, [&](float x, float y) { return distance(x - kCentre, y - kCentre); });
+    return engine::ShapeSprite(name, kSide, kSide, [distance](float x, float y) {
+        return distance(x - kCentre, y - kCentre);
+    });
 }
 
 // A cog: a ring with eight teeth.

@@ -299,7 +299,10 @@ void RegisterPortraits(engine::Engine& engine) {
             auto sprite = std::make_shared<engine::Sprite>();
             sprite->name = path;
             sprite->pixelSize = {kPortraitSize, kPortraitSize};
-            sprite->texture = std::make_shared<engine::Texture>(DrawPortrait(n));
+            // Drawn when first shown (or read), not when looked up: the offer window looks up
+            // all of them to pick one.
+            sprite->texture = engine::Texture::Redrawable(kPortraitSize, kPortraitSize,
+                                                          [n] { return DrawPortrait(n); });
             return sprite;
         });
     }

@@ -209,7 +209,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
     return font;
 }
 
-std::shared_ptr<Texture> Font::Bake(const Unbaked& unbaked) {
+Image Font::BakeImage(const Unbaked& unbaked) {
     const std::vector<unsigned char>& coverage = unbaked.coverage;
     const std::vector<unsigned char> outline =
         Outline(coverage, unbaked.packed, unbaked.outlineWidth);
@@ -220,7 +220,15 @@ std::shared_ptr<Texture> Font::Bake(const Unbaked& unbaked) {
         image.rgba[i * 4] = outline[i];
         image.rgba[i * 4 + 3] = coverage[i];
     }
-    return std::make_shared<Texture>(std::move(image));
+    return image;
+}
+
+std::shared_ptr<Texture> Font::Bake(const std::shared_ptr<const Unbaked>& unbaked) {
+    // Only the GPU keeps the atlas once it is uploaded; the coverage stays to bake it again.
+    auto atlas =
+        Texture::Redrawable(kAtlasSize, kAtlasSize, [unbaked] { return BakeImage(*unbaked); });
+    atlas->image();  // baked now, on the thread that bakes
+    return atlas;
 }
 
 // The browser build has no threads: there the atlas is baked when first asked for.
@@ -236,7 +244,7 @@ std::shared_ptr<Texture> Font::atlasIfBaked() const {
         return atlas_;
     }
     if (!bake_.valid()) {
-        bake_ = std::async(kBakeWorker, [unbaked = unbaked_] { return Bake(*unbaked); }).share();
+        bake_ = std::async(kBakeWorker, [unbaked = unbaked_] { return Bake(unbaked); }).share();
     }
     if (bake_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
         return nullptr;
@@ -250,7 +258,7 @@ std::shared_ptr<Texture> Font::atlasIfBaked() const {
 const std::shared_ptr<Texture>& Font::atlas() const {
     const std::scoped_lock lock(bakeMutex_);
     if (!atlas_) {
-        atlas_ = bake_.valid() ? bake_.get() : Bake(*unbaked_);
+        atlas_ = bake_.valid() ? bake_.get() : Bake(unbaked_);
         bake_ = {};
         unbaked_ = nullptr;
     }

@@ -86,7 +86,8 @@ private:
 
     // Until the atlas is baked: the glyphs' coverage and where the packer put them.
     struct Unbaked;
-    static std::shared_ptr<Texture> Bake(const Unbaked& unbaked);
+    static Image BakeImage(const Unbaked& unbaked);
+    static std::shared_ptr<Texture> Bake(const std::shared_ptr<const Unbaked>& unbaked);
     mutable std::shared_ptr<const Unbaked> unbaked_;  // let go of once baked
     mutable std::mutex bakeMutex_;
     mutable std::shared_future<std::shared_ptr<Texture>> bake_;

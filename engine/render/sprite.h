@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,12 +29,20 @@ public:
     // unless a renderer reads them back into image(). Sampled before it is drawn into, it is
     // transparent black.
     static std::shared_ptr<Texture> OnGpu(int width, int height);
+    // A picture whose pixels `draw` makes when they are first needed (uploaded or read), and a
+    // renderer lets go of once it has uploaded them: `draw` makes them again should they be
+    // asked for once more. For pictures made in code that only the GPU needs to keep.
+    static std::shared_ptr<Texture> Redrawable(int width, int height, std::function<Image()> draw);
 
     // Drawn on the GPU: width and height are its size; image().rgba is empty or read back.
     bool onGpu() const { return onGpu_; }
+    bool redrawable() const { return static_cast<bool>(draw_); }
+    // A redrawable picture's pixels go (its size stays) until they are needed again.
+    void ReleasePixels();
 
-    const Image& image() const { return image_; }
-    Image& mutableImage() { return image_; }
+    // The pixels; a redrawable picture's are drawn now if they are not in memory.
+    const Image& image() const;
+    Image& mutableImage();
     int width() const { return image_.width; }
     int height() const { return image_.height; }
 
@@ -46,7 +55,8 @@ public:
     void ClearChanged() { changedFirst_ = changedLast_ = -1; }
 
 private:
-    Image image_;
+    mutable Image image_;
+    std::function<Image()> draw_;
     bool onGpu_ = false;
     uint64_t version_ = 1;
     int changedFirst_ = 0;
@@ -60,6 +70,37 @@ inline std::shared_ptr<Texture> Texture::OnGpu(int width, int height) {
     auto texture = std::make_shared<Texture>(std::move(size));
     texture->onGpu_ = true;
     return texture;
+}
+
+inline std::shared_ptr<Texture> Texture::Redrawable(int width, int height,
+                                                    std::function<Image()> draw) {
+    Image size;
+    size.width = width;
+    size.height = height;
+    auto texture = std::make_shared<Texture>(std::move(size));
+    texture->draw_ = std::move(draw);
+    return texture;
+}
+
+inline const Image& Texture::image() const {
+    if (draw_ && image_.rgba.empty()) {
+        Image drawn = draw_();
+        if (drawn.width == image_.width && drawn.height == image_.height) {
+            image_ = std::move(drawn);
+        }
+    }
+    return image_;
+}
+
+inline Image& Texture::mutableImage() {
+    image();
+    return image_;
+}
+
+inline void Texture::ReleasePixels() {
+    if (draw_) {
+        image_.rgba = {};
+    }
 }
 
 inline void Texture::MarkChanged(int firstRow, int lastRow) {

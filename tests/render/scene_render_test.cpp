@@ -255,5 +255,34 @@ TEST_F(RenderFixture, ChangedRowsOfATextureReachTheScreen) {
     EXPECT_TRUE(Near(Pixel(screen, 40, 10), {255, 0, 0, 255}));  // bottom
 }
 
+TEST_F(RenderFixture, ARedrawablePictureIsDrawnWhenShownAndOnlyTheGpuKeepsIt) {
+    ASSERT_TRUE(platform_);
+    MakeCamera();
+    int draws = 0;
+    auto texture = engine::Texture::Redrawable(4, 4, [&draws] {
+        ++draws;
+        engine::Image green;
+        green.width = green.height = 4;
+        for (int i = 0; i < 16; ++i) {
+            green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+        }
+        return green;
+    });
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->texture = texture;
+    engine::UiDrawItem image;
+    image.min = {0, 0};
+    image.max = {40, 40};
+    image.sprite = sprite;
+    engine_.Service<engine::UiDrawList>().items.push_back(image);
+    EXPECT_EQ(draws, 0) << "not drawn before it is needed";
+    Frame();
+    Frame();
+    EXPECT_TRUE(Near(Pixel(Capture(), 20, 20), {0, 255, 0, 255}));
+    EXPECT_EQ(draws, 1) << "drawn once, for its upload";
+    EXPECT_EQ(texture->image().rgba.size(), 64u) << "drawn again when read";
+    EXPECT_EQ(draws, 2);
+}
+
 }  // namespace
 }  // namespace render_test

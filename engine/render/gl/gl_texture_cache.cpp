@@ -66,6 +66,12 @@ GLuint GlTextureCache::For(const std::shared_ptr<Texture>& texture) {
     if (texture->onGpu()) {
         return TargetFor(texture).id;
     }
+    // A current copy is used as it is: a redrawable picture has let go of its pixels by then.
+    if (const auto found = textures_.find(texture); found != textures_.end() &&
+                                                    !found->second.target &&
+                                                    found->second.version == texture->version()) {
+        return found->second.id;
+    }
     const Image& image = texture->image();
     if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         // Uploading would read past the pixels: show white and say so once.
@@ -83,6 +89,7 @@ GLuint GlTextureCache::For(const std::shared_ptr<Texture>& texture) {
     }
     if (!gpu.target && gpu.version != texture->version()) {
         Upload(gpu, *texture);
+        texture->ReleasePixels();
     }
     return gpu.id;
 }

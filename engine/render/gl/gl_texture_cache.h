@@ -34,7 +34,8 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
     // The GPU texture to sample for `texture`: white for none, an empty one or one whose pixels
-    // do not match its size (said once in the log). A texture drawn on the GPU that has not been
+    // do not match its size (said once in the log). A redrawable texture lets go of its pixels
+    // once they are uploaded. A texture drawn on the GPU that has not been
     // drawn into yet is made transparent black.
     GLuint For(const std::shared_ptr<Texture>& texture);
     // The GPU copy of a texture drawn into, with its framebuffer; made afresh when first drawn

@@ -9,6 +9,9 @@
 
 #include "content/camera_framing.h"
 #include "content/finish_sounds.h"
+#include "content/hud_layout.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
@@ -30,9 +33,12 @@ constexpr int kSparkles = 36;
 constexpr float kShineSeconds = 0.6f;
 constexpr float kNudgeDistance = 0.6f;
 constexpr float kNudgeSeconds = 0.5f;
-// The praise: how far below the canvas's top it stands, as a share of the canvas's height
-// (above the building on a phone, just below the bar in a landscape window), and its look.
+// The praise: where it stands without a building to stand on, as a share of the canvas's height
+// below its top; how far its middle stands above the building's top and below the bar's bottom
+// (reference units); and its look.
 constexpr float kPraiseDrop = 0.3f;
+constexpr float kPraiseAboveTop = 80;
+constexpr float kPraiseBelowBar = 60;
 constexpr glm::vec4 kPraiseColor{1.0f, 0.90f, 0.30f, 1};
 constexpr glm::vec4 kPraiseOutline{0.05f, 0.16f, 0.38f, 1};
 
@@ -153,6 +159,33 @@ bool FinishEffects::MeasureBuilding() {
     return any;
 }
 
+float FinishEffects::PraisePlace() const {
+    const glm::vec2 canvas = canvasRoot ? canvasRoot->rectSize() : glm::vec2(1080, 1920);
+    const float fallback = -kPraiseDrop * canvas.y;
+    engine::Camera* camera = engine::Camera::main();
+    const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+    if (!camera || !building_ || screen.y <= 0 || canvas.y <= 0) {
+        return fallback;
+    }
+    // The building's top as the camera sees it: the highest of its roof's front and back.
+    float topPixels = -1e9f;
+    for (const float z : {low_.z, high_.z}) {
+        const glm::vec3 at = camera->WorldToScreenPoint({(low_.x + high_.x) / 2, high_.y, z});
+        if (at.z > 0) {
+            topPixels = std::max(topPixels, at.y);
+        }
+    }
+    if (topPixels < -1e8f) {
+        return fallback;
+    }
+    const float unitsPerPixel = canvas.y / screen.y;
+    const float fromTop = (screen.y - topPixels) * unitsPerPixel;  // the top, below the canvas's
+    const float barBottom = HudFor(screen).topShare * canvas.y;
+    // Above the top; below the bar when there is room for both.
+    const float middle = std::max(fromTop - kPraiseAboveTop, barBottom + kPraiseBelowBar);
+    return -std::min(middle, fromTop - kPraiseAboveTop / 2);
+}
+
 glm::vec3 FinishEffects::OnFront(float inset) {
     // The camera looks along +z: the front is the building's lowest z.
     return {random_.Range(low_.x + inset, high_.x - inset),
@@ -201,6 +234,7 @@ void FinishEffects::OnClearComplete() {
         const size_t pick = static_cast<size_t>(praiseIndex_++) % praises.size();
         praise_->SetText(game::Localization::Format("Praise" + std::to_string(pick + 1), {}));
         praise_->gameObject()->SetActive(true);
+        praiseY_ = PraisePlace();
         ShowPraise(0);
     }
     if (framing && !access.reducedMotion) {
@@ -223,7 +257,7 @@ void FinishEffects::ShowPraise(float t) {
     praise_->transform()->SetLocalScale(glm::vec3(std::max(scale, 0.01f)));
     if (canvasRoot) {
         auto* rect = static_cast<engine::ui::RectTransform*>(praise_->transform());
-        rect->anchoredPosition = {0, -kPraiseDrop * canvasRoot->rectSize().y};
+        rect->anchoredPosition = {0, praiseY_};
     }
     glm::vec4 color = kPraiseColor;
     color.a = fade;

@@ -60,6 +60,9 @@ private:
     bool MeasureBuilding();
     glm::vec3 OnFront(float inset);
     void ShowPraise(float t);
+    // The praise's anchored height (reference units below the canvas's top, negative) just
+    // above the building's top as the camera sees it now.
+    float PraisePlace() const;
 
     engine::RandomSource random_{2412};
     engine::Ref<engine::GameObject> building_;
@@ -67,6 +70,7 @@ private:
     std::vector<Bit> bubbles_, sparkles_;
     float clear_ = -1;  // seconds since the clean state; negative when nothing shows
     int praiseIndex_ = 0;
+    float praiseY_ = 0;
     engine::Ref<engine::ParticleEmitter> bubbleLook_, sparkleLook_, shineLook_;
     engine::Ref<engine::ui::Text> praise_;
     std::vector<engine::Subscription> subscriptions_;

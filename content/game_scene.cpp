@@ -1,5 +1,7 @@
 #include "content/game_scene.h"
 
+#include "content/camera_framing.h"
+
 #include "content/chase_depth.h"
 #include "content/finish_effects.h"
 #include "content/first_hint.h"
@@ -193,6 +195,9 @@ void BuildGameScene() {
     BuildAnchors(canvasRoot);
     engine::Transform* platform = BuildStage();
     const Nozzle nozzle = BuildNozzle();
+    if (auto* framing = engine::FindObjectOfType<CameraFraming>()) {
+        framing->compressor = nozzle.compressor;  // placed for the screen's shape
+    }
     BuildControls(nozzle, platform);
     BuildProgressBar(canvasRoot);
     BuildAudio();

@@ -17,12 +17,12 @@ namespace content {
 namespace {
 
 // What the camera shows of a box: its corners' screen rectangle, in pixels.
-struct Seen {
+struct ScreenBox {
     glm::vec2 min{1e9f}, max{-1e9f};
 };
 
-Seen Project(glm::vec3 low, glm::vec3 high) {
-    Seen seen;
+ScreenBox Project(glm::vec3 low, glm::vec3 high) {
+    ScreenBox seen;
     engine::Camera* camera = engine::Camera::main();
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 p{(corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
@@ -82,7 +82,7 @@ TEST_P(CameraFramingTest, PortraitFramesTheBuildingLargeAndWhole) {
         SCOPED_TRACE(testing::Message() << c.district << "_" << c.building);
         Build(c.district, c.building);
         const CameraFraming::Bounds& body = framing->bounds();
-        const Seen seen = Project(body.low, body.high);
+        const ScreenBox seen = Project(body.low, body.high);
         EXPECT_GE((seen.max.x - seen.min.x) / screen().x, c.minShare);
         EXPECT_GE(seen.min.x, 0);
         EXPECT_LE(seen.max.x, screen().x);
@@ -94,7 +94,8 @@ TEST_P(CameraFramingTest, PortraitFramesTheBuildingLargeAndWhole) {
 
         ASSERT_TRUE(framing->compressor);
         const glm::vec3 at = framing->compressor->position();
-        const Seen cart = Project(at - glm::vec3(0.5f, 0, 0.4f), at + glm::vec3(0.5f, 0.9f, 0.4f));
+        const ScreenBox cart =
+            Project(at - glm::vec3(0.5f, 0, 0.4f), at + glm::vec3(0.5f, 0.9f, 0.4f));
         EXPECT_GE(cart.min.x, 0);
         EXPECT_LE(cart.max.x, screen().x);
         EXPECT_GE(cart.min.y, banner);

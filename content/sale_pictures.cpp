@@ -34,9 +34,11 @@ using engine::ui::RectTransform;
 // The building's parts are drawn from its second frame on (they start in the first).
 constexpr int kFramesBeforeDirtyPicture = 2;
 
-// Reference units of the 1080 x 1920 canvas; above the banner's strip, like the save notice.
-constexpr glm::vec2 kNoticeSize{1000, 84};
-constexpr float kNoticeBottom = 150;
+// Reference units of the 1080 x 1920 canvas: at the top, between the corner buttons and over
+// the bar, which says nothing during a sale; the summary's buttons below stay clear in portrait
+// and landscape alike.
+constexpr glm::vec2 kNoticeSize{500, 130};
+constexpr float kNoticeTop = -40;
 constexpr glm::vec4 kNoticeColor{0.05f, 0.16f, 0.32f, 0.9f};
 constexpr int kNoticeSortingOrder = kDialogSortingOrder + 10;
 
@@ -196,15 +198,14 @@ game::SaleShare* BuildSaleShare(RectTransform* canvasRoot, const Nozzle& nozzle)
 
     GameObject* strip =
         GameObject::CreateWith<RectTransform>("ShareNoticeStrip", layer->transform());
-    static_cast<RectTransform*>(strip->transform())
-        ->Pin({0.5f, 0}, kNoticeSize, {0, kNoticeBottom});
+    static_cast<RectTransform*>(strip->transform())->Pin({0.5f, 1}, kNoticeSize, {0, kNoticeTop});
     auto* background = strip->AddComponent<engine::ui::Image>();
     background->color = kNoticeColor;
     background->raycastTarget = false;
     GameObject* text = GameObject::CreateWith<RectTransform>("ShareNoticeText", strip->transform());
     static_cast<RectTransform*>(text->transform())->Stretch();
     auto* label = text->AddComponent<engine::ui::Text>();
-    label->fontSize = 34;
+    label->fontSize = 36;
     label->shrinkToFit = true;
     label->raycastTarget = false;
     notice->strip = strip;

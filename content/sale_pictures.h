@@ -60,7 +60,7 @@ private:
     std::vector<engine::Subscription> subscriptions_;
 };
 
-// A short line at the bottom of the screen, above the dialogs, for kSeconds of real time; it
+// A short notice at the top of the screen, above the dialogs, for kSeconds of real time; it
 // takes no taps.
 class ShareNotice : public engine::Behaviour {
 public:

@@ -38,12 +38,12 @@ constexpr float kOfferScreenMargin = 90;
 constexpr glm::vec2 kWideButton{760, 150};
 constexpr float kUpperRowY = 200;  // from the panel's bottom
 constexpr float kLowerRowY = 30;
-// The summary's lower row holds no-thanks and share side by side, 30 units apart, inside the
-// panel's edges.
-constexpr glm::vec2 kNoThanksButton{480, 130};
-constexpr glm::vec2 kShareButton{300, 130};
-constexpr float kNoThanksX = -165;  // from -405 to 75
-constexpr float kShareX = 255;      // from 105 to 405
+// The summary's lower row holds no-thanks and share side by side, halves of the upper row's
+// span 30 units apart, so the longer captions of either keep as much of their size.
+constexpr glm::vec2 kNoThanksButton{390, 130};
+constexpr glm::vec2 kShareButton{390, 130};
+constexpr float kNoThanksX = -210;  // from -405 to -15
+constexpr float kShareX = 210;      // from 15 to 405
 // Between the special offer's stars, 390 units either side of the ribbon's middle.
 constexpr float kSpecialTitleWidth = 660;
 

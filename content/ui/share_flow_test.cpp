@@ -109,7 +109,7 @@ TEST_F(ShareFlowTest, TheSummaryOffersShareOnceAndTheCardGoesOutWithItsPlace) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["file"], "/pictures/Sudsville/" + sharing->lastStem + ".png");
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("/pictures/Sudsville/"), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0], "Picture saved in /pictures/Sudsville");  // the folder to look in
 
     // The window is still the summary: the sale goes on, and then the pictures are let go of.
     EXPECT_TRUE(Shown(w.container.boughtInfo.get()));

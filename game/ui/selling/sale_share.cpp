@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/render/font.h"
 #include "game/app/debug.h"
@@ -126,7 +127,9 @@ void SaleShare::TakeUp(const engine::PictureSharing::Outcome& outcome) {
     Debug::Log("Shared the sale's picture as " + outcome.file);
     engine().outsideCalls.Record({{"share", {{"file", outcome.file}}}});
     if (showNotice && outcome.savedHere) {
-        showNotice(Localization::Format("ShareSaved", {ShortPath(outcome.file)}));
+        // The folder is where to look; the name is the newest there.
+        const std::string folder = std::filesystem::path(outcome.file).parent_path().string();
+        showNotice(Localization::Format("ShareSaved", {ShortPath(folder)}));
     }
 }
 

@@ -17,7 +17,7 @@ namespace game {
 // building is sold or another one appears. The summary's SHARE makes the card of the two
 // (ShareCard) and hands it to the platform's picture sharing; where threads are to be had, the
 // drawing, the encoding and the writing run on a worker, and the outcome is taken up in a later
-// frame: the driver's {"share": {"file": …}} and a short notice saying where it went.
+// frame: the driver's {"share": {"file": …}} and a short notice naming the folder it went to.
 //
 //   state     | pictures       | SHARE      | goes on
 //   waiting   | none, or one   | not shown  | both kept: ready

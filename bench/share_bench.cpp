@@ -1,8 +1,8 @@
 // What the sale's before-and-after costs. While playing: one picture, a render of the scene from
-// the picture camera into a 504 x 800 target read back at once, taken twice a building (when it
-// appears, when it is washed), beside one whole frame of the game at 540 x 960 in a real window
-// (run under xvfb-run where there is no display). After the SHARE tap, on the worker: drawing
-// the 1080 x 1350 card and encoding it as PNG.
+// the picture camera into a small target read back at once, taken twice a building (when it
+// appears, when it is washed), at 378 x 600, beside one whole frame of the game at 540 x 960 in a
+// real window (run under xvfb-run where there is no display). After the SHARE tap, on the worker:
+// drawing the 1080 x 1350 card and encoding it as PNG.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -70,8 +70,8 @@ void BM_SalePicture(benchmark::State& state) {
     }
     engine::Renderer& renderer = engine::Renderer::Of(game.engine);
     for (auto _ : state) {
-        engine::RenderTexture target(game::ShareCard::kPictureSize.x,
-                                     game::ShareCard::kPictureSize.y);
+        engine::RenderTexture target(content::SalePictureTaker::kPictureSize.x,
+                                     content::SalePictureTaker::kPictureSize.y);
         target.readBack = true;
         benchmark::DoNotOptimize(renderer.RenderToTexture(*game.pictureCamera, target));
     }
@@ -90,7 +90,7 @@ engine::Image Plain(int width, int height) {
 }
 
 void BM_ShareCardDrawing(benchmark::State& state) {
-    const engine::Image picture = Plain(504, 800);
+    const engine::Image picture = Plain(378, 600);
     std::string error;
     const auto font =
         engine::Font::Load(engine::FontLibrary().FontFolder() + "/DejaVuSans-Bold.ttf", 48, error);
@@ -103,7 +103,7 @@ void BM_ShareCardDrawing(benchmark::State& state) {
 BENCHMARK(BM_ShareCardDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_ShareCardPng(benchmark::State& state) {
-    const engine::Image picture = Plain(504, 800);
+    const engine::Image picture = Plain(378, 600);
     const engine::Image card = game::ShareCard::Compose(picture, picture, {}, nullptr);
     std::string error;
     for (auto _ : state) {

@@ -135,8 +135,7 @@ bool SalePictureTaker::Aim() {
     const glm::vec3 centre = (low + high) / 2.0f;
     const glm::vec3 half = (high - low) / 2.0f;
     const float tanHeight = std::tan(glm::radians(eye->fieldOfView) / 2);
-    const float aspect = static_cast<float>(game::ShareCard::kPictureSize.x) /
-                         static_cast<float>(game::ShareCard::kPictureSize.y);
+    const float aspect = static_cast<float>(kPictureSize.x) / static_cast<float>(kPictureSize.y);
     const float fit = std::max(half.y * kRoom / tanHeight, half.x * kRoom / (tanHeight * aspect));
     const float distance = fit + half.z;
     eye->transform()->SetPosition(centre + glm::vec3(0, distance * kLookDown, -distance));
@@ -151,7 +150,7 @@ std::shared_ptr<const engine::Image> SalePictureTaker::Take() {
         return nullptr;
     }
     // Made for the one picture and let go of at once: no target is kept between sales.
-    engine::RenderTexture target(game::ShareCard::kPictureSize.x, game::ShareCard::kPictureSize.y);
+    engine::RenderTexture target(kPictureSize.x, kPictureSize.y);
     target.readBack = true;
     if (!renderer.RenderToTexture(*camera_, target)) {
         return nullptr;

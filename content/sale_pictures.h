@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/engine.h"
 
@@ -26,7 +29,8 @@ struct Nozzle;
 // Takes the sale's two pictures of the building on the platform, from one camera of its own
 // that frames the building and its platform for the card: as the building stood dirty, a frame
 // after it appeared and its parts are drawn, and as it is washed, when the clean state is
-// complete. Each is one small render of the scene (ShareCard::kPictureSize) read back once,
+// complete. Each is one small render of the scene (kPictureSize, scaled up to its place on the
+// card) read back once,
 // with the spray rig and the effects' sparkle left out; nothing is drawn in the frames between.
 // The pictures go to the scene's SaleShare. Without a GPU nothing is taken.
 class SalePictureTaker : public engine::Behaviour {
@@ -38,6 +42,9 @@ public:
     // Room round the building, as a share of its size, and the look down on it.
     static constexpr float kRoom = 1.18f;
     static constexpr float kLookDown = 0.22f;
+    // Three quarters of the card's place each way: a bit over half the pixels to draw in the
+    // frame that takes it, and still sharp once scaled up.
+    static constexpr glm::ivec2 kPictureSize{378, 600};
 
     engine::Ref<game::SaleShare> share;
 

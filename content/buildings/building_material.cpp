@@ -194,7 +194,7 @@ void main() {
 
     // The last spots to paint glow, pulsing, so that none has to be hunted for.
     float todo = mask.b * (1.0 - smoothstep(0.3, 0.5, _TodoGlow.y < 0.5 ? mask.r : mask.g));
-    float pulse = 0.65 + 0.35 * sin(u_time * 6.0);
+    float pulse = 0.75 + 0.25 * sin(u_time * 6.0);
     color = mix(color, vec3(0.30, 0.92, 1.0), todo * _TodoGlow.x * pulse * 0.6);
     fragColor = vec4(color, 1.0);
 }

@@ -26,9 +26,9 @@ constexpr float kDingBase = 1046.5f;
 constexpr float kDingSeconds = 0.35f;
 constexpr float kDingVolume = 0.45f;
 // The stars on a part: how many, how long each shines, how far in front of the part they float.
-constexpr int kTwinklesPerPart = 4;
+constexpr int kTwinklesPerPart = 5;
 constexpr float kTwinkleLife = 0.45f;
-constexpr float kTwinkleSpread = 0.35f;
+constexpr float kTwinkleSpread = 0.5f;
 constexpr float kTwinkleLift = 0.12f;
 
 // A short bell: a sine with a quiet octave above, struck and dying away.
@@ -101,7 +101,8 @@ void PartCleanFeedback::Awake() {
     stars_->emitting = false;  // its particles are set from here, every frame
     stars_->emissionRate = 0;
     stars_->maxParticles = 200;
-    stars_->blend = engine::BlendMode::Additive;
+    // Drawn over, not added: gold stars show on white foam as well as on grime.
+    stars_->blend = engine::BlendMode::Transparent;
     stars_->texture = TwinkleTexture();
     stars_->layer = 2;
 }
@@ -180,7 +181,7 @@ void PartCleanFeedback::Ring(size_t part, int step) {
                                                     random_.Range(-kTwinkleSpread, kTwinkleSpread),
                                                     -kTwinkleLift);
         t.delay = static_cast<float>(k) * 0.06f;
-        t.size = random_.Range(0.16f, 0.28f);
+        t.size = random_.Range(0.6f, 0.9f);
         twinkles_.push_back(t);
     }
 }
@@ -205,7 +206,7 @@ void PartCleanFeedback::ShowTwinkles() {
         engine::Particle p;
         p.position = glm::vec3(toWorld * glm::vec4(t.position, 1));
         p.size = t.size * flare;
-        p.color = {1, 0.97f, 0.82f, flare};
+        p.color = {1, 0.82f, 0.25f, flare};
         p.remainingLifetime = 1;
         dots.push_back(p);
     }

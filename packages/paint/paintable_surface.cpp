@@ -165,9 +165,16 @@ void PaintableSurface::Fill(Channel channel, uint8_t value) {
 }
 
 void PaintableSurface::MarkReachable(Channel channel) {
-    const size_t texels = coverage_->reachable.size();
-    for (size_t texel = 0; texel < texels; ++texel) {
-        Set(texel, channel, coverage_->reachable[texel] ? 255 : 0);
+    // Done as a building is copied onto the stage: one pass, the counters set at once.
+    const auto c = static_cast<size_t>(channel);
+    auto& rgba = mask_->mutableImage().rgba;
+    const std::vector<uint8_t>& reachable = coverage_->reachable;
+    for (size_t texel = 0; texel < reachable.size(); ++texel) {
+        rgba[texel * 4 + c] = reachable[texel] ? 255 : 0;
+    }
+    painted_[c] = reachable_;
+    for (size_t region = 0; region < regionPainted_.size(); ++region) {
+        regionPainted_[region][c] = regionReachable_[region];
     }
     mask_->MarkAllChanged();
 }

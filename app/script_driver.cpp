@@ -94,8 +94,13 @@ const std::vector<ScriptDriver::BuiltIn>& ScriptDriver::BuiltIns() {
          &ScriptDriver::CmdDrag},
         {"tapui", "NAME", DriverCommand::kRestOfLine,
          "tap the centre of the active UI element NAME", &ScriptDriver::CmdTapUi},
-        {"key", "NAME", 1, "press and release a key (space, escape, a, f1, ...)",
+        {"key", "NAME", 1,
+         "press and release a key (space, return, tab, escape, up, down, left, right, a, 0, f1, "
+         "...)",
          &ScriptDriver::CmdKey},
+        {"keydown", "NAME", 1, "press a key and hold it (arrows to steer the nozzle, ...)",
+         &ScriptDriver::CmdKeyDown},
+        {"keyup", "NAME", 1, "release a held key", &ScriptDriver::CmdKeyUp},
         {"focus", "0|1", 1, "the application loses (0) or gains (1) focus",
          &ScriptDriver::CmdFocus},
         {"clock", "S", 1, "move the game's wall clock by S seconds (may be negative)",
@@ -298,15 +303,34 @@ std::optional<Json> ScriptDriver::CmdTapUi(const DriverArgs& args) {
     return std::nullopt;
 }
 
-std::optional<Json> ScriptDriver::CmdKey(const DriverArgs& args) {
-    const auto key = engine::KeyCodeFromName(args[0]);
+namespace {
+
+engine::KeyCode KeyNamed(const std::string& name) {
+    const auto key = engine::KeyCodeFromName(name);
     if (!key) {
-        throw DriverError{"unknown key name '" + args[0] + "'"};
+        throw DriverError{"unknown key name '" + name + "'"};
     }
-    engine_.input.PushKey(*key, true);
+    return *key;
+}
+
+}  // namespace
+
+std::optional<Json> ScriptDriver::CmdKey(const DriverArgs& args) {
+    const engine::KeyCode key = KeyNamed(args[0]);
+    engine_.input.PushKey(key, true);
     Frames(1);
-    engine_.input.PushKey(*key, false);
+    engine_.input.PushKey(key, false);
     Frames(1);
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdKeyDown(const DriverArgs& args) {
+    engine_.input.PushKey(KeyNamed(args[0]), true);
+    return std::nullopt;
+}
+
+std::optional<Json> ScriptDriver::CmdKeyUp(const DriverArgs& args) {
+    engine_.input.PushKey(KeyNamed(args[0]), false);
     return std::nullopt;
 }
 

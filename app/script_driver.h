@@ -127,6 +127,8 @@ private:
     std::optional<Json> CmdDrag(const DriverArgs& args);
     std::optional<Json> CmdTapUi(const DriverArgs& args);
     std::optional<Json> CmdKey(const DriverArgs& args);
+    std::optional<Json> CmdKeyDown(const DriverArgs& args);
+    std::optional<Json> CmdKeyUp(const DriverArgs& args);
     std::optional<Json> CmdFocus(const DriverArgs& args);
     std::optional<Json> CmdClock(const DriverArgs& args);
     std::optional<Json> CmdScene(const DriverArgs& args);

@@ -1,10 +1,10 @@
 #include "content/game_scene.h"
 
 #include "content/camera_framing.h"
-
 #include "content/chase_depth.h"
 #include "content/finish_effects.h"
 #include "content/first_hint.h"
+#include "content/keyboard_focus.h"
 #include "content/nozzle.h"
 #include "content/progress_bar.h"
 #include "content/sale_pictures.h"
@@ -210,6 +210,7 @@ void BuildGameScene() {
     engine::GameObject::Create("BuildingIcons")->AddComponent<BuildingIconPainter>();
     BuildSaveNotice(canvasRoot);
     BuildSaleShare(canvasRoot, nozzle);
+    BuildKeyboardFocus(canvasRoot);
     // Last, so that it draws above everything else on the canvas.
     CoverTheFirstFrame(game::BuildBlackScreen(canvasRoot));
     BuildDiagnostics(canvasRoot);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/keyboard_focus.h"
 #include "content/ui/ui_kit.h"
 #include "engine/engine.h"
 #include "engine/render/shape_sprite.h"
@@ -427,6 +428,7 @@ void BuildEntryScreen() {
     entry->background = backgroundImage;
     link.button->onClick.AddListener({entry, &game::EntryPointUI::OnTermsClick});
     accept.button->onClick.AddListener({entry, &game::EntryPointUI::OnAcceptButton});
+    BuildKeyboardFocus(canvas);
     game::BuildBlackScreen(canvas);
 }
 

@@ -70,6 +70,25 @@ void NozzleController::FollowDrag() {
     }
 }
 
+void NozzleController::FollowKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    if (!controlsAvailable || Input::GetMouseButton(0)) {
+        return;
+    }
+    auto held = [](KeyCode arrow, KeyCode letter) {
+        return Input::GetKey(arrow) || Input::GetKey(letter) ? 1.0f : 0.0f;
+    };
+    const glm::vec2 steer{
+        held(KeyCode::RightArrow, KeyCode::D) - held(KeyCode::LeftArrow, KeyCode::A),
+        held(KeyCode::UpArrow, KeyCode::W) - held(KeyCode::DownArrow, KeyCode::S)};
+    if (steer == glm::vec2(0)) {
+        return;
+    }
+    relativeDragVector = steer * kKeyDrag;
+    SetSprayPosition();
+}
+
 bool NozzleController::IsDrag() {
     const glm::vec2 current = NormalisedPointer();
     relativeDragVector = (current - lastMousePosition) / engine::Time::deltaTime();

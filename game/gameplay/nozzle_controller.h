@@ -61,6 +61,11 @@ protected:
     // A press starts from where the finger is, so its first frame never moves the nozzle; a drag
     // with the controls on moves it.
     void FollowDrag();
+    // The keyboard's steering, with the controls on and no finger down: the arrow keys or W, A,
+    // S and D move the nozzle as a steady drag of kKeyDrag screens a second would (the jets spray
+    // by themselves, as they do under a finger).
+    void FollowKeys();
+    static constexpr float kKeyDrag = 0.5f;
 
 private:
     void OnControllsTurn(bool v) { controlsAvailable = v; }

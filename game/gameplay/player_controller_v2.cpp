@@ -13,6 +13,7 @@ void PlayerControllerV2::Update() {
         return;
     }
     FollowDrag();
+    FollowKeys();
 }
 
 void PlayerControllerV2::SetSprayPosition() {

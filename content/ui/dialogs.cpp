@@ -288,7 +288,7 @@ game::OptionsPanel* BuildOptionsPanel(RectTransform* window, game::OptionsRoot* 
     ui::AddBackdrop(window);
     RectTransform* panel =
         ui::Pinned("OptionsPanelBody", window, {0.5f, 0.5f}, kOptionsPanelSize, {0, 10});
-    ui::AddPanel(panel, palette::kPanel, 64);
+    ui::AddWindowPanel(panel);
 
     root->access.firstPage = BuildFirstPage(panel, root)->gameObject();
     RectTransform* second = BuildSecondPage(panel, root);
@@ -332,7 +332,7 @@ game::SimpleModalWindow* BuildModalWindow(const std::string& name, engine::Trans
     ui::AddBackdrop(rect);
     auto* window = rect->gameObject()->AddComponent<game::SimpleModalWindow>();
     panel = ui::Pinned(name + "Panel", rect, {0.5f, 0.5f}, kDialogPanelSize);
-    ui::AddPanel(panel, palette::kPanel, 64);
+    ui::AddWindowPanel(panel);
     return window;
 }
 

@@ -1,8 +1,12 @@
 #include "content/ui/map_screens.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "content/hud_layout.h"
 #include "content/ui/ui_kit.h"
+#include "engine/core/screen.h"
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -37,6 +41,85 @@ constexpr glm::vec2 kAnchor{0.5f, 0.38f};
 constexpr float kPanelY = 0.12f * 1080 - 30;
 constexpr float kButtonRowY = kPanelY - kMapPanelSize.y / 2 - 100;
 constexpr float kTitleY = kPanelY + kMapPanelSize.y / 2 + 70;
+constexpr float kButtonHeight = 150;
+
+// A screen taller than this (reference units) is a phone held upright: the map's title, entries
+// and buttons spread over its height, the entries in three rows of two, larger.
+constexpr float kTallCanvas = 1500;
+constexpr float kHudBottom = 440;   // below the money and the rating button, from the top
+constexpr float kButtonsLift = 40;  // the buttons' row above the banner's strip
+constexpr float kTitleGap = 40;     // between the title and the entries
+constexpr float kMaxEntryScale = 1.4f;
+constexpr float kSideRoom = 1040;  // the entries' width at most
+
+// Lays the map out for the screen's shape each frame, before the UI's layout: as designed on a
+// landscape or squat screen, spread over the height of a tall one.
+class MapScreenLayout : public engine::Behaviour {
+public:
+    RectTransform* title = nullptr;
+    RectTransform* storage = nullptr;
+    std::vector<RectTransform*> buttons;
+
+protected:
+    void Start() override {
+        if (!title || !storage) {
+            return;
+        }
+        titleRest_ = title->anchoredPosition;
+        for (RectTransform* button : buttons) {
+            buttonRest_.push_back(button->anchoredPosition);
+        }
+        LateUpdate();
+    }
+    void LateUpdate() override {
+        if (!title || !storage || buttonRest_.size() != buttons.size()) {
+            return;
+        }
+        const glm::vec2 screen(engine::Screen::width(), engine::Screen::height());
+        const float canvas = screen.y / CanvasScale(screen);
+        const bool tall = canvas > kTallCanvas;
+        const int columns = tall ? 2 : 3;
+        const auto across = static_cast<float>(columns);
+        const auto down = 6.0f / across;  // rows
+        const glm::vec2 grid{across * kEntrySize.x + (across - 1) * kEntrySpacing.x,
+                             down * kEntrySize.y + (down - 1) * kEntrySpacing.y};
+        for (auto* group :
+             storage->gameObject()->GetComponentsInChildren<engine::ui::GridLayoutGroup>()) {
+            group->constraintCount = columns;
+        }
+        storage->sizeDelta = grid;
+        if (!tall) {
+            title->anchoredPosition = titleRest_;
+            storage->anchoredPosition = {0, kPanelY};
+            storage->SetLocalScale({1, 1, 1});
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                buttons[i]->anchoredPosition = buttonRest_[i];
+            }
+            return;
+        }
+        // Heights from the screen's bottom; the body they hang from stands at kAnchor.
+        const float body = kAnchor.y * canvas;
+        const float buttonsMiddle = kBannerStrip + kButtonsLift + kButtonHeight / 2;
+        const float low = buttonsMiddle + kButtonHeight / 2 + kButtonsLift;
+        const float high = canvas - kHudBottom;
+        const float titleHeight = title->sizeDelta.y;
+        const float scale = std::clamp(
+            std::min((high - low - titleHeight - kTitleGap) / grid.y, kSideRoom / grid.x), 0.5f,
+            kMaxEntryScale);
+        const float group = titleHeight + kTitleGap + grid.y * scale;
+        const float groupTop = high - (high - low - group) / 2;
+        title->anchoredPosition = {0, groupTop - titleHeight / 2 - body};
+        storage->anchoredPosition = {0, groupTop - group + grid.y * scale / 2 - body};
+        storage->SetLocalScale({scale, scale, 1});
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i]->anchoredPosition = {buttonRest_[i].x, buttonsMiddle - body};
+        }
+    }
+
+private:
+    glm::vec2 titleRest_{0};
+    std::vector<glm::vec2> buttonRest_;
+};
 
 void BuildEntry(engine::GameObject& root) {
     root.name = "MapBuilding";
@@ -134,17 +217,18 @@ void BuildMap(engine::GameObject& root) {
     c.storageTransform = storage;
 
     // Paging on both sides of the open-district button, under the panel.
-    ui::MadeButton prev = ui::AddButton("MapPrevButton", body, {0.5f, 0.5f}, {170, 150},
+    ui::MadeButton prev = ui::AddButton("MapPrevButton", body, {0.5f, 0.5f}, {170, kButtonHeight},
                                         {-360, kButtonRowY}, "<", palette::kBlue, 96);
     prev.button->onClick.AddListener({map, &game::BuildingsSelector::OnPreviousDistrict});
     c.prevButton = prev.button;
-    ui::MadeButton next = ui::AddButton("MapNextButton", body, {0.5f, 0.5f}, {170, 150},
+    ui::MadeButton next = ui::AddButton("MapNextButton", body, {0.5f, 0.5f}, {170, kButtonHeight},
                                         {360, kButtonRowY}, ">", palette::kBlue, 96);
     next.button->onClick.AddListener({map, &game::BuildingsSelector::OnNextDistrict});
     c.nextButton = next.button;
 
-    ui::MadeButton open = ui::AddButton("MapOpenDistrictButton", body, {0.5f, 0.5f}, {500, 150},
-                                        {0, kButtonRowY}, "", palette::kGreen);
+    ui::MadeButton open =
+        ui::AddButton("MapOpenDistrictButton", body, {0.5f, 0.5f}, {500, kButtonHeight},
+                      {0, kButtonRowY}, "", palette::kGreen);
     open.button->onClick.AddListener({map, &game::BuildingsSelector::BuyDistrict});
     c.nextDistrictButton = open.button;
     c.nextDistrictButtonBodySprite = open.body;
@@ -158,6 +242,13 @@ void BuildMap(engine::GameObject& root) {
                                     {40, 12}, "0", 64, palette::kGold);
     RectTransform* ad = ui::Pinned("MapOpenDistrictAdIcon", openRect, {0, 0.5f}, {88, 66}, {28, 0});
     c.nextDistrictButtonAdIconSprite = ui::AddImage(ad, ui::AdvertSprite(), palette::kText);
+
+    auto* layout = root.AddComponent<MapScreenLayout>();
+    layout->title = title;
+    layout->storage = storage;
+    for (const ui::MadeButton* made : {&prev, &next, &open}) {
+        layout->buttons.push_back(static_cast<RectTransform*>(made->button->transform()));
+    }
 }
 
 }  // namespace

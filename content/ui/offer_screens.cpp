@@ -104,7 +104,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     const QualityLook look = LookOf(quality);
 
     RectTransform* panel = ui::Pinned("OfferPanel", rect, {0.5f, 0.5f}, kOfferPanelSize);
-    ui::AddPanel(panel, palette::kPanel, 64);
+    ui::AddWindowPanel(panel);
     FitScreenHeight(panel, kOfferScreenMargin);
 
     RectTransform* ribbon = ui::Pinned("OfferRibbon", panel, {0.5f, 1}, {900, 140});

@@ -45,7 +45,7 @@ void BuildInfoWindow(engine::GameObject& root) {
     auto* window = root.AddComponent<game::GetTimedCashModalWindow>();
 
     RectTransform* panel = ui::Pinned("InfoPanel", rect, {0.5f, 0.5f}, kInfoPanelSize, {0, -60});
-    ui::AddPanel(panel, ui::palette::kPanel, 64);
+    ui::AddWindowPanel(panel);
     window->headerTXT =
         ui::Label("InfoHeader", panel, {0.5f, 1}, {800, 150}, {0, -40}, "", 96, ui::palette::kGold);
     window->contentTXT = ui::Label("InfoContent", panel, {0.5f, 0.5f}, {780, 260}, {0, 30}, "", 64);
@@ -66,7 +66,7 @@ void BuildCampaignEnding(engine::GameObject& root) {
     auto* ending = root.AddComponent<game::CampaignEnding>();
 
     RectTransform* panel = ui::Pinned("EndingPanel", rect, {0.5f, 0.5f}, kEndingPanelSize);
-    ui::AddPanel(panel, ui::palette::kPanel, 64);
+    ui::AddWindowPanel(panel);
     FitScreenHeight(panel, kEndingScreenMargin);
     ui::Keyed(ui::Label("EndingHeader", panel, {0.5f, 1}, {860, 130}, {0, -30},
                         "SUDSVILLE SPARKLES!", 88, ui::palette::kGold),

@@ -169,6 +169,15 @@ engine::ui::Image* AddPanel(RectTransform* rect, glm::vec4 color, float radius) 
     return AddImage(rect, RoundedSprite(rect->sizeDelta, radius), color, true);
 }
 
+engine::ui::Image* AddWindowPanel(RectTransform* rect, float radius) {
+    constexpr float kRim = 8;
+    engine::ui::Image* rim = AddPanel(rect, palette::kPanelRim, radius);
+    RectTransform* fill = Stretched(rect->gameObject()->name + "Fill", rect);
+    fill->sizeDelta = {-2 * kRim, -2 * kRim};
+    AddImage(fill, RoundedSprite(rect->sizeDelta - 2 * kRim, radius - kRim), palette::kPanel, true);
+    return rim;
+}
+
 engine::ui::Animator* AddBackdrop(RectTransform* rect) {
     AddImage(rect, nullptr, palette::kShade, true);
     auto* animator = rect->gameObject()->AddComponent<engine::ui::Animator>();

@@ -27,6 +27,7 @@ namespace content::ui {
 namespace palette {
 inline constexpr glm::vec4 kPanel{0.08f, 0.20f, 0.38f, 1};
 inline constexpr glm::vec4 kPanelLight{0.16f, 0.36f, 0.60f, 1};
+inline constexpr glm::vec4 kPanelRim{0.45f, 0.68f, 0.95f, 1};
 // The backdrop that dims what lies behind a window.
 inline constexpr glm::vec4 kShade{0.02f, 0.05f, 0.12f, 0.55f};
 inline constexpr glm::vec4 kText{1, 1, 1, 1};
@@ -68,6 +69,10 @@ engine::ui::Image* AddImage(engine::ui::RectTransform* rect, std::shared_ptr<eng
                             glm::vec4 color, bool takesTaps = false);
 // A rounded panel image on `rect`, sized for its rectangle.
 engine::ui::Image* AddPanel(engine::ui::RectTransform* rect, glm::vec4 color, float radius = 48);
+
+// A window's panel on `rect`: the panel's blue on a lighter rim, so that it stands out from the
+// dimmed screen behind it. The rim is `rect`'s own image; the fill is its first child.
+engine::ui::Image* AddWindowPanel(engine::ui::RectTransform* rect, float radius = 64);
 
 // A window's root over the whole screen: a backdrop that dims what lies behind and takes every tap
 // outside the window, and the window's animator. The animator's states move and scale the window

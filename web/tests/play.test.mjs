@@ -1,7 +1,8 @@
 // A phone-sized chromium, touch only, plays the web build from the terms panel through building
 // 1_1 to its sale and the map, reloads and goes on where it left, keeps a second tab out,
 // survives being hidden, and plays offline once loaded. The steps share one browser profile, in
-// order, as a player's session does. Last, a German desktop browser at 1280 x 720 with a mouse.
+// order, as a player's session does. Last, a German desktop browser at 1280 x 720 with a mouse,
+// whose player asks for reduced motion.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as web from './harness.mjs';
@@ -44,6 +45,7 @@ test('the page loads with no console error, sound starts at the first tap, the t
   const playing = await web.waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
   assert.equal(playing.cleaningState, 'Dirty', JSON.stringify(playing));
   assert.equal(web.screenOf(playing, 'terms'), null);
+  assert.equal(playing.settings.reducedMotion, false, JSON.stringify(playing.settings));
   assert.deepEqual(await web.audioStates(page), before.map(() => 'running'));
 });
 
@@ -206,9 +208,10 @@ test('the page plays offline once loaded', async () => {
   await browser.context.setOffline(false);
 });
 
-test('a German desktop browser at 1280 x 720 plays in German with the mouse', async () => {
+test('a German desktop browser at 1280 x 720 plays in German with the mouse, with less motion as its player asks', async () => {
   const desktop = await web.launch({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1,
-                                     hasTouch: false, isMobile: false, locale: 'de-DE' });
+                                     hasTouch: false, isMobile: false, locale: 'de-DE',
+                                     reducedMotion: 'reduce' });
   try {
     const tab = desktop.context.pages()[0] || await desktop.context.newPage();
     const loaded = await web.open(tab, server.url);
@@ -222,6 +225,7 @@ test('a German desktop browser at 1280 x 720 plays in German with the mouse', as
     const playing = await web.waitForState(tab, (s) => s.cleaningState === 'Dirty', 20);
     assert.equal(playing.cleaningState, 'Dirty');
     assert.equal(playing.language, 'DE');
+    assert.equal(playing.settings.reducedMotion, true, JSON.stringify(playing.settings));
     await web.sleep(500);
     await web.screenshot(tab, 'desktop-playing-de');
   } finally {

@@ -68,8 +68,11 @@ constexpr glm::vec2 kAccessLabelSize{470, 84};
 constexpr float kAccessLabelFont = 52;
 constexpr glm::vec2 kAccessSwitchSize{200, 84};
 constexpr glm::vec2 kHapticsButtonSize{200, 84};
-constexpr glm::vec2 kSwitchSize{220, 100};
+constexpr glm::vec2 kSwitchSize{250, 100};
 constexpr float kSwitchKnobShare = 0.84f;  // of the track's height
+// A switch's word stands in the part of the track the knob leaves free, this far from the
+// track's round end and from the knob's travel.
+constexpr float kSwitchWordMargin = 10;
 constexpr glm::vec2 kDialogPanelSize{880, 760};
 constexpr glm::vec2 kStarSize{136, 136};
 constexpr float kStarGap = 16;
@@ -160,19 +163,42 @@ struct Switch {
     game::SliderClickSwitcher* switcher = nullptr;
 };
 
-// A two-position switch: a rounded track reading "ON" at its left and "OFF" at its right, and a
-// white knob that covers the word of the other position.
+// Shows the word of a switch's position, in the part of the track its knob leaves free, and
+// hides the other word, so that no word is ever half under the knob.
+class SwitchWords : public engine::Behaviour {
+public:
+    engine::Ref<engine::ui::Slider> slider;
+    engine::Ref<engine::GameObject> onWord;
+    engine::Ref<engine::GameObject> offWord;
+
+protected:
+    // Before the UI lays out the frame, whatever set the value in it.
+    void LateUpdate() override {
+        const engine::ui::Slider* s = slider.get();
+        if (!s || !onWord.get() || !offWord.get()) {
+            return;
+        }
+        const bool on = s->value() == s->maxValue();
+        onWord->SetActive(on);
+        offWord->SetActive(!on);
+    }
+};
+
+// A two-position switch: a rounded track with a white knob at its right end when on and its
+// left end when off, reading "ON" or "OFF" beside the knob.
 Switch BuildSwitch(const std::string& name, engine::Transform* parent, glm::vec2 position,
                    glm::vec2 size = kSwitchSize) {
     RectTransform* track = ui::Pinned(name, parent, {1, 0.5f}, size, position);
     ui::AddImage(track, ui::RoundedSprite(size, size.y), kTrackOff, true);
-    const glm::vec2 half{size.x / 2, size.y};
-    ui::Keyed(ui::Label(name + "On", track, {0, 0.5f}, half, {0, 0}, "ON", 44, palette::kGreen),
-              "On");
-    ui::Keyed(ui::Label(name + "Off", track, {1, 0.5f}, half, {0, 0}, "OFF", 44, palette::kGrey),
-              "Off");
     // The knob's centre travels between the track's rounded ends.
     const float inset = size.y / 2;
+    const glm::vec2 word{size.x - 2 * inset - 2 * kSwitchWordMargin, size.y};
+    engine::ui::Text* on = ui::Keyed(ui::Label(name + "On", track, {0, 0.5f}, word,
+                                               {kSwitchWordMargin, 0}, "ON", 44, palette::kGreen),
+                                     "On");
+    engine::ui::Text* off = ui::Keyed(ui::Label(name + "Off", track, {1, 0.5f}, word,
+                                                {-kSwitchWordMargin, 0}, "OFF", 44, palette::kGrey),
+                                      "Off");
     RectTransform* area = ui::Stretched(name + "KnobArea", track);
     area->sizeDelta = {-2 * inset, 0};
     const float knobSide = size.y * kSwitchKnobShare;
@@ -188,6 +214,10 @@ Switch BuildSwitch(const std::string& name, engine::Transform* parent, glm::vec2
     made.switcher = track->gameObject()->AddComponent<game::SliderClickSwitcher>();
     auto* receiver = track->gameObject()->AddComponent<engine::ui::TapReceiver>();
     receiver->onTap.AddListener({made.switcher, &game::SliderClickSwitcher::OnPointerClick});
+    auto* words = track->gameObject()->AddComponent<SwitchWords>();
+    words->slider = made.slider;
+    words->onWord = on->gameObject();
+    words->offWord = off->gameObject();
     return made;
 }
 

@@ -1,5 +1,6 @@
 // Every screen in every language: the keys they use are in the table for all six languages, and
-// every label of the offer window and the map fits its box.
+// every label of every screen fits its box without shrinking below seven tenths of its design
+// and without a stray space at either end.
 
 #include <set>
 #include <string>
@@ -19,8 +20,10 @@
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/app/util.h"
 #include "game/localization/loc_base.h"
 #include "game/localization/localization.h"
+#include "game/ui/selling/buy_window.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/sale_test_support.h"
 
@@ -90,10 +93,17 @@ TEST_F(LocalizedKeysTest, EveryKeyOfEveryScreenIsInAllSixLanguages) {
         }
     }
     EXPECT_EQ(CountLogged(engine::LogType::Error, "KEY:["), 0);
+    for (const engine::LogEntry& entry : logged) {
+        EXPECT_NE(entry.type, engine::LogType::Warning) << entry.message;
+    }
 }
 
-// The draw list's texts that run out of their boxes, laid out as the renderer lays them out.
-std::vector<std::string> Overflowing(engine::Engine& engine) {
+// The smallest share of its designed size a label may shrink to.
+constexpr float kSmallestFit = 0.7f;
+
+// The draw list's texts that run out of their boxes (laid out as the renderer lays them out),
+// that shrank below kSmallestFit to fit, or that show a space at either end.
+std::vector<std::string> Misfits(engine::Engine& engine) {
     std::vector<std::string> out;
     const std::shared_ptr<engine::Font> font = engine.Service<engine::FontLibrary>().Bold();
     if (!font) {
@@ -111,6 +121,13 @@ std::vector<std::string> Overflowing(engine::Engine& engine) {
             out.push_back(item.text + " (" + std::to_string(layout.size.x) + " x " +
                           std::to_string(layout.size.y) + " in " + std::to_string(box.x) + " x " +
                           std::to_string(box.y) + ")");
+        }
+        if (item.fitScale < kSmallestFit) {
+            out.push_back(item.text + " (drawn at " + std::to_string(item.fitScale) +
+                          " of its size)");
+        }
+        if (item.text.front() == ' ' || item.text.back() == ' ') {
+            out.push_back("'" + item.text + "' (a space at an end)");
         }
     }
     return out;
@@ -139,9 +156,39 @@ TEST_P(LocalizedScreensTest, EveryLabelOfTheOfferWindowFitsItsBox) {
     Press("OfferAcceptButton");  // the summary's texts too
     ActivateAll(window()->gameObject());
     Frame();
-    EXPECT_EQ(Overflowing(engine), std::vector<std::string>{});
+    EXPECT_EQ(Misfits(engine), std::vector<std::string>{});
     EXPECT_EQ(window()->container.OfferNumberTXT->text(),
               game::Localization::Format("OfferNumber", {"1"}));
+}
+
+TEST_P(LocalizedScreensTest, EveryLabelOfTheSpecialOfferFitsItsBox) {
+    engine::GameObject* object = engine::Instantiate(*OfferWindowTemplate(4), canvasRoot);
+    auto* special = object->GetComponent<game::BuyWindow>();
+    special->FillData(12345, 1200, 2640, 4, nullptr);
+    Frame();
+    special->container.OfferNumberTXT->SetText(game::Localization::Format("SpecialOffer", {}));
+    ActivateAll(object);
+    Frame();
+    EXPECT_EQ(Misfits(engine), std::vector<std::string>{});
+}
+
+TEST_P(LocalizedScreensTest, EveryLabelOfTheDialogsTheCornersAndTheTermsFitsItsBox) {
+    for (const auto& made : {RateUsTemplate(), InfoWindowTemplate(), CampaignEndingTemplate()}) {
+        engine::Instantiate(*made, canvasRoot);
+    }
+    data().SetLastShowedOffer(game::Util::TimeInSeconds());  // the countdown reads 5:00
+    BuildHud(canvasRoot);
+    BuildSaveNotice(canvasRoot);
+    BuildEntryScreen();
+    Frame();
+    ActivateAll(canvasRoot->gameObject());
+    for (const auto& object : engine.world.objects()) {
+        if (object->name == "EntryCanvas") {
+            ActivateAll(object.get());
+        }
+    }
+    Frame();
+    EXPECT_EQ(Misfits(engine), std::vector<std::string>{});
 }
 
 TEST_P(LocalizedScreensTest, EveryLabelOfTheMapFitsItsBox) {
@@ -149,7 +196,7 @@ TEST_P(LocalizedScreensTest, EveryLabelOfTheMapFitsItsBox) {
     ASSERT_NE(map.get(), nullptr);
     ActivateAll(map->gameObject());
     Frame();
-    EXPECT_EQ(Overflowing(engine), std::vector<std::string>{});
+    EXPECT_EQ(Misfits(engine), std::vector<std::string>{});
     EXPECT_EQ(map->container.districtNumTXT->text(), game::Localization::Format("District", {"1"}));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ui/building_icons.h"
+#include "content/ui/ui_kit.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -88,9 +89,14 @@ TEST_F(MapFlowTest, EntriesRedrawOnEveryChangeOfTheRecord) {
     }
     data().AddProfitToList("1_1", -20);
     data().SetSoldBuilding("1_1");
+    data().AddProfitToList("1_2", 35);
+    data().SetSoldBuilding("1_2");
     const SelectionElement& first = *Entry(1);
     EXPECT_EQ(first.look(), Look::Sold);
     EXPECT_EQ(first.container.profitText->text(), "-20");
+    EXPECT_EQ(first.container.profitText->color, content::ui::palette::kLoss);
+    EXPECT_EQ(Entry(2)->container.profitText->text(), "35");
+    EXPECT_EQ(Entry(2)->container.profitText->color, content::ui::palette::kGain);
     EXPECT_TRUE(first.container.soldPanel->gameObject()->activeSelf());
     EXPECT_FALSE(first.container.PricePanel->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(first.container.icon->color.a, 0.6f);

@@ -120,6 +120,10 @@ private:
     glm::vec2 titleRest_{0};
     std::vector<glm::vec2> buttonRest_;
 };
+// Wide enough for the longest word of each (BEWERTEN, VERKAUFT) at seven tenths of its size
+// and more; the rating button as wide as the timed cash above it.
+constexpr glm::vec2 kRateButton{300, 116};
+constexpr glm::vec2 kSoldBadge{230, 64};
 
 void BuildEntry(engine::GameObject& root) {
     root.name = "MapBuilding";
@@ -131,6 +135,8 @@ void BuildEntry(engine::GameObject& root) {
     c.addOfferColor = palette::kPurple;
     c.normalBuildingSpriteColor = {1, 1, 1, 1};
     c.darkBuildingSpriteColoraddOfferColor = {0.22f, 0.24f, 0.30f, 1};
+    c.profitGainColor = palette::kGain;
+    c.profitLossColor = palette::kLoss;
     c.rootPanel = ui::AddImage(rect, ui::RoundedSprite(kEntrySize, 44), c.normalOfferColor, true);
     element->safeLooks = {kSafeAdvertEntry, ui::StripedSprite(kEntrySize, 44), c.rootPanel->sprite};
     root.AddComponent<engine::ui::Button>()->onClick.AddListener(
@@ -139,15 +145,15 @@ void BuildEntry(engine::GameObject& root) {
     RectTransform* icon = ui::Pinned("MapBuildingIcon", rect, {0.5f, 1}, {250, 200}, {0, -12});
     c.icon = ui::AddImage(icon, nullptr, c.normalBuildingSpriteColor);
 
-    RectTransform* sold = ui::Pinned("MapBuildingSold", rect, {0.5f, 1}, {190, 64}, {0, -80});
-    c.soldPanel = ui::AddImage(sold, ui::RoundedSprite({190, 64}, 32), palette::kRed);
+    RectTransform* sold = ui::Pinned("MapBuildingSold", rect, {0.5f, 1}, kSoldBadge, {0, -80});
+    c.soldPanel = ui::AddImage(sold, ui::RoundedSprite(kSoldBadge, 32), palette::kRed);
     ui::Keyed(ui::AddLabel(ui::Stretched("MapBuildingSoldLabel", sold), "SOLD", 48), "Sold");
 
     const glm::vec2 strip{262, 82};
     RectTransform* profit = ui::Pinned("MapBuildingProfit", rect, {0.5f, 0}, strip, {0, 12});
     c.profitPanel = ui::AddImage(profit, ui::RoundedSprite(strip, 40), palette::kShade);
     c.profitText =
-        ui::AddLabel(ui::Stretched("MapBuildingProfitText", profit), "0", 60, palette::kGold);
+        ui::AddLabel(ui::Stretched("MapBuildingProfitText", profit), "0", 60, c.profitGainColor);
 
     RectTransform* price = ui::Pinned("MapBuildingPrice", rect, {0.5f, 0}, strip, {0, 12});
     c.PricePanel = ui::AddImage(price, ui::RoundedSprite(strip, 40), palette::kShade);
@@ -197,7 +203,7 @@ void BuildMap(engine::GameObject& root) {
     c.moneyText = ui::Label("MapMoneyText", money, {1, 0.5f}, {290, 100}, {-12, 0}, "0", 76);
 
     // The rating button, at the top left below the timed cash and its countdown.
-    ui::MadeButton rate = ui::AddButton("MapRateButton", rect, {0, 1}, {230, 116}, {30, -300},
+    ui::MadeButton rate = ui::AddButton("MapRateButton", rect, {0, 1}, kRateButton, {30, -300},
                                         "RATE", palette::kOrange, 60);
     ui::Keyed(rate.caption, "Rate");
     rate.button->onClick.AddListener({map, &game::BuildingsSelector::OnShowRateUsButtonPressed});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ui/offer_screens.h"
+#include "content/ui/ui_kit.h"
 #include "engine/audio/audio_source.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/sprite.h"
@@ -68,7 +69,7 @@ TEST_F(OfferFlowTest, TheWindowShowsTheMoneyBeforeTheSaleAndAPortrait) {
     OpenOffers();
     BuyWindow& w = *window();
     EXPECT_EQ(w.container.moneyHaveTXT->text(), "1.5K");
-    EXPECT_EQ(w.container.boughtTXT->text(), "(BOUGHT: 100) ");
+    EXPECT_EQ(w.container.boughtTXT->text(), "(BOUGHT: 100)");
     EXPECT_EQ(w.container.offerMoneyCountTXT->text(), std::to_string(w.offer));
     ASSERT_NE(w.container.icon->sprite, nullptr);
     EXPECT_EQ(w.container.icon->sprite->name.rfind("UI/PeopleIcons/person", 0), 0u);
@@ -87,6 +88,8 @@ TEST_F(OfferFlowTest, NoThanksBooksTheOfferShownAndTheSequenceGoes) {
     EXPECT_FALSE(Shown(w.container.specialButton.get()));
     EXPECT_EQ(w.container.tradeResultTXT->text(), "SELL: " + std::to_string(offer) + " BUY 100");
     EXPECT_EQ(w.container.profitTXT->text(), std::to_string(offer - 100));
+    EXPECT_EQ(w.container.profitTXT->color,
+              offer < 100 ? content::ui::palette::kLoss : content::ui::palette::kGain);
     // The double offer after half a second, no-thanks after two.
     EXPECT_TRUE(Shown(w.container.doubleRewardButton.get()));
     EXPECT_FALSE(Shown(w.container.noThanksButton.get()));
@@ -103,13 +106,14 @@ TEST_F(OfferFlowTest, NoThanksBooksTheOfferShownAndTheSequenceGoes) {
     EXPECT_EQ(confetti.get(), nullptr);
 }
 
-TEST_F(OfferFlowTest, ALossShowsAsAPlainNegativeNumberAndDoublingItBooksSixty) {
+TEST_F(OfferFlowTest, ALossShowsAsANegativeNumberInTheLossColourAndDoublingItBooksSixty) {
     for (bool doubled : {false, true}) {
         data().SetMoney(200);
         OpenOffers();
         window()->FillData(200, 100, 80, 1, sequence.get());
         Press("OfferAcceptButton");
         EXPECT_EQ(window()->container.profitTXT->text(), "-20");
+        EXPECT_EQ(window()->container.profitTXT->color, content::ui::palette::kLoss);
         Seconds(2);
         testing::WatchNextRewarded(doubled);
         ASSERT_TRUE(TapUi(doubled ? "OfferDoubleButton" : "OfferNoThanksButton"));

@@ -44,8 +44,9 @@ constexpr glm::vec2 kNoThanksButton{390, 130};
 constexpr glm::vec2 kShareButton{390, 130};
 constexpr float kNoThanksX = -210;  // from -405 to -15
 constexpr float kShareX = 210;      // from 15 to 405
-// Between the special offer's stars, 390 units either side of the ribbon's middle.
-constexpr float kSpecialTitleWidth = 660;
+// Between the special offer's stars, 390 units either side of the ribbon's middle (their inner
+// points 355 units from it).
+constexpr float kSpecialTitleWidth = 700;
 
 // How a quality looks: the ribbon's colour and the stars.
 struct QualityLook {
@@ -137,7 +138,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
               "YourMoney");
     c.moneyHaveTXT = ui::Label("OfferMoney", panel, {0, 1}, {500, 110}, {360, -300}, "0", 96);
     c.boughtTXT =
-        ui::Label("OfferBought", panel, {0, 1}, {500, 70}, {360, -420}, "(BOUGHT: 0) ", 50);
+        ui::Label("OfferBought", panel, {0, 1}, {500, 70}, {360, -420}, "(BOUGHT: 0)", 50);
 
     // The offer until it is accepted, then the trade's summary in its place.
     RectTransform* preSell =
@@ -155,7 +156,10 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     ui::Keyed(ui::Label("OfferProfitCaption", summary, {0, 0}, {300, 100}, {60, 0}, "PROFIT", 64,
                         palette::kGold),
               "Profit");
-    c.profitTXT = ui::Label("OfferProfit", summary, {1, 0}, {480, 110}, {-60, 0}, "0", 110);
+    c.gainColor = palette::kGain;
+    c.lossColor = palette::kLoss;
+    c.profitTXT =
+        ui::Label("OfferProfit", summary, {1, 0}, {480, 110}, {-60, 0}, "0", 110, c.gainColor);
     summary->gameObject()->SetActive(false);
 
     // Buttons: the lower rows of the panel, under the thumb.

@@ -2,11 +2,19 @@
 // switches, over a live hub and record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "content/content.h"
 #include "content/ui/dialogs.h"
+#include "engine/render/font.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_query.h"
 #include "game/gameplay/game_controller.h"
+#include "game/localization/localization.h"
 #include "game/ui/dialogs/options_panel.h"
 #include "game/ui/dialogs/options_root.h"
 #include "tests/support/ui_flow_test_support.h"
@@ -248,6 +256,66 @@ TEST_F(OptionsMenuTest, AMissingReferenceIsReportedOnceWithTheButtonsName) {
     Frames(3);
     EXPECT_EQ(Logged("Not all comps installed in  BareOptions"), 1);
     EXPECT_EQ(Logged("Not all comps installed in  OptionsButton"), 0);
+}
+
+// Only the word of the switch's position shows, and all of it stands clear of the knob, in
+// every language and both positions.
+TEST_F(OptionsMenuTest, ASwitchShowsTheWordOfItsPositionBesideTheKnob) {
+    RegisterContent(engine);
+    game::Localization::Init(true);  // the labels found no table when the panel was made
+    ASSERT_EQ(game::Localization::Languages().size(), 6u);
+    ASSERT_TRUE(TapUi("OptionsButton"));
+    Seconds(0.5);
+    const std::shared_ptr<engine::Font> font = engine.Service<engine::FontLibrary>().Bold();
+    ASSERT_NE(font, nullptr);
+    for (const std::string& language : game::Localization::Languages()) {
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(language + (on ? " on" : " off"));
+            game::Localization::ChangeLanguage(language);
+            options->container.audioSlider->SetValue(on ? 1.0f : 0.0f);
+            Frame();
+            const std::string shown = game::Localization::Value(on ? "On" : "Off", "");
+            const std::string hidden = game::Localization::Value(on ? "Off" : "On", "");
+            glm::vec2 knobMin{0}, knobMax{0}, trackMin{0}, trackMax{0};
+            for (const engine::ui::UiElementInfo& info : engine::ui::DescribeUi()) {
+                if (info.name == "AudioSwitchKnob") {
+                    knobMin = info.min;
+                    knobMax = info.max;
+                } else if (info.name == "AudioSwitch") {
+                    trackMin = info.min;
+                    trackMax = info.max;
+                }
+            }
+            int words = 0;
+            for (const engine::UiDrawItem& item : engine.Service<engine::UiDrawList>().items) {
+                if (item.kind != engine::UiDrawItem::Kind::Text || item.min.x < trackMin.x ||
+                    item.max.x > trackMax.x || item.min.y < trackMin.y || item.max.y > trackMax.y) {
+                    continue;  // not the audio switch's
+                }
+                ++words;
+                EXPECT_EQ(item.text, shown);
+                EXPECT_NE(item.text, hidden);
+                const engine::TextLayout layout = font->Layout(item.text, item.fontSize, item.min,
+                                                               item.max, item.alignment, item.wrap);
+                ASSERT_FALSE(layout.glyphs.empty());
+                float left = layout.glyphs.front().min.x;
+                float right = layout.glyphs.front().max.x;
+                for (const engine::GlyphQuad& glyph : layout.glyphs) {
+                    left = std::min(left, glyph.min.x);
+                    right = std::max(right, glyph.max.x);
+                }
+                EXPECT_GE(left, trackMin.x);
+                EXPECT_LE(right, trackMax.x);
+                if (on) {
+                    EXPECT_LT(right, knobMin.x);
+                } else {
+                    EXPECT_GT(left, knobMax.x);
+                }
+                EXPECT_GE(item.fitScale, 0.7f);
+            }
+            EXPECT_EQ(words, 1);
+        }
+    }
 }
 
 // The corner buttons and the panel on the screens the game must suit, clear of the advert

@@ -39,6 +39,9 @@ inline constexpr glm::vec4 kBlue{0.22f, 0.58f, 0.96f, 1};
 inline constexpr glm::vec4 kGrey{0.50f, 0.56f, 0.64f, 1};
 inline constexpr glm::vec4 kGold{1.0f, 0.84f, 0.20f, 1};
 inline constexpr glm::vec4 kRed{0.90f, 0.26f, 0.22f, 1};
+// Money won and money lost, bright enough to read on a dark panel.
+inline constexpr glm::vec4 kGain{0.42f, 0.92f, 0.36f, 1};
+inline constexpr glm::vec4 kLoss{1.0f, 0.36f, 0.30f, 1};
 }  // namespace palette
 
 // A white rounded rectangle with a soft one-texel edge, for `size` at half resolution; made once

@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,34 @@ TEST(TextFitTest, TheTextScaleGrowsLabelsThatHaveRoomAndNoFitShrinksBelowItsDesi
             const glm::vec2 size = LaidOut(scene, item);
             EXPECT_LE(size.x, item.max.x - item.min.x + 0.5f);
         }
+    }
+}
+
+TEST(TextFitTest, ANoBreakSpaceKeepsAMarkOnTheLineOfItsWord) {
+    UiTestScene scene;
+    const std::shared_ptr<Font> font = scene.engine.Service<FontLibrary>().Bold();
+    ASSERT_NE(font, nullptr);
+    // Wide enough for the words, not for the mark after them.
+    const float width = font->Measure("TU AIMES SUDSVILLE", 60).x + 4;
+    struct Case {
+        const char* text;
+        bool markAlone;
+    };
+    const Case cases[] = {
+        {"TU AIMES SUDSVILLE ?", true},
+        {"TU AIMES SUDSVILLE\u00A0?", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextLayout layout =
+            font->Layout(c.text, 60, {0, 0}, {width, 400}, TextAlignment::UpperLeft, true);
+        ASSERT_GE(layout.glyphs.size(), 2u);
+        EXPECT_EQ(layout.lineCount, 2);
+        const GlyphQuad& mark = layout.glyphs.back();
+        const GlyphQuad& before = layout.glyphs[layout.glyphs.size() - 2];
+        // On one line the two sit on one baseline; the mark alone starts its line.
+        EXPECT_EQ(std::abs(mark.min.y - before.min.y) > 20, c.markAlone);
+        EXPECT_EQ(mark.min.x < 5, c.markAlone);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -101,6 +102,24 @@ std::string ReplacePlaceholders(std::string text, const std::vector<std::string>
     return text;
 }
 
+// What a person writing the table can get wrong about spaces: a text that would show a stray
+// space at an end, and a French ? ! : or ; after an ordinary space, where a line may break and
+// leave the mark alone (French wants a no-break space there). Empty when the text is right.
+std::string SpacingFault(const std::string& language, const std::string& text) {
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) {
+        return "begins or ends with a space";
+    }
+    if (Lowercased(language) == "fr") {
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == ' ' && std::string_view("?!:;").find(text[i + 1]) != std::string::npos) {
+                return std::string("has a breaking space before \"") + text[i + 1] +
+                       "\" (write &#160;)";
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void ReadLocalizationXml(const std::string& xml, const std::string& assetName,
@@ -141,7 +160,14 @@ void ReadLocalizationXml(const std::string& xml, const std::string& assetName,
                 Debug::LogError(message);
                 continue;
             }
-            content.emplace(entryKey, InnerText(*entry));
+            const std::string text = InnerText(*entry);
+            if (entry->type() == rapidxml::node_element) {
+                if (const std::string fault = SpacingFault(language, text); !fault.empty()) {
+                    engine::Log::Warning(assetName + ": the " + language + " text of " + keyName +
+                                         " " + fault);
+                }
+            }
+            content.emplace(entryKey, text);
             if (entry->type() == rapidxml::node_element &&
                 std::find(languages.begin(), languages.end(), language) == languages.end()) {
                 languages.push_back(language);

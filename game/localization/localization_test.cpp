@@ -1,7 +1,9 @@
 #include "game/localization/localization.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,43 @@ TEST_F(LocalizationTest, ChangeLanguageTellsListenersInOrder) {
     EXPECT_EQ(heard, "aDEb");
     EXPECT_EQ(Localization::Value("Start", ""), "LOS");
     EXPECT_EQ(Localization::Languages(), (std::vector<std::string>{"EN", "DE"}));
+}
+
+TEST_F(LocalizationTest, StraySpacesAndFrenchMarksThatCouldStandAloneAreReportedWhenRead) {
+    struct Case {
+        const char* entry;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"<EN>(BOUGHT: {0})</EN>", false},
+        {"<EN>(BOUGHT: {0}) </EN>", true},  // a space the label would show
+        {"<EN> START</EN>", true},
+        {"<EN>READY ?</EN>", false},  // only French sets its marks apart
+        {"<FR>TU AIMES SUDSVILLE&#160;?</FR>", false},
+        {"<FR>TU AIMES SUDSVILLE ?</FR>", true},
+        {"<FR>VENTE : {0}</FR>", true},
+        {"<FR>MERCI !</FR>", true},
+        {"<FR>L'ACHETEUR PROPOSE</FR>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::map<std::string, std::string> content;
+        std::vector<std::string> languages;
+        logged.clear();
+        ReadLocalizationXml(std::string("<?xml version=\"1.0\"?><L><K><Key name=\"Text\">") +
+                                c.entry + "</Key></K></L>",
+                            "Table", content, languages);
+        int warnings = 0;
+        for (const engine::LogEntry& e : logged) {
+            warnings += e.type == engine::LogType::Warning &&
+                                e.message.rfind("Table: the ", 0) == 0 &&
+                                e.message.find(" text of Text ") != std::string::npos
+                            ? 1
+                            : 0;
+        }
+        EXPECT_EQ(warnings, c.reported ? 1 : 0);
+        EXPECT_EQ(content.size(), 1u);  // read all the same
+    }
 }
 
 TEST(LocalizationLoadTest, AFailedLoadThrowsOnceAndIsNotTriedAgain) {

@@ -97,7 +97,7 @@ void NeedCashButton::OnPressButton() {
     if (UIController* ui = Services::ui()) {
         ui->InfoModalWindowShow(
             Localization::Format("Great", {}),
-            Localization::Format("YouHaveEarned", {}) + std::to_string(Constants::needCashAmmount));
+            Localization::Format("YouHaveEarned", {std::to_string(Constants::needCashAmmount)}));
     }
 }
 

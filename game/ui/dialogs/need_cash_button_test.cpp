@@ -45,7 +45,7 @@ protected:
             "Localization",
             std::make_shared<engine::TextAsset>(engine::TextAsset{
                 "<?xml version=\"1.0\"?><L><K><Key name=\"Great\"><EN>GREAT!</EN></Key>"
-                "<Key name=\"YouHaveEarned\"><EN>YOU HAVE EARNED&#10;</EN></Key></K></L>"}));
+                "<Key name=\"YouHaveEarned\"><EN>YOU HAVE EARNED&#10;{0}</EN></Key></K></L>"}));
     }
 
     // The button as the game scene has it, made "now" (as if the game started).

@@ -76,8 +76,10 @@ void SelectionElement::Init(GameData* _gameData, int i) {
     if (engine::ui::Image* icon = container.icon.get()) {
         icon->color = iconColor;
     }
-    if (container.profitText.get()) {
-        container.profitText->SetText(Util::ToMoneyFormat(_gameData->GetProfit(name)));
+    if (engine::ui::Text* profit = container.profitText.get()) {
+        const int amount = _gameData->GetProfit(name);
+        profit->SetText(Util::ToMoneyFormat(amount));
+        profit->color = amount < 0 ? container.profitLossColor : container.profitGainColor;
     }
     if (container.priceToBuyTXT.get()) {
         container.priceToBuyTXT->SetText(Util::ToMoneyFormat(price));

@@ -19,7 +19,8 @@ class GameData;
 
 // One building on the map, in one of four looks:
 //   look       | when                                          | shows
-//   sold       | sold                                          | profit, sold marker, picture 0.6
+//   sold       | sold                                          | profit (its colour a gain's or a
+//              |                                               | loss's), sold marker, picture 0.6
 //   for sale   | price <= money                                | price, picture in full colour
 //   by advert  | the district's first unsold one above money   | price, advert marker and colour
 //   out of reach | any other unsold one                        | price, darkened picture
@@ -40,6 +41,9 @@ public:
         glm::vec4 addOfferColor{1};
         glm::vec4 normalBuildingSpriteColor{1};
         glm::vec4 darkBuildingSpriteColoraddOfferColor{1};
+        // The sold building's profit: a gain (or nothing), or a loss.
+        glm::vec4 profitGainColor{1};
+        glm::vec4 profitLossColor{1};
     };
     enum class Look { Sold, ForSale, ByAdvert, OutOfReach };
     // The colour-safe looks (the accessibility option): the advert entry's background brighter

@@ -148,6 +148,9 @@ void BuyWindow::OnAccept() {
         this, [this] { Show(container.doubleRewardButton, true); }, kDoubleRewardDelay);
     ShowTexts();
     SetText(container.profitTXT, Util::ToMoneyFormat(offer - bought));
+    if (engine::ui::Text* profit = container.profitTXT.get()) {
+        profit->color = offer < bought ? container.lossColor : container.gainColor;
+    }
     Util::WaitTime(
         this, [this] { Show(container.noThanksButton, true); }, kNoThanksDelay);
 }

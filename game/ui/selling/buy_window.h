@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include <glm/vec4.hpp>
+
 #include "engine/engine.h"
 #include "engine/ui/animator.h"
 
@@ -65,6 +67,9 @@ public:
         engine::Ref<engine::ui::Text> profitTXT;
         // Beside the summary's buttons: the before-and-after card, where both pictures are kept.
         engine::Ref<engine::ui::Button> shareButton;
+        // The profit's colour on the summary: a gain, or a loss (an offer under the price).
+        glm::vec4 gainColor{1};
+        glm::vec4 lossColor{1};
     };
 
     engine::Ref<OfferRootDialogue> offerRootDialogue;

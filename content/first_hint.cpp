@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/particles/particle_emitter.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -17,6 +18,7 @@
 #include "game/app/services.h"
 #include "game/localization/localization.h"
 #include "game/state/game_data.h"
+#include "packages/paint/paint_brush.h"
 
 namespace content {
 
@@ -158,7 +160,27 @@ void FirstHint::Show(Phase phase) {
     if (root_) {
         root_->SetActive(phase != Phase::None);
     }
+    // Held from the moment the lesson begins, before a frame's particles could fly.
+    LetJetsSpray(phase == Phase::None);
     ShowText();
+}
+
+void FirstHint::LetJetsSpray(bool on) {
+    // The jets wait inactive for a building: looked for among every object, once.
+    if (jets_.empty()) {
+        for (const auto& object : engine::Engine::Get().world.objects()) {
+            if (object->GetComponent<paint::PaintBrush>()) {
+                if (auto* emitter = object->GetComponent<engine::ParticleEmitter>()) {
+                    jets_.emplace_back(emitter);
+                }
+            }
+        }
+    }
+    for (const engine::Ref<engine::ParticleEmitter>& jet : jets_) {
+        if (engine::ParticleEmitter* emitter = jet.get()) {
+            emitter->emitting = on;
+        }
+    }
 }
 
 void FirstHint::ShowText() {
@@ -176,10 +198,13 @@ void FirstHint::Update() {
     ShowText();
     // The player's first real drag of the phase ends the lesson.
     const game::GameFlow* flow = game::Services::gameFlow();
+    const bool controls = flow && flow->IsControlsActive();
+    // Only the player's own finger sprays while the hand shows how.
+    LetJetsSpray(engine::Input::GetMouseButton(0) && controls);
     const glm::vec2 pointer(engine::Input::mousePosition());
     if (engine::Input::GetMouseButtonDown(0)) {
         lastPointer_ = pointer;
-    } else if (engine::Input::GetMouseButton(0) && flow && flow->IsControlsActive()) {
+    } else if (engine::Input::GetMouseButton(0) && controls) {
         travelled_ += glm::length(pointer - lastPointer_);
         lastPointer_ = pointer;
         if (travelled_ >= kRealDrag) {

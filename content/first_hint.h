@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/engine.h"
+#include "engine/particles/particle_emitter.h"
 
 namespace engine::ui {
 class RectTransform;
@@ -16,7 +18,9 @@ namespace content {
 // The first building teaches itself: on building 1_1 of a fresh game (nothing sold yet) a hand
 // sweeps to and fro over the building with a short hint, "Drag to foam the house" while it is
 // dirty and "Now drag to rinse it" once it is foamed, until the player's
-// first real drag of that phase. It never takes a tap or a drag itself.
+// first real drag of that phase. It never takes a tap or a drag itself, and it paints nothing:
+// while it shows, the jets spray only under the player's finger, so the bar stays where the
+// player left it until the player sprays.
 class FirstHint : public engine::Behaviour {
 public:
     // The hint texts, by phase (keys for the localisation table when the game gets one).
@@ -45,6 +49,8 @@ private:
     void OnClearComplete();
     void Show(Phase phase);
     void ShowText();
+    // Lets the jets spray while `on`; every jet of the scene (the spray's painting emitters).
+    void LetJetsSpray(bool on);
 
     Phase phase_ = Phase::None;
     bool taught_ = false;  // this building teaches (the first of a fresh game)
@@ -56,6 +62,7 @@ private:
     engine::Ref<engine::ui::Text> label_;
     engine::Ref<engine::ui::RectTransform> labelRect_;
     std::vector<engine::Subscription> subscriptions_;
+    std::vector<engine::Ref<engine::ParticleEmitter>> jets_;
 };
 
 FirstHint* BuildFirstHint(engine::ui::RectTransform* canvasRoot);

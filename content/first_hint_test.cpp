@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
+#include "engine/particles/particle_emitter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/root/main.h"
@@ -10,6 +11,8 @@
 #include "game/gameplay/building_model.h"
 #include "game/gameplay/game_controller.h"
 #include "game/gameplay/progress_bar_root.h"
+#include "packages/paint/paint_brush.h"
+#include "packages/paint/paintable_surface.h"
 #include "tests/support/engine_fixture.h"
 
 namespace content {
@@ -69,6 +72,39 @@ TEST_F(FirstHintTest, TeachesEachPhaseOfTheFirstBuildingUntilTheFirstRealDrag) {
     EXPECT_FALSE(hint->showing());
     hub().OnClearComplete();
     EXPECT_FALSE(hint->showing());
+}
+
+// The hand shows the move; it is the player's finger that sprays. While the hint shows, nothing
+// paints the building until a finger is held on the screen, and painting stops when it lifts.
+TEST_F(FirstHintTest, TheHintPaintsNothingUntilThePlayersFingerSprays) {
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->showing());
+    auto* bar = engine::FindObjectOfType<game::ProgressBarRoot>();
+    ASSERT_NE(bar, nullptr);
+    Frames(180);  // three seconds of the hand sweeping
+    EXPECT_EQ(paint::GetPaintedRatio().r, 0.0f);
+    EXPECT_EQ(bar->container.progressBarBody->fillAmount, 0.0f);
+
+    // A finger held still: it sprays, and the lesson goes on (no drag yet).
+    const glm::vec2 at(200, 400);
+    engine.input.PushPrimaryDown(at);
+    Frames(60);
+    engine.input.PushPrimaryUp(at);
+    Frames(60);  // the last drops land
+    const float sprayed = paint::GetPaintedRatio().r;
+    EXPECT_GT(sprayed, 0.0f);
+    EXPECT_TRUE(hint->showing());
+    Frames(120);
+    EXPECT_EQ(paint::GetPaintedRatio().r, sprayed);
+
+    // Once the lesson is over the jet is the game's again.
+    Drag(60);
+    EXPECT_FALSE(hint->showing());
+    for (auto* emitter : engine::FindObjectsOfType<engine::ParticleEmitter>()) {
+        if (emitter->gameObject()->GetComponent<paint::PaintBrush>()) {
+            EXPECT_TRUE(emitter->isEmitting());
+        }
+    }
 }
 
 TEST_F(FirstHintTest, LaterBuildingsDoNotTeach) {

@@ -163,8 +163,11 @@ void ReadLocalizationXml(const std::string& xml, const std::string& assetName,
             const std::string text = InnerText(*entry);
             if (entry->type() == rapidxml::node_element) {
                 if (const std::string fault = SpacingFault(language, text); !fault.empty()) {
-                    engine::Log::Warning(assetName + ": the " + language + " text of " + keyName +
-                                         " " + fault);
+                    std::string message = assetName;
+                    message += ": the " + language;
+                    message += " text of " + keyName;
+                    message += " " + fault;
+                    engine::Log::Warning(message);
                 }
             }
             content.emplace(entryKey, text);

@@ -75,7 +75,8 @@ TEST_F(AlternativeControlsTest, ChasingThePointerByHandCleansTheFirstBuilding) {
 
 TEST_F(AlternativeControlsTest, TheBotCleansTheFirstBuildingChasingWhileThePlatformTurns) {
     const testing_support::GameRun run =
-        Play("--autoplay --controls chase --rotate", "wait 40\nstate\n");
+        // No advert fills: under a script the bot leaves a shown advert for the script to close.
+        Play("--autoplay --ads nofill --controls chase --rotate", "wait 40\nstate\n");
     ASSERT_EQ(run.status, 0);
     const std::string all = All(run);
     EXPECT_THAT(all, HasSubstr("autoplay: 1_1 foamed in"));

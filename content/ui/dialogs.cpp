@@ -67,7 +67,7 @@ constexpr float kAccessRowStep = 92;
 constexpr glm::vec2 kAccessLabelSize{470, 84};
 constexpr float kAccessLabelFont = 52;
 constexpr glm::vec2 kAccessSwitchSize{200, 84};
-constexpr glm::vec2 kHapticsButtonSize{200, 84};
+constexpr glm::vec2 kHapticsButtonSize{220, 84};  // ОБЫЧНЫЙ at seven tenths and more
 constexpr glm::vec2 kSwitchSize{250, 100};
 constexpr float kSwitchKnobShare = 0.84f;  // of the track's height
 // A switch's word stands in the part of the track the knob leaves free, this far from the

@@ -157,12 +157,24 @@ void FirstHint::Show(Phase phase) {
     phase_ = phase;
     loop_ = 0;
     travelled_ = 0;
+    steered_ = 0;
     if (root_) {
         root_->SetActive(phase != Phase::None);
     }
     // Held from the moment the lesson begins, before a frame's particles could fly.
     LetJetsSpray(phase == Phase::None);
     ShowText();
+}
+
+bool FirstHint::SteeringKeyHeld() {
+    using engine::KeyCode;
+    for (KeyCode key : {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::UpArrow,
+                        KeyCode::DownArrow, KeyCode::A, KeyCode::D, KeyCode::W, KeyCode::S}) {
+        if (engine::Input::GetKey(key)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FirstHint::LetJetsSpray(bool on) {
@@ -199,8 +211,17 @@ void FirstHint::Update() {
     // The player's first real drag of the phase ends the lesson.
     const game::GameFlow* flow = game::Services::gameFlow();
     const bool controls = flow && flow->IsControlsActive();
-    // Only the player's own finger sprays while the hand shows how.
-    LetJetsSpray(engine::Input::GetMouseButton(0) && controls);
+    // Only the player's own finger (or the keys that steer the nozzle) sprays while the hand
+    // shows how.
+    const bool steering = SteeringKeyHeld();
+    LetJetsSpray((engine::Input::GetMouseButton(0) || steering) && controls);
+    if (steering && controls) {
+        steered_ += engine::Time::deltaTime();
+        if (steered_ >= kRealSteer) {
+            Show(Phase::None);
+            return;
+        }
+    }
     const glm::vec2 pointer(engine::Input::mousePosition());
     if (engine::Input::GetMouseButtonDown(0)) {
         lastPointer_ = pointer;

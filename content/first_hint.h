@@ -28,6 +28,8 @@ public:
     static constexpr const char* kRinseText = "Now drag to rinse it";
     // A drag counts once the finger has travelled this far with the controls on, in pixels.
     static constexpr float kRealDrag = 40;
+    // Steering the nozzle with the keys counts once they have been held this long, in seconds.
+    static constexpr float kRealSteer = 0.3f;
     // One to-and-fro of the hand, in seconds.
     static constexpr float kLoopSeconds = 1.8f;
 
@@ -51,11 +53,13 @@ private:
     void ShowText();
     // Lets the jets spray while `on`; every jet of the scene (the spray's painting emitters).
     void LetJetsSpray(bool on);
+    static bool SteeringKeyHeld();
 
     Phase phase_ = Phase::None;
     bool taught_ = false;  // this building teaches (the first of a fresh game)
     float loop_ = 0;
     float travelled_ = 0;
+    float steered_ = 0;
     glm::vec2 lastPointer_{0};
     engine::Ref<engine::GameObject> root_;
     engine::Ref<engine::ui::RectTransform> hand_;

@@ -80,6 +80,7 @@ int RunScript(engine::Engine& engine, engine::Platform& platform, const std::str
         }
         in = &file;
     }
+    engine.application.steppedByScript = true;
     auto stepFrame = [&] {
         platform.PollEvents(engine);
         engine.Step(frameDelta);

@@ -19,11 +19,12 @@ void MusicDelivery::Update() {
     }
     if (!sounds::MusicReady()) {
         // The wall clock, not the engine's real time: a scripted run steps that as it steps
-        // game time.
+        // game time. A script always waits at kWaitAfter, however loaded the machine it runs on.
         const double wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAtWall_)
                 .count();
-        if (gameSeconds < kWaitAfter || wallSeconds >= gameSeconds) {
+        const bool stepped = engine().application.steppedByScript || wallSeconds < gameSeconds;
+        if (gameSeconds < kWaitAfter || !stepped) {
             return;
         }
     }

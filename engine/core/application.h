@@ -29,6 +29,10 @@ public:
     // The system asks for less motion on screen (the browser's prefers-reduced-motion), as the
     // platform found it at start.
     bool prefersReducedMotion = false;
+    // Game time goes on by one fixed step per frame a script asks for, not with the wall clock:
+    // such a run may step faster or slower than real time, and what it sees must not depend on
+    // which.
+    bool steppedByScript = false;
     bool quitRequested = false;
     // Raised on every change of focus, after the behaviours' OnApplicationFocus.
     Event<bool> focusChanged;

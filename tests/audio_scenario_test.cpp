@@ -1,4 +1,5 @@
 // The game's sounds and haptics as a script sees them through `events`.
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -63,6 +64,36 @@ TEST_F(AudioScenarioTest, WithAudioOffNothingSoundsButTheVibrationGoesOn) {
     }
     EXPECT_GE(answers[0].count("haptic impact"), 10u);
     EXPECT_TRUE(answers[2].empty());  // vibration off too: nothing at all
+}
+
+// A player with district 1 sold and the money for district 2 opens it from the map: one fanfare
+// with the sound on, none with it off.
+TEST_F(AudioScenarioTest, OpeningADistrictSoundsOneFanfareOnlyWithTheSoundOn) {
+    const std::filesystem::path store = folder / "prefs.json";
+    for (const bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "sound on" : "sound off");
+        nlohmann::ordered_json record = testing_support::StoredRecord(store);
+        ASSERT_TRUE(record.is_object());
+        Json sold = Json::array();
+        Json profits = Json::object();
+        for (int b = 1; b <= 6; ++b) {
+            sold.push_back("1_" + std::to_string(b));
+            profits["1_" + std::to_string(b)] = 300;
+        }
+        record["cleanHouses"] = sold;
+        record["profitSoldHouses"] = profits;
+        record["openedDistricts"] = Json::array({"1"});
+        record["currentDistrictNum"] = 1;
+        record["currentBuildingName"] = "1_6";
+        record["money"] = testing_support::kDistrictCost[0] + 100;
+        testing_support::StoreRecord(store, record);
+        const auto answers = Events(std::string("wait 1.5\nsettings on ") + (sound ? "on" : "off") +
+                                    "\nframes 1\nevents\ntapui MapOpenDistrictButton\n"
+                                    "wait 1\nevents\nstate\n");
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[1].count("sound fanfare"), sound ? 1u : 0u);
+        EXPECT_EQ(answers[0].count("sound fanfare"), 0u);
+    }
 }
 
 }  // namespace

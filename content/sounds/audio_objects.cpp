@@ -59,6 +59,7 @@ void BuildEffects() {
     cues->successChime = effects.success;
     cues->coinChime = effects.coin;
     cues->confettiPop = effects.confetti;
+    cues->fanfare = effects.fanfare;
     cuesObject->SetActive(true);
 }
 

@@ -190,6 +190,59 @@ Mono RenderDirtRumble() {
 
 namespace {
 
+// A bright horn: the first harmonics of a sawtooth, their brightness swelling in as the note
+// speaks, a little bite at its start and a slight vibrato once it holds.
+void AddHorn(std::vector<float>& out, size_t at, double hz, float seconds, float gain) {
+    constexpr float kRelease = 0.08f;
+    const size_t count =
+        std::min(out.size() - std::min(out.size(), at), At(seconds + 5 * kRelease));
+    double phase = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float attack = std::min(1.0f, t / 0.02f);
+        const float release = t < seconds ? 1.0f : std::exp(-(t - seconds) / kRelease);
+        const float bite = 0.8f + 0.2f * std::exp(-t / 0.1f);
+        const float bright = 0.3f + 0.4f * std::min(1.0f, t / 0.06f);
+        const double vibrato = t > 0.2f ? 0.004 * Sine(5.5 * t) : 0.0;
+        phase += hz * (1 + vibrato) / kRate;
+        float sample = 0;
+        float partial = 1;
+        for (int k = 1; k <= 7; ++k) {
+            sample += partial * Sine(phase * k) / static_cast<float>(k);
+            partial *= bright;
+        }
+        out[at + i] += gain * attack * release * bite * sample;
+    }
+}
+
+}  // namespace
+
+// Three quick rising notes and a held chord over a thump: the horns of a district opened.
+Mono RenderFanfare() {
+    std::vector<float> out = Silence(1.7f);
+    const double pickup[] = {67, 72, 76};  // G4 C5 E5
+    for (int k = 0; k < 3; ++k) {
+        AddHorn(out, At(0.12f * static_cast<float>(k)), NoteHz(pickup[k]), 0.08f, 0.8f);
+    }
+    const float chordAt = 0.36f;
+    const double chord[] = {79, 76, 72};  // G5 over E5 and C5
+    const float gains[] = {0.9f, 0.5f, 0.45f};
+    for (int k = 0; k < 3; ++k) {
+        AddHorn(out, At(chordAt), NoteHz(chord[k]), 0.85f, gains[k]);
+    }
+    AddBass(out, kRate, At(chordAt), NoteHz(48), 0.9f, 0.5f);  // C3
+    AddKick(out, kRate, At(chordAt), 0.6f);
+    for (int k = 0; k < 6; ++k) {
+        AddShaker(out, kRate, At(chordAt + 0.11f * static_cast<float>(k)), 0.25f, 31 + k);
+    }
+    Echo(out, kRate, 0.13f, 0.25f, 0.18f);
+    NormalisePeak(out, 0.6f);
+    FadeEnds(out, kRate, 0.0005f, 0.2f);
+    return {kRate, out};
+}
+
+namespace {
+
 // The browser build has no threads: there the effects and the music are made on the spot when
 // they are first asked for.
 #if defined(__EMSCRIPTEN__)
@@ -208,6 +261,7 @@ GameSounds MakeEffects() {
     s.success = Clip("success", RenderSuccess());
     s.dirtBuzz = Clip("dirt-buzz", RenderDirtBuzz());
     s.dirtRumble = Clip("dirt-rumble", RenderDirtRumble());
+    s.fanfare = Clip("fanfare", RenderFanfare());
     return s;
 }
 

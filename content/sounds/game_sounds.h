@@ -21,9 +21,10 @@ struct GameSounds {
     std::shared_ptr<engine::AudioClip> success;     // "success": a rising mallet arpeggio
     std::shared_ptr<engine::AudioClip> dirtBuzz;    // "dirt-buzz": flies, a loop
     std::shared_ptr<engine::AudioClip> dirtRumble;  // "dirt-rumble": a grimy drone, a loop
+    std::shared_ptr<engine::AudioClip> fanfare;     // "fanfare": horns for a district opened
 
     std::vector<std::shared_ptr<engine::AudioClip>> All() const {
-        return {click, foamJet, waterJet, confetti, coin, success, dirtBuzz, dirtRumble};
+        return {click, foamJet, waterJet, confetti, coin, success, dirtBuzz, dirtRumble, fanfare};
     }
 };
 
@@ -41,6 +42,7 @@ Mono RenderCoin();
 Mono RenderSuccess();
 Mono RenderDirtBuzz();
 Mono RenderDirtRumble();
+Mono RenderFanfare();
 
 // The music playlist. The tracks take longer to make than start-up may, so the first call of
 // StartMusic renders them on a worker thread; MusicReady tells (without waiting) whether they are

@@ -45,6 +45,7 @@ const Case kCases[] = {
     {"success", RenderSuccess, false, 0.05f, 0.7f},
     {"dirt-buzz", RenderDirtBuzz, true, 0.02f, 0.5f},
     {"dirt-rumble", RenderDirtRumble, true, 0.02f, 0.5f},
+    {"fanfare", RenderFanfare, false, 0.05f, 0.7f},
 };
 
 TEST(GameSounds, EveryEffectIsAudibleWithinItsPeakAndLoopsWithoutAClick) {

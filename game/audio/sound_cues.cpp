@@ -66,6 +66,12 @@ void SoundCues::OnGameDataChanged() {
     moneySeen_ = true;
 }
 
+void SoundCues::PlayFanfare() {
+    if (SoundCues* cues = instance.get()) {
+        cues->Play(cues->fanfare);
+    }
+}
+
 void SoundCues::PlayConfetti() {
     if (SoundCues* cues = instance.get()) {
         cues->Play(cues->confettiPop);

@@ -18,6 +18,7 @@ protected:
         cues->successChime = Clip("success", 0.5f);
         cues->coinChime = Clip("coin", 0.5f);
         cues->confettiPop = Clip("confetti", 0.5f);
+        cues->fanfare = Clip("fanfare", 0.5f);
         object->SetActive(true);
         Frames(1);  // it hears the hub from now on
         Taken("sound");
@@ -31,12 +32,14 @@ TEST_F(SoundCuesTest, ChimesForCompletionsMoneyGainedAndConfettiOnlyWithAudioOn)
     data().ChangeMoney(50);
     data().ChangeMoney(-20);  // money spent is no news
     SoundCues::PlayConfetti();
-    EXPECT_EQ(Taken("sound"), (Names{"success", "success", "coin", "confetti"}));
+    SoundCues::PlayFanfare();
+    EXPECT_EQ(Taken("sound"), (Names{"success", "success", "coin", "confetti", "fanfare"}));
 
     SetAudio(false);
     hub->OnFoamComplete();
     data().ChangeMoney(50);
     SoundCues::PlayConfetti();
+    SoundCues::PlayFanfare();
     EXPECT_TRUE(Taken("sound").empty());
 }
 

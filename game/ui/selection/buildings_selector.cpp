@@ -10,6 +10,7 @@
 #include "game/app/game_flow.h"
 #include "game/app/services.h"
 #include "game/app/util.h"
+#include "game/audio/sound_cues.h"
 #include "game/audio/uisfx_manager.h"
 #include "game/localization/localization.h"
 #include "game/services/ad_manager.h"
@@ -160,6 +161,7 @@ void BuildingsSelector::OpenNextDistrict(int moneyLeft) {
         data->SetMoney(moneyLeft);
         data->OpenDistrict(data->currentDistrictNum + 1);
     }
+    SoundCues::PlayFanfare();
     CheckButtons();
     OnNextDistrict();
 }

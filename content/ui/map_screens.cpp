@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/hud_layout.h"
+#include "content/ui/district_opening.h"
 #include "content/ui/ui_kit.h"
 #include "engine/core/screen.h"
 #include "engine/engine.h"
@@ -189,6 +190,7 @@ void BuildMap(engine::GameObject& root) {
     auto* map = root.AddComponent<game::BuildingsSelector>();
     game::BuildingsSelector::Container& c = map->container;
     map->selectorPanelTemplate = SelectorPanelTemplate();
+    map->openingTemplate = DistrictOpeningTemplate();
 
     // The money, at the top right below the options button.
     RectTransform* money = ui::Pinned("MapMoney", rect, {1, 1}, {400, 116}, {-30, -210});

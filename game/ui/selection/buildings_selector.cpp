@@ -16,6 +16,7 @@
 #include "game/services/ad_manager.h"
 #include "game/state/economics.h"
 #include "game/state/game_data.h"
+#include "game/ui/selection/district_opening.h"
 #include "game/ui/selection/selection_element.h"
 #include "game/ui/selection/selector_panel.h"
 #include "game/ui/ui_controller.h"
@@ -164,6 +165,12 @@ void BuildingsSelector::OpenNextDistrict(int moneyLeft) {
     SoundCues::PlayFanfare();
     CheckButtons();
     OnNextDistrict();
+    if (openingTemplate) {
+        engine::GameObject* opening = engine::Instantiate(*openingTemplate, transform());
+        if (auto* beat = opening->GetComponent<DistrictOpening>()) {
+            beat->Play(data->currentDistrictNum);
+        }
+    }
 }
 
 void BuildingsSelector::OnShowRateUsButtonPressed() {

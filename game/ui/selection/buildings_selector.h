@@ -49,6 +49,8 @@ public:
 
     engine::Ref<SelectorPanel> selectorPanel;
     std::shared_ptr<engine::ObjectTemplate> selectorPanelTemplate;
+    // The confetti and sweep over the map when a district opens.
+    std::shared_ptr<engine::ObjectTemplate> openingTemplate;
     Container container;
 
     static constexpr float kPanelCloseDelay = 1.0f;

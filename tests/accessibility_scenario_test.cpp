@@ -215,7 +215,8 @@ TEST_F(KeyboardScenarioTest, TheKeyboardAloneAcceptsTheTermsWashesTheHouseAndSel
     const int profit = Screen(states[2], "offer")["profit"];
     EXPECT_EQ(states[3]["money"], 200 + profit);
     EXPECT_EQ(states[3]["cleanHouses"], Json::array({"1_1"}));
-    for (const Json& event : Answers(run, "events").at(0)["events"]) {
+    const std::vector<Json> events = Answers(run, "events");
+    for (const Json& event : events.at(0)["events"]) {
         EXPECT_FALSE(event.contains("link")) << event;  // Tab passed the terms' link by
     }
 }

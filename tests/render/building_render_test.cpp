@@ -7,7 +7,6 @@
 #include "content/buildings/building_templates.h"
 #include "content/content.h"
 #include "engine/core/random.h"
-#include "engine/render/light.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "packages/paint/paintable_surface.h"
@@ -26,12 +25,7 @@ protected:
         camera->transform()->SetPosition({0, 1.6f, -7.5f});
         camera->transform()->LookAt({0, 1.4f, 0});
         camera->fieldOfView = 40;
-        engine::GameObject* sun = engine::GameObject::Create("Sun");
-        sun->transform()->SetEulerAngles({50, -35, 0});
-        auto* light = sun->AddComponent<engine::Light>();
-        light->color = {1.0f, 0.93f, 0.80f, 1};
-        light->intensity = 0.75f;
-        engine_.Service<engine::RenderSettings>().ambientLight = {0.40f, 0.44f, 0.52f};
+        LightAsTheGame();
         const auto cottage = engine::Assets::Find<engine::ObjectTemplate>("Room_A/Bld_A_01");
         EXPECT_NE(cottage, nullptr);
         engine::GameObject* building = engine::Instantiate(*cottage);

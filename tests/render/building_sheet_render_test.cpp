@@ -12,7 +12,6 @@
 
 #include "content/buildings/building_templates.h"
 #include "content/content.h"
-#include "engine/render/light.h"
 #include "game/gameplay/building_control.h"
 #include "game/gameplay/building_model.h"
 #include "packages/paint/paintable_surface.h"
@@ -46,12 +45,7 @@ protected:
         camera->transform()->SetPosition({0, 4.6f, -24});
         camera->transform()->LookAt({0, 4.6f, 0});
         camera->fieldOfView = 28;
-        engine::GameObject* sun = engine::GameObject::Create("Sun");
-        sun->transform()->SetEulerAngles({50, -35, 0});
-        auto* light = sun->AddComponent<engine::Light>();
-        light->color = {1.0f, 0.93f, 0.80f, 1};
-        light->intensity = 0.75f;
-        engine_.Service<engine::RenderSettings>().ambientLight = {0.40f, 0.44f, 0.52f};
+        LightAsTheGame();
     }
 
     // Building `district`_`building` as it stands on the platform, dirty or washed.

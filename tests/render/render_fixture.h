@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
@@ -58,6 +59,16 @@ protected:
         auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
         camera->backgroundColor = camera->backgroundTopColor = {0, 0, 0, 1};
         return camera;
+    }
+
+    // The sun and the ambient light the game's scene has.
+    void LightAsTheGame() {
+        engine::GameObject* sun = engine::GameObject::Create("Sun");
+        sun->transform()->SetEulerAngles({50, -35, 0});
+        auto* light = sun->AddComponent<engine::Light>();
+        light->color = {1.0f, 0.93f, 0.80f, 1};
+        light->intensity = 0.75f;
+        engine_.Service<engine::RenderSettings>().ambientLight = {0.40f, 0.44f, 0.52f};
     }
 
     engine::MeshRenderer* MakeBox(

@@ -125,14 +125,9 @@ private:
         return Colour(p[0], p[1], p[2], p[3]) / 255.0f;
     }
 
+    // A picture's colour, opaque.
     static Colour Sample(const engine::Image& image, float u, float v) {
-        const int x = static_cast<int>(std::floor(u));
-        const int y = static_cast<int>(std::floor(v));
-        const float fx = u - static_cast<float>(x);
-        const float fy = v - static_cast<float>(y);
-        const Colour top = glm::mix(Texel(image, x, y), Texel(image, x + 1, y), fx);
-        const Colour bottom = glm::mix(Texel(image, x, y + 1), Texel(image, x + 1, y + 1), fx);
-        Colour c = glm::mix(top, bottom, fy);
+        Colour c = SampleRaw(image, u, v);
         c.a = 1;
         return c;
     }

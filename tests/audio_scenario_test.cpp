@@ -67,7 +67,8 @@ TEST_F(AudioScenarioTest, WithAudioOffNothingSoundsButTheVibrationGoesOn) {
 }
 
 // A player with district 1 sold and the money for district 2 opens it from the map: one fanfare
-// with the sound on, none with it off.
+// and the tap's one click with the sound on (the paging to the new district adds none), nothing
+// with it off.
 TEST_F(AudioScenarioTest, OpeningADistrictSoundsOneFanfareOnlyWithTheSoundOn) {
     const std::filesystem::path store = folder / "prefs.json";
     for (const bool sound : {true, false}) {
@@ -92,6 +93,7 @@ TEST_F(AudioScenarioTest, OpeningADistrictSoundsOneFanfareOnlyWithTheSoundOn) {
                                     "wait 1\nevents\nstate\n");
         ASSERT_EQ(answers.size(), 2u);
         EXPECT_EQ(answers[1].count("sound fanfare"), sound ? 1u : 0u);
+        EXPECT_EQ(answers[1].count("sound click"), sound ? 1u : 0u);
         EXPECT_EQ(answers[0].count("sound fanfare"), 0u);
     }
 }

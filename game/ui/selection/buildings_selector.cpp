@@ -117,6 +117,10 @@ void BuildingsSelector::OnPreviousDistrict() {
 
 void BuildingsSelector::OnNextDistrict() {
     UISFXManager::ClickSound();
+    PageToNextDistrict();
+}
+
+void BuildingsSelector::PageToNextDistrict() {
     GameData* data = gameData();
     if (!data) {
         return;
@@ -162,9 +166,10 @@ void BuildingsSelector::OpenNextDistrict(int moneyLeft) {
         data->SetMoney(moneyLeft);
         data->OpenDistrict(data->currentDistrictNum + 1);
     }
+    // The fanfare is the sound of the moment: the tap has clicked already, the paging stays quiet.
     SoundCues::PlayFanfare();
     CheckButtons();
-    OnNextDistrict();
+    PageToNextDistrict();
     if (openingTemplate) {
         engine::GameObject* opening = engine::Instantiate(*openingTemplate, transform());
         if (auto* beat = opening->GetComponent<DistrictOpening>()) {

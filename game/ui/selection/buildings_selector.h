@@ -74,6 +74,8 @@ protected:
 
 private:
     void InstantiateSelectorPanel();
+    // OnNextDistrict without its click.
+    void PageToNextDistrict();
     // Opens the district after the one shown and leaves `moneyLeft`, in one save, then pages to it.
     void OpenNextDistrict(int moneyLeft);
     // Fades to black; at black the map goes and the building is built.

@@ -1,11 +1,13 @@
 // What the game's sound costs. Each figure is printed as a counter:
 // - ColdStart: what making the sounds adds to start-up on the main thread (the effects are
 //   synthesised there, the music is handed to worker threads), in a fresh process;
-// - MusicReady: wall time from the start until the three music tracks are made (in the
-//   background, one thread a track);
-// - Memory: bytes held by every clip and by OpenAL's copies once all have played (figured from
-//   the clips), and the resident growth of a fresh process as it opens the device (OpenAL's own,
-//   there before any sound), makes the effects, makes the music and plays each clip (rss_*);
+// - MusicReady: wall time from the start until the first music track is made (in the
+//   background; each later one is made while the one before it plays);
+// - Memory: bytes held by the clips at most (the effects and the music track waiting its turn)
+//   and by OpenAL's copies (the effects and the track that sounds), figured from the clips, and
+//   the resident growth of a fresh process as it opens the device (OpenAL's own, there before any
+//   sound), makes the effects, makes the first track and plays each clip, every track made when
+//   due and let go of once it plays, as the game's playlist does (rss_*);
 // - AudioFrame: the per-frame work of every sound and vibration component in the game scene
 //   with both jets on and a finger down, through OpenAL (the null output, so it needs no card).
 #include <benchmark/benchmark.h>
@@ -134,18 +136,15 @@ void BM_Memory(benchmark::State& state) {
                 const double effects = grown();
                 const auto music = content::sounds::WaitForMusic();
                 const double tracks = grown();
-                double clipBytes = 0;
                 double effectBytes = 0;
                 double largestTrack = 0;
                 for (const auto& clip : clips) {
-                    effectBytes += static_cast<double>(clip->samples().size() * 2);
+                    effectBytes += static_cast<double>(clip->byteCount());
                 }
                 for (const auto& track : music) {
-                    largestTrack =
-                        std::max(largestTrack, static_cast<double>(track->samples().size() * 2));
-                    clipBytes += static_cast<double>(track->samples().size() * 2);
+                    largestTrack = std::max(largestTrack, static_cast<double>(track->byteCount()));
                 }
-                clipBytes += effectBytes;
+                const double clipBytes = effectBytes + largestTrack;
                 // Every clip through the device once, the tracks one after another as the
                 // playlist plays them.
                 auto& backend = engine.Service<engine::AudioSystem>().backend();
@@ -154,6 +153,7 @@ void BM_Memory(benchmark::State& state) {
                 }
                 for (const auto& track : music) {
                     const engine::VoiceId voice = backend.Play(track, 0.5f, false);
+                    track->ReleaseSamples();
                     backend.Stop(voice);
                 }
                 const double copies = grown();

@@ -2,6 +2,7 @@
 
 #include "content/sounds/game_sounds.h"
 #include "content/sounds/music_delivery.h"
+#include "content/sounds/music_keeper.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "game/audio/device_vibration_manager.h"
@@ -37,10 +38,9 @@ void BuildMusic() {
     auto* music = object->AddComponent<game::MusicManager>();
     music->playOnAwake = true;
     music->playRandom = false;
-    music->musicClips = sounds::MusicTracks();  // empty until the render is done
-    if (music->musicClips.empty()) {
-        object->AddComponent<MusicDelivery>()->manager = music;
-    }
+    // The delivery hands the playlist over at its moment, once the first track is made.
+    object->AddComponent<MusicDelivery>()->manager = music;
+    object->AddComponent<MusicKeeper>()->manager = music;
     object->SetActive(true);
 }
 

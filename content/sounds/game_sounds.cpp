@@ -1,5 +1,6 @@
 #include "content/sounds/game_sounds.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "content/sounds/music.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 
 namespace content::sounds {
@@ -293,46 +296,82 @@ namespace {
 
 using Tracks = std::vector<std::shared_ptr<engine::AudioClip>>;
 
-std::shared_future<Tracks>& MusicFuture() {
-    static std::shared_future<Tracks> future;
-    return future;
+// The playlist's clips know their lengths from the start; each track's samples are made when it
+// is due and let go of once the device has its copy, so that at most the track that sounds and
+// the one that follows it are held.
+Tracks& MusicClips() {
+    static Tracks clips;
+    return clips;
 }
 
-// One worker makes the tracks one after another, in the background: the first frames and the
-// first building need the cores more than the music, which is wanted only a moment into the
-// game. One track's raw samples are alive at a time.
-Tracks RenderAllMusic() {
-    engine::RunThisThreadInTheBackground();
-    Tracks tracks;
-    for (int i = 0; i < kMusicTracks; ++i) {
-        tracks.push_back(Clip(("music-" + std::to_string(i + 1)).c_str(), RenderMusicTrack(i)));
-    }
-    return tracks;
+// The worker making the first track.
+std::future<void>& MakingFirstTrack() {
+    static std::future<void> making;
+    return making;
+}
+
+std::vector<int16_t> MakeTrackSamples(int index) {
+    const Mono track = RenderMusicTrack(index);
+    std::vector<int16_t> pcm(track.samples.size());
+    std::transform(track.samples.begin(), track.samples.end(), pcm.begin(), [](float s) {
+        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    });
+    return pcm;
+}
+
+// Nothing will read the samples of a run whose sound goes nowhere (headless): only the lengths
+// keep the playlist's time there.
+bool SoundIsHeard() {
+    const engine::AudioSystem* audio =
+        engine::Engine::Exists() ? engine::Engine::Get().FindService<engine::AudioSystem>()
+                                 : nullptr;
+    return audio && !audio->silent();
 }
 
 }  // namespace
 
 void StartMusic() {
-    if (!MusicFuture().valid()) {
-        MusicFuture() = std::async(kWorker, RenderAllMusic).share();
+    Tracks& clips = MusicClips();
+    if (clips.empty()) {
+        for (int i = 0; i < kMusicTracks; ++i) {
+            clips.push_back(engine::AudioClip::Made("music-" + std::to_string(i + 1), 1, kMusicRate,
+                                                    static_cast<int64_t>(MusicTrackLength(i)),
+                                                    [i] { return MakeTrackSamples(i); }));
+        }
     }
+    if (SoundIsHeard() && !MakingFirstTrack().valid()) {
+        MakingFirstTrack() = PrepareInBackground(clips.front());
+    }
+}
+
+std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
+    // The first frames and the first building need the cores more than the music, which is
+    // wanted only a moment into the game: the worker runs in the background.
+    auto making = std::async(kWorker, [clip = std::move(clip)] {
+        engine::RunThisThreadInTheBackground();
+        clip->Prepare();
+    });
+#if defined(__EMSCRIPTEN__)
+    making.get();  // no threads: made here and now
+#endif
+    return making;
 }
 
 bool MusicReady() {
-    if (!MusicFuture().valid()) {
-        return false;
-    }
-    const std::future_status status = MusicFuture().wait_for(std::chrono::seconds(0));
-    return status == std::future_status::ready || status == std::future_status::deferred;
+    const Tracks& clips = MusicClips();
+    return !clips.empty() && (clips.front()->samplesReady() || !SoundIsHeard());
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks() {
-    return MusicReady() ? MusicFuture().get() : Tracks{};
+    return MusicReady() ? MusicClips() : Tracks{};
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> WaitForMusic() {
     StartMusic();
-    return MusicFuture().get();
+    if (SoundIsHeard()) {
+        MusicClips().front()->Prepare();
+    }
+    return MusicClips();
 }
 
 }  // namespace content::sounds

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -44,14 +45,19 @@ Mono RenderDirtBuzz();
 Mono RenderDirtRumble();
 Mono RenderFanfare();
 
-// The music playlist. The tracks take longer to make than start-up may, so the first call of
-// StartMusic renders them on a worker thread; MusicReady tells (without waiting) whether they are
-// there, and MusicTracks then gives them ("music-1" to "music-3"). Only the worker touches them
-// until they are handed over.
+// The music playlist, "music-1" to "music-3": clips that know their lengths from the start and
+// make their samples when they are due. The first call of StartMusic makes the first track on a
+// worker thread (when the sound is heard at all: a silent run never needs the samples);
+// MusicReady tells (without waiting) whether the first track can play, and MusicTracks then gives
+// the clips; whoever plays them makes the later ones ahead of their turn (PrepareInBackground)
+// and lets go of their samples once the device has its copy (AudioClip::ReleaseSamples).
 void StartMusic();
 bool MusicReady();
 std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks();
-// Blocks until the tracks are ready (tests, benches, the file check).
+// Makes `clip`'s samples on a background worker thread (in the browser, which has none, at once);
+// the future is ready once they are.
+std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip);
+// Blocks until the first track is ready (tests, benches, the file check).
 std::vector<std::shared_ptr<engine::AudioClip>> WaitForMusic();
 
 }  // namespace content::sounds

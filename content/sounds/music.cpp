@@ -187,14 +187,31 @@ private:
 
 }  // namespace
 
-Mono RenderMusicTrack(int index) {
-    const Song& song = kSongs[std::clamp(index, 0, kMusicTracks - 1)];
+namespace {
+
+const Song& SongOf(int index) {
+    return kSongs[std::clamp(index, 0, kMusicTracks - 1)];
+}
+
+constexpr double kMusicTailSeconds = 2.5;
+
+}  // namespace
+
+size_t MusicTrackLength(int index) {
+    const Song& song = SongOf(index);
+    // A two-bar intro, the sections, one closing bar and the echo's tail.
     const int bars = 2 + 4 * static_cast<int>(song.form.size()) + 1;
     const double barSeconds = 240.0 / song.bpm;
-    const double tailSeconds = 2.5;
+    return static_cast<size_t>((bars * barSeconds + kMusicTailSeconds) * kMusicRate);
+}
+
+Mono RenderMusicTrack(int index) {
+    const Song& song = SongOf(index);
+    const double barSeconds = 240.0 / song.bpm;
+    const double tailSeconds = kMusicTailSeconds;
     Mono track;
     track.rate = kMusicRate;
-    track.samples.assign(static_cast<size_t>((bars * barSeconds + tailSeconds) * kMusicRate), 0.0f);
+    track.samples.assign(MusicTrackLength(index), 0.0f);
 
     Arranger arranger(song, track.samples);
     Dice dice(song.seed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "content/sounds/synth.h"
@@ -15,5 +16,7 @@ inline constexpr int kMusicTracks = 3;
 // Renders track `index` (0 to kMusicTracks - 1): tens of milliseconds of work, so callers
 // render it away from the frame.
 Mono RenderMusicTrack(int index);
+// The number of samples RenderMusicTrack(index) gives, known without making them.
+size_t MusicTrackLength(int index);
 
 }  // namespace content::sounds

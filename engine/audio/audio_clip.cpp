@@ -61,8 +61,60 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<in
     clip->name_ = std::move(name);
     clip->channels_ = channels;
     clip->frequency_ = sampleRate;
+    clip->frames_ = static_cast<int64_t>(samples.size()) / channels;
     clip->samples_ = std::move(samples);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Made(std::string name, int channels, int sampleRate,
+                                           int64_t frames,
+                                           std::function<std::vector<int16_t>()> make) {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0 || frames <= 0 || !make) {
+        return nullptr;
+    }
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->channels_ = channels;
+    clip->frequency_ = sampleRate;
+    clip->frames_ = frames;
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    Prepare();
+    return samples_;
+}
+
+bool AudioClip::samplesReady() const {
+    const std::scoped_lock lock(mutex_);
+    return !samples_.empty();
+}
+
+void AudioClip::Prepare() const {
+    std::unique_lock lock(mutex_);
+    if (!make_) {
+        return;
+    }
+    madeSignal_.wait(lock, [this] { return !making_; });
+    if (!samples_.empty()) {
+        return;
+    }
+    making_ = true;
+    lock.unlock();
+    std::vector<int16_t> made = make_();
+    made.resize(static_cast<size_t>(frames_ * channels_), 0);
+    lock.lock();
+    samples_ = std::move(made);
+    making_ = false;
+    madeSignal_.notify_all();
+}
+
+void AudioClip::ReleaseSamples() {
+    const std::scoped_lock lock(mutex_);
+    if (make_ && !making_) {
+        samples_ = {};
+    }
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,

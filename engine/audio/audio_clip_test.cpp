@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -89,6 +92,58 @@ TEST(AudioClipTest, LengthIsFramesOverRate) {
     EXPECT_DOUBLE_EQ(clip->length(), 1.0);
     EXPECT_EQ(clip->samples()[0], 32767);  // clamped
     EXPECT_FALSE(AudioClip::FromSamples("odd", std::vector<float>(3), 2, 22050));
+}
+
+TEST(AudioClipTest, AMadeClipKnowsItsLengthAndMakesItsSamplesOnlyWhenNeeded) {
+    int makes = 0;
+    auto clip = AudioClip::Made("tune", 2, 8000, 4, [&makes] {
+        ++makes;
+        return std::vector<int16_t>{1, 2, 3};
+    });
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frameCount(), 4);
+    EXPECT_DOUBLE_EQ(clip->length(), 4.0 / 8000);
+    EXPECT_EQ(clip->byteCount(), 16u);
+    EXPECT_FALSE(clip->samplesReady());
+    EXPECT_EQ(makes, 0);
+    // Padded with silence (or cut) to its length.
+    EXPECT_EQ(clip->samples(), (std::vector<int16_t>{1, 2, 3, 0, 0, 0, 0, 0}));
+    clip->Prepare();
+    EXPECT_EQ(makes, 1);
+    clip->ReleaseSamples();
+    EXPECT_FALSE(clip->samplesReady());
+    EXPECT_EQ(clip->frameCount(), 4);
+    EXPECT_EQ(clip->samples().size(), 8u);
+    EXPECT_EQ(makes, 2);
+
+    EXPECT_FALSE(
+        AudioClip::Made("three channels", 3, 8000, 4, [] { return std::vector<int16_t>(12); }));
+    EXPECT_FALSE(AudioClip::Made("no rate", 1, 0, 4, [] { return std::vector<int16_t>(4); }));
+    EXPECT_FALSE(AudioClip::Made("no frames", 1, 8000, 0, [] { return std::vector<int16_t>(); }));
+    // A clip of samples keeps them.
+    auto plain = AudioClip::FromPcm16("plain", {5, 6}, 1, 8000);
+    plain->ReleaseSamples();
+    EXPECT_TRUE(plain->samplesReady());
+    EXPECT_EQ(plain->samples().size(), 2u);
+}
+
+TEST(AudioClipTest, AReaderWaitsForTheWorkerMakingTheSamplesInsteadOfMakingThemAgain) {
+    std::atomic<int> makes = 0;
+    std::atomic<bool> started = false;
+    auto clip = AudioClip::Made("slow", 1, 8000, 2, [&] {
+        ++makes;
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return std::vector<int16_t>{7, 8};
+    });
+    std::thread worker([&clip] { clip->Prepare(); });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    clip->ReleaseSamples();  // nothing to let go of while they are being made
+    EXPECT_EQ(clip->samples(), (std::vector<int16_t>{7, 8}));
+    worker.join();
+    EXPECT_EQ(makes, 1);
 }
 
 }  // namespace

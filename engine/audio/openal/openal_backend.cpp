@@ -155,7 +155,7 @@ VoiceId OpenAlBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume
         Log::Warning("sound skipped: every voice is busy");
         return 0;
     }
-    if (clip->samples().size() * sizeof(int16_t) >= kLargeBufferBytes) {
+    if (clip->byteCount() >= kLargeBufferBytes) {
         ReleaseIdleLargeBuffers();
     }
     const ALuint buffer = BufferFor(clip);

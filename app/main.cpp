@@ -19,6 +19,7 @@
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/version.h"
 #include "game/localization/language_choice.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
         }
     } else {
         platform = std::make_unique<engine::HeadlessPlatform>(engine);
+        engine.Service<engine::FontLibrary>().LoadBoldAhead();
     }
     engine::Renderer::Of(engine).SetResolutionScale(options.renderScale);
 

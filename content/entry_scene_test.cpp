@@ -90,7 +90,7 @@ TEST_F(EntrySceneTest, AcceptingStoresAtOnceThenFadesIntoTheGameScene) {
 TEST_F(EntrySceneTest, KilledDuringTheFadeTheNextRunGoesStraightToTheGame) {
     Launch();
     ASSERT_TRUE(Tap("TermsAcceptButton"));
-    Frames(5);
+    Frames(2);
     EXPECT_EQ(engine.scenes.activeScene, 0);
     // The process ends here; a new one reads what was stored.
     Restart();

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/platform/platform.h"
+
 namespace content {
 
 namespace {
@@ -169,6 +171,7 @@ void StartBuildingNoise() {
     const std::scoped_lock lock(NoiseMutex());
     if (!NoiseFuture().valid()) {
         NoiseFuture() = std::async(kNoiseWorker, [] {
+                            engine::RunThisThreadInTheBackground();
                             return std::make_shared<engine::Texture>(MakeBuildingNoise());
                         }).share();
     }

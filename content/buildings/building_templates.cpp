@@ -14,6 +14,7 @@
 #include "content/buildings/part_clean_feedback.h"
 #include "engine/engine.h"
 #include "engine/particles/collider.h"
+#include "engine/platform/platform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "game/audio/particle_collide_handler.h"
@@ -172,7 +173,11 @@ void PutInPlay(const std::string& path, const std::string& nextPath) {
 std::shared_ptr<engine::ObjectTemplate> MakeTemplate(const BuildingDescriptor& descriptor,
                                                      const std::string& path,
                                                      const std::string& nextPath) {
-    PartsFuture parts = std::async(kPartsWorker, MakeParts, descriptor).share();
+    // In the background: the frames come first, and a copy that waits leaves the cores free.
+    PartsFuture parts = std::async(kPartsWorker, [descriptor] {
+                            engine::RunThisThreadInTheBackground();
+                            return MakeParts(descriptor);
+                        }).share();
     if (!path.empty()) {
         Shelf().parts[path] = parts;
     }

@@ -283,7 +283,12 @@ std::shared_future<GameSounds>& EffectsFuture() {
 void StartEffects() {
     const std::scoped_lock lock(EffectsMutex());
     if (!EffectsFuture().valid()) {
-        EffectsFuture() = std::async(kWorker, MakeEffects).share();
+        // In the background: the frames come first, and a scene that waits for the effects
+        // leaves the cores to them.
+        EffectsFuture() = std::async(kWorker, [] {
+                              engine::RunThisThreadInTheBackground();
+                              return MakeEffects();
+                          }).share();
     }
 }
 

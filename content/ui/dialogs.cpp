@@ -82,6 +82,8 @@ constexpr glm::vec2 kTermsPanelSize{900, 960};
 constexpr glm::vec4 kUnlitStar{1, 1, 1, 0.28f};
 constexpr glm::vec4 kTrackOff{0.02f, 0.08f, 0.18f, 0.7f};
 constexpr glm::vec4 kEntryBackground{0.36f, 0.66f, 0.92f, 1};
+// The entry screen's fader: a tenth of a second to black.
+constexpr float kEntryFadeSpeed = 10;
 constexpr glm::vec4 kLink{0.55f, 0.85f, 1.0f, 1};
 
 // A white icon drawn from a signed distance (negative inside) around its centre.
@@ -459,7 +461,9 @@ void BuildEntryScreen() {
     link.button->onClick.AddListener({entry, &game::EntryPointUI::OnTermsClick});
     accept.button->onClick.AddListener({entry, &game::EntryPointUI::OnAcceptButton});
     BuildKeyboardFocus(canvas);
-    game::BuildBlackScreen(canvas);
+    // Only a dip to black: the game scene fades itself in from black once its building is there,
+    // so the accepted terms leave quickly and the washing starts the sooner.
+    game::BuildBlackScreen(canvas)->changeSpeed = kEntryFadeSpeed;
 }
 
 }  // namespace content

@@ -1,6 +1,8 @@
 #include "engine/platform/platform.h"
 
 #if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -9,9 +11,14 @@ namespace engine {
 
 void RunThisThreadInTheBackground() {
 #if defined(__linux__)
-    // Linux keeps a nice value per thread: a thread's id names it alone. Failing is harmless:
-    // the work is merely done at the usual priority.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+    // The idle class: the thread runs only on a core that nothing else wants, and any of the
+    // game's threads (the frame's, the GL driver's drawing threads) that wakes takes the core at
+    // once; a nice value alone still lets it take a share of a busy core. Linux keeps both per
+    // thread. Failing is harmless: the work is merely done at the usual priority, or niced.
+    sched_param idle{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0) {
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+    }
 #endif
 }
 

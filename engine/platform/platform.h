@@ -42,8 +42,9 @@ inline std::filesystem::path PackagedFontFolder() {
 }
 
 // Lowers the calling thread's priority, for work a worker does that nothing waits for soon (the
-// music being made): it then takes only the time the game's own threads leave. Where the
-// system cannot, nothing changes.
+// music being made, the next building's parts): it then takes only the time the game's own
+// threads leave (Linux's idle class; else the nice value below). A thread that the game does
+// wait for gets the cores the waiting leaves free. Where the system cannot, nothing changes.
 inline constexpr int kBackgroundNice = 10;
 void RunThisThreadInTheBackground();
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC
@@ -143,6 +144,15 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight,
                                  std::string& error) {
+    std::shared_ptr<Font> font = Read(path, bakedPixelHeight, error);
+    if (font && !font->packedEveryGlyph()) {
+        Log::Warning("font " + path + ": some glyphs did not fit the atlas");
+    }
+    return font;
+}
+
+std::shared_ptr<Font> Font::Read(const std::string& path, float bakedPixelHeight,
+                                 std::string& error) {
     std::vector<unsigned char> ttf;
     if (!ReadFile(path, ttf)) {
         error = "cannot read the font " + path;
@@ -176,11 +186,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakedPixelHeight
     const int packedAll =
         stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
     stbtt_PackEnd(&pack);
-    if (!packedAll) {
-        Log::Warning("font " + path + ": some glyphs did not fit the atlas");
-    }
 
     auto font = std::shared_ptr<Font>(new Font());
+    font->packedEveryGlyph_ = packedAll != 0;
     font->bakedHeight_ = bakedPixelHeight;
     const float scale = stbtt_ScaleForPixelHeight(&info, bakedPixelHeight);
     int ascent = 0, descent = 0, gap = 0;
@@ -382,13 +390,18 @@ std::string FontLibrary::FontFolder() const {
     return SUDSVILLE_FONT_DIR;
 }
 
+namespace {
+constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+constexpr float kBakedHeight = 48;
+}  // namespace
+
 std::shared_ptr<Font> FontLibrary::Get(const char* file, std::shared_ptr<Font>& slot,
                                        bool& failed) {
     if (slot || failed) {
         return slot;
     }
     std::string error;
-    slot = Load(FontFolder() + "/" + file, 48, error);
+    slot = Load(FontFolder() + "/" + file, kBakedHeight, error);
     if (!slot) {
         failed = true;
         Log::Error("text will not be drawn: " + error);
@@ -405,8 +418,39 @@ std::shared_ptr<Font> FontLibrary::Load(const std::string& path, float bakedPixe
     return baked;
 }
 
+void FontLibrary::LoadBoldAhead() {
+    if (bold_ || boldFailed_ || boldAhead_.valid()) {
+        return;
+    }
+    const std::string path = FontFolder() + "/" + kBoldFile;
+    boldAhead_ = std::async(kBakeWorker, [path] {
+                     RunThisThreadInTheBackground();
+                     Loaded loaded;
+                     loaded.path = path;
+                     loaded.font = Font::Read(path, kBakedHeight, loaded.error);
+                     return loaded;
+                 }).share();
+}
+
 std::shared_ptr<Font> FontLibrary::Bold() {
-    return Get("DejaVuSans-Bold.ttf", bold_, boldFailed_);
+    if (boldAhead_.valid()) {
+        const Loaded loaded = boldAhead_.get();
+        boldAhead_ = {};
+        if (!bold_ && !boldFailed_) {
+            bold_ = loaded.font;
+            boldFailed_ = !bold_;
+            if (bold_) {
+                baked_[{loaded.path, kBakedHeight}] = bold_;
+                if (!bold_->packedEveryGlyph()) {
+                    Log::Warning("font " + loaded.path + ": some glyphs did not fit the atlas");
+                }
+            }
+            if (boldFailed_) {
+                Log::Error("text will not be drawn: " + loaded.error);
+            }
+        }
+    }
+    return Get(kBoldFile, bold_, boldFailed_);
 }
 
 std::shared_ptr<Font> FontLibrary::Regular() {

@@ -50,6 +50,11 @@ public:
     // Baking takes a moment: an engine's FontLibrary keeps what it baked.
     static std::shared_ptr<Font> Load(const std::string& path, float bakedPixelHeight,
                                       std::string& error);
+    // The same from any thread: it writes nothing to the log, and packedEveryGlyph() then tells
+    // whether some glyphs were left out of a full atlas (which Load warns of).
+    static std::shared_ptr<Font> Read(const std::string& path, float bakedPixelHeight,
+                                      std::string& error);
+    bool packedEveryGlyph() const { return packedEveryGlyph_; }
 
     // Lays `text` out (UTF-8; '\n' breaks lines) at `fontSize` pixels inside the rectangle
     // [min, max] (y up) with the given alignment. With `wrap`, lines break between words to fit
@@ -94,6 +99,7 @@ private:
     mutable std::shared_ptr<Texture> atlas_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     float bakedHeight_ = 0;
+    bool packedEveryGlyph_ = true;
     float ascent_ = 0;
     float lineHeight_ = 0;
 };
@@ -104,6 +110,10 @@ private:
 // font is logged once and text is not drawn.
 class FontLibrary {
 public:
+    // Starts reading and packing the bold font on a worker thread (where there are threads), so
+    // that the first Bold() finds it ready; from the folders given so far. Call once the back end
+    // has said where the fonts are, before the slow part of its start.
+    void LoadBoldAhead();
     std::shared_ptr<Font> Bold();
     std::shared_ptr<Font> Regular();
     // The font at `path` baked at `bakedPixelHeight`, baked on the first call for the pair and
@@ -118,6 +128,12 @@ private:
     std::vector<std::filesystem::path> folders_;
     std::map<std::pair<std::string, float>, std::shared_ptr<Font>> baked_;
     std::shared_ptr<Font> Get(const char* file, std::shared_ptr<Font>& slot, bool& failed);
+    struct Loaded {
+        std::string path;
+        std::shared_ptr<Font> font;
+        std::string error;
+    };
+    std::shared_future<Loaded> boldAhead_;
     std::shared_ptr<Font> bold_, regular_;
     bool boldFailed_ = false, regularFailed_ = false;
 };

@@ -86,6 +86,8 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
 }
 
 bool SdlPlatform::Open(std::string& error) {
+    // The font is read while the display and the context start.
+    engine_.Service<FontLibrary>().LoadBoldAhead();
     // The context is OpenGL ES: on X11, SDL takes it from GLX where GLX offers OpenGL ES 3.0
     // (Mesa's does) and from EGL otherwise. GLX first, because on a display without direct
     // rendering (Xvfb, a remote X server) Mesa's EGL shows each frame by sending its pixels down

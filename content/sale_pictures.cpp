@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
@@ -82,6 +83,7 @@ void SalePictureTaker::OnNewBuilding(engine::GameObject* building) {
     wantBefore_ = building != nullptr;
     wantAfter_ = false;
     aimed_ = false;
+    coming_ = Picture::None;  // one of the building before, should it not have come yet
 }
 
 void SalePictureTaker::OnClearComplete() {
@@ -89,6 +91,7 @@ void SalePictureTaker::OnClearComplete() {
 }
 
 void SalePictureTaker::LateUpdate() {
+    Collect();
     if (wantBefore_ && ++framesSinceAppeared_ >= kFramesBeforeDirtyPicture) {
         auto* model =
             building_ ? building_->GetComponentInChildren<game::BuildingModel>() : nullptr;
@@ -97,19 +100,42 @@ void SalePictureTaker::LateUpdate() {
             wantBefore_ = false;  // washed already (a driver's jump): no picture of it dirty
         } else if (Aim()) {
             wantBefore_ = false;
-            if (std::shared_ptr<const engine::Image> picture = Take(); picture && share) {
-                share->KeepBefore(std::move(picture));
+            if (Take()) {
+                coming_ = Picture::Before;
             } else {
                 aimed_ = false;
             }
         }
     }
-    if (wantAfter_) {
+    // The washed one waits for the dirty one still on its way: they share the target.
+    if (wantAfter_ && coming_ == Picture::None) {
         wantAfter_ = false;
-        if (std::shared_ptr<const engine::Image> picture = Take(); picture && share) {
+        if (Take()) {
+            coming_ = Picture::After;
+        }
+    }
+}
+
+void SalePictureTaker::Collect() {
+    if (coming_ == Picture::None || !target_) {
+        return;
+    }
+    std::optional<engine::Image> pixels = engine::Renderer::Of(engine()).TakeReadBack(*target_);
+    if (!pixels) {
+        if (++framesComing_ > kFramesToWaitForPixels) {
+            coming_ = Picture::None;
+        }
+        return;
+    }
+    auto picture = std::make_shared<const engine::Image>(std::move(*pixels));
+    if (share) {
+        if (coming_ == Picture::Before) {
+            share->KeepBefore(std::move(picture));
+        } else {
             share->KeepAfter(std::move(picture));
         }
     }
+    coming_ = Picture::None;
 }
 
 // From the front, a little above, as the player looks at it: the building and its platform fill
@@ -144,18 +170,16 @@ bool SalePictureTaker::Aim() {
     return true;
 }
 
-std::shared_ptr<const engine::Image> SalePictureTaker::Take() {
+bool SalePictureTaker::Take() {
     engine::Renderer& renderer = engine::Renderer::Of(engine());
     if (!camera_ || !renderer.drawsPixels()) {
-        return nullptr;
+        return false;
     }
-    // Made for the one picture and let go of at once: no target is kept between sales.
-    engine::RenderTexture target(kPictureSize.x, kPictureSize.y);
-    target.readBack = true;
-    if (!renderer.RenderToTexture(*camera_, target)) {
-        return nullptr;
+    if (!target_) {
+        target_ = std::make_unique<engine::RenderTexture>(kPictureSize.x, kPictureSize.y);
     }
-    return std::make_shared<const engine::Image>(std::move(target.texture->mutableImage()));
+    framesComing_ = 0;
+    return renderer.RenderToTextureAndReadLater(*camera_, *target_);
 }
 
 void ShareNotice::Show(const std::string& text) {

@@ -7,10 +7,10 @@
 #include <glm/vec2.hpp>
 
 #include "engine/engine.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
 class Camera;
-struct Image;
 }  // namespace engine
 
 namespace engine::ui {
@@ -30,9 +30,10 @@ struct Nozzle;
 // that frames the building and its platform for the card: as the building stood dirty, a frame
 // after it appeared and its parts are drawn, and as it is washed, when the clean state is
 // complete. Each is one small render of the scene (kPictureSize, scaled up to its place on the
-// card) read back once,
-// with the spray rig and the effects' sparkle left out; nothing is drawn in the frames between.
-// The pictures go to the scene's SaleShare. Without a GPU nothing is taken.
+// card) into a target kept for the next, with the spray rig and the effects' sparkle left out;
+// nothing is drawn in the frames between. Its pixels come back to the CPU a couple of frames
+// later, without the frame that drew it waiting for them, and then go to the scene's SaleShare.
+// Without a GPU nothing is taken.
 class SalePictureTaker : public engine::Behaviour {
 public:
     // What the pictures show: the default layer alone (the building, its stage).
@@ -45,6 +46,9 @@ public:
     // Three quarters of the card's place each way: a bit over half the pixels to draw in the
     // frame that takes it, and still sharp once scaled up.
     static constexpr glm::ivec2 kPictureSize{378, 600};
+    // Frames a picture may take to come back before it is given up (none is lost on a working
+    // driver: they come in two).
+    static constexpr int kFramesToWaitForPixels = 30;
 
     engine::Ref<game::SaleShare> share;
 
@@ -56,7 +60,12 @@ private:
     void OnNewBuilding(engine::GameObject* building);
     void OnClearComplete();
     bool Aim();
-    std::shared_ptr<const engine::Image> Take();
+    // Draws the picture and has its pixels sent back; false when nothing was drawn.
+    bool Take();
+    // Hands on the picture on its way once it has come.
+    void Collect();
+
+    enum class Picture { None, Before, After };
 
     engine::Ref<engine::GameObject> building_;
     engine::Ref<engine::Camera> camera_;
@@ -64,6 +73,9 @@ private:
     bool wantBefore_ = false;
     bool wantAfter_ = false;
     bool aimed_ = false;
+    Picture coming_ = Picture::None;
+    int framesComing_ = 0;
+    std::unique_ptr<engine::RenderTexture> target_;
     std::vector<engine::Subscription> subscriptions_;
 };
 

@@ -102,6 +102,18 @@ bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {
     return !frame_.offscreen.empty() && DrawOffscreen(frame_);
 }
 
+bool Renderer::RenderToTextureAndReadLater(Camera& camera, RenderTexture& target) {
+    if (!RenderToTexture(camera, target)) {
+        return false;
+    }
+    ReadLater(target);
+    return true;
+}
+
+std::optional<Image> Renderer::TakeReadBack(const RenderTexture& target) {
+    return TakeLaterRead(target);
+}
+
 std::optional<Image> Renderer::CaptureFrame(std::string& error) {
     if (!drawsPixels() || !engine_) {
         return Capture(FrameDescription{}, error);

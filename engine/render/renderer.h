@@ -47,6 +47,15 @@ public:
     // Draws `camera`'s view into `target` now (the camera's own target is ignored). False when
     // nothing was drawn.
     bool RenderToTexture(Camera& camera, RenderTexture& target);
+    // Draws as RenderToTexture does and has the picture copied back to the CPU without waiting
+    // for the drawing: the copy starts with the next frame, into a buffer the driver fills on its
+    // own time, so no frame stalls for it. TakeReadBack gives the pixels once they are there,
+    // usually two frames on. A later call for the same target replaces a copy not yet taken.
+    // False when nothing was drawn.
+    bool RenderToTextureAndReadLater(Camera& camera, RenderTexture& target);
+    // The pixels asked for by RenderToTextureAndReadLater of `target`, rows top to bottom, once
+    // they have come, and only once; nothing before then, nor when none were asked for.
+    std::optional<Image> TakeReadBack(const RenderTexture& target);
     // The current frame (the scene as it is now, as RenderFrame would draw it), rows top to
     // bottom; nothing, with the reason in `error`, when there is no picture to read.
     std::optional<Image> CaptureFrame(std::string& error);
@@ -73,6 +82,12 @@ protected:
     virtual void Draw(const FrameDescription& frame) = 0;
     // Draws the one view of `frame.offscreen` into its target; false when nothing was drawn.
     virtual bool DrawOffscreen(const FrameDescription& frame) = 0;
+    // Starts copying `target`'s pixels back after the frame drawing now, without waiting for it
+    // (see RenderToTextureAndReadLater); TakeLaterRead gives them once they have come.
+    virtual void ReadLater(const RenderTexture& /*target*/) {}
+    virtual std::optional<Image> TakeLaterRead(const RenderTexture& /*target*/) {
+        return std::nullopt;
+    }
     // Draws the screen part of `frame` somewhere it can be read back, and reads it.
     virtual std::optional<Image> Capture(const FrameDescription& frame, std::string& error) = 0;
     // Waits until what Draw asked for is drawn, so that its time can be measured.

@@ -122,6 +122,53 @@ TEST_F(RenderFixture, RenderToTextureKeepsThePicturesTopAtTheTop) {
     EXPECT_TRUE(Near(Pixel(screen, 32, 64 - 50), {0, 0, 0, 255}));
 }
 
+// A picture read later comes a frame or two on, once, with the pixels an immediate read gives;
+// asking again before it has come replaces it with the newer picture.
+TEST_F(RenderFixture, APictureReadLaterComesFramesOnWithWhatAReadAtOnceGives) {
+    ASSERT_TRUE(platform_);
+    engine::Renderer& renderer = engine::Renderer::Get();
+    engine::Camera* camera = MakeCamera();
+    camera->SetEnabled(false);
+    engine::MeshRenderer* box = MakeBox({0, 1.2f, 5}, {1, 1, 0, 1});
+    auto atOnce = std::make_shared<engine::RenderTexture>(64, 48);
+    atOnce->readBack = true;
+    ASSERT_TRUE(renderer.RenderToTexture(*camera, *atOnce));
+    const engine::Image expected = atOnce->texture->image();
+
+    auto later = std::make_shared<engine::RenderTexture>(64, 48);
+    EXPECT_FALSE(renderer.TakeReadBack(*later)) << "nothing asked for yet";
+    ASSERT_TRUE(renderer.RenderToTextureAndReadLater(*camera, *later));
+    EXPECT_FALSE(renderer.TakeReadBack(*later)) << "not in the frame that drew it";
+    std::optional<engine::Image> pixels;
+    int frames = 0;
+    while (!pixels && frames < 5) {
+        Frame();
+        ++frames;
+        pixels = renderer.TakeReadBack(*later);
+    }
+    ASSERT_TRUE(pixels) << "not come in " << frames << " frames";
+    EXPECT_LE(frames, 2);
+    EXPECT_EQ(pixels->width, 64);
+    EXPECT_EQ(pixels->height, 48);
+    EXPECT_TRUE(pixels->rgba == expected.rgba);
+    EXPECT_TRUE(later->texture->image().rgba.empty()) << "the target keeps no copy";
+    Frame();
+    EXPECT_FALSE(renderer.TakeReadBack(*later)) << "given once";
+
+    ASSERT_TRUE(renderer.RenderToTextureAndReadLater(*camera, *later));
+    box->gameObject()->SetActive(false);
+    ASSERT_TRUE(renderer.RenderToTextureAndReadLater(*camera, *later));
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+    }
+    pixels = renderer.TakeReadBack(*later);
+    ASSERT_TRUE(pixels);
+    EXPECT_TRUE(
+        Near(ivec4(pixels->rgba[static_cast<size_t>(18 * 64 + 32) * 4], 0, 0, 255), {0, 0, 0, 255}))
+        << "the newer picture, without the box";
+    EXPECT_FALSE(renderer.TakeReadBack(*later)) << "the older one is gone";
+}
+
 TEST_F(RenderFixture, GpuCopiesGoSoonAfterTheirOwners) {
     ASSERT_TRUE(platform_);
     auto* gl = dynamic_cast<engine::GlRenderer*>(&engine::Renderer::Get());

@@ -2,7 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/font.h"
@@ -33,6 +36,27 @@ struct GlRenderer::Impl {
     FrameStats lastStats;
     bool reportedError = false;
 
+    // A target's pixels on their way back to the CPU (ReadLater): read with the frame after the
+    // one it was drawn in, when a rasteriser on the CPU has finished drawing it in that frame's
+    // swap, into a pixel buffer whose fence says when the copy is done.
+    struct LaterRead {
+        std::weak_ptr<Texture> texture;  // the target's; the read goes with it
+        int askedInFrame = 0;
+        bool started = false;
+        GLuint buffer = 0;
+        GLsync fence = nullptr;
+        Image pixels;  // width and height; the rows themselves where nothing can be mapped
+    };
+    std::vector<LaterRead> laterReads;
+    int framesDrawn = 0;
+
+    ~Impl() {
+        for (LaterRead& read : laterReads) {
+            Release(read);
+        }
+    }
+    static void Release(LaterRead& read);
+    void StartLaterReads();
     void Sweep();
     bool RenderOffscreen(const FrameDescription& frame, const ViewDescription& view);
     void CheckErrors();
@@ -62,6 +86,50 @@ bool GlRenderer::Impl::RenderOffscreen(const FrameDescription& frame, const View
     return true;
 }
 
+void GlRenderer::Impl::Release(LaterRead& read) {
+    if (read.fence) {
+        glDeleteSync(read.fence);
+        read.fence = nullptr;
+    }
+    if (read.buffer) {
+        glDeleteBuffers(1, &read.buffer);
+        read.buffer = 0;
+    }
+}
+
+void GlRenderer::Impl::StartLaterReads() {
+    for (auto it = laterReads.begin(); it != laterReads.end();) {
+        const std::shared_ptr<Texture> texture = it->texture.lock();
+        if (!texture) {
+            Release(*it);
+            it = laterReads.erase(it);
+            continue;
+        }
+        if (!it->started && it->askedInFrame < framesDrawn) {
+            it->started = true;
+            const GlTarget from{textures.TargetFor(texture).framebuffer, texture->width(),
+                                texture->height(), true};
+#ifdef __EMSCRIPTEN__
+            ReadTargetPixels(from, it->pixels);
+#else
+            it->pixels.width = from.width;
+            it->pixels.height = from.height;
+            const auto size = static_cast<GLsizeiptr>(from.width) * from.height * 4;
+            glGenBuffers(1, &it->buffer);
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, it->buffer);
+            glBufferData(GL_PIXEL_PACK_BUFFER, size, nullptr, GL_STREAM_READ);
+            glBindFramebuffer(GL_FRAMEBUFFER, from.framebuffer);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, from.width, from.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            it->fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
+        }
+        ++it;
+    }
+}
+
 // A GL error is a renderer bug: said once, so the log is not flooded every frame.
 void GlRenderer::Impl::CheckErrors() {
     const GLenum error = glGetError();
@@ -78,6 +146,7 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::Draw(const FrameDescription& frame) {
     impl_->stats = {};
     impl_->Sweep();
+    impl_->StartLaterReads();
     for (const ViewDescription& view : frame.offscreen) {
         impl_->RenderOffscreen(frame, view);
     }
@@ -85,6 +154,58 @@ void GlRenderer::Draw(const FrameDescription& frame) {
                        impl_->stats);
     impl_->lastStats = impl_->stats;
     impl_->CheckErrors();
+    ++impl_->framesDrawn;
+}
+
+void GlRenderer::ReadLater(const RenderTexture& target) {
+    std::vector<Impl::LaterRead>& reads = impl_->laterReads;
+    for (auto it = reads.begin(); it != reads.end(); ++it) {
+        if (it->texture.lock() == target.texture) {
+            Impl::Release(*it);
+            reads.erase(it);
+            break;
+        }
+    }
+    Impl::LaterRead read;
+    read.texture = target.texture;
+    read.askedInFrame = impl_->framesDrawn;
+    reads.push_back(std::move(read));
+}
+
+std::optional<Image> GlRenderer::TakeLaterRead(const RenderTexture& target) {
+    std::vector<Impl::LaterRead>& reads = impl_->laterReads;
+    const auto it = std::find_if(reads.begin(), reads.end(), [&](const Impl::LaterRead& read) {
+        return read.texture.lock() == target.texture;
+    });
+    if (it == reads.end() || !it->started) {
+        return std::nullopt;
+    }
+    Image image = std::move(it->pixels);
+#ifndef __EMSCRIPTEN__
+    const GLenum waited = glClientWaitSync(it->fence, 0, 0);
+    if (waited == GL_TIMEOUT_EXPIRED) {
+        it->pixels = std::move(image);
+        return std::nullopt;
+    }
+    const auto size = static_cast<size_t>(image.width) * image.height * 4;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, it->buffer);
+    const void* mapped = waited == GL_WAIT_FAILED
+                             ? nullptr
+                             : glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
+                                                static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT);
+    if (mapped) {
+        image.rgba.resize(size);
+        std::memcpy(image.rgba.data(), mapped, size);
+        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+#endif
+    Impl::Release(*it);
+    reads.erase(it);
+    if (image.rgba.empty()) {
+        return std::nullopt;
+    }
+    return image;
 }
 
 bool GlRenderer::DrawOffscreen(const FrameDescription& frame) {

@@ -36,6 +36,10 @@ protected:
     void Draw(const FrameDescription& frame) override;
     bool DrawOffscreen(const FrameDescription& frame) override;
     std::optional<Image> Capture(const FrameDescription& frame, std::string& error) override;
+    // Through a pixel buffer and a fence; a browser's WebGL cannot map a buffer for reading, so
+    // there the pixels are read, at the start of the next frame, straight into memory.
+    void ReadLater(const RenderTexture& target) override;
+    std::optional<Image> TakeLaterRead(const RenderTexture& target) override;
     void FinishDrawing() override;
     // Through EXT_disjoint_timer_query (EXT_disjoint_timer_query_webgl2 in a browser).
     bool HasGpuTimer() const override;

@@ -15,6 +15,9 @@ namespace {
 
 using engine::GameObject;
 using engine::MeshRenderer;
+
+// After the default queue (0) of the building and the spray rig.
+constexpr int kStageRenderQueue = 1;
 namespace primitives = engine::primitives;
 
 void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,
@@ -25,9 +28,12 @@ void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,
     auto* renderer = part->AddComponent<MeshRenderer>();
     renderer->mesh = std::make_shared<engine::Mesh>(std::move(mesh));
     // Flat colours lit once per corner: the same look as the standard shader at a fraction of
-    // its cost per pixel, and the ground and the platform are most of the screen's pixels.
-    renderer->SetSharedMaterial(
-        material ? material : std::make_shared<engine::Material>(engine::Shader::VertexLit()));
+    // its cost per pixel, and the ground and the platform are most of the screen's pixels. They
+    // draw after what stands on them, so the pixels the building hides are never shaded.
+    auto shared =
+        material ? material : std::make_shared<engine::Material>(engine::Shader::VertexLit());
+    shared->renderQueue = kStageRenderQueue;
+    renderer->SetSharedMaterial(shared);
 }
 
 void BuildCameraAndLight() {

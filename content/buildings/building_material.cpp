@@ -72,7 +72,9 @@ float hash(vec3 p) {
 }
 
 // How much of the look a filler shows here: the painted texels at once, then patches growing
-// out of the paint as the filler rises, everything at 1.
+// out of the paint as the filler rises, everything at 1. At either end what is painted nearby
+// makes no difference: at 0 the threshold (at least 0.12) is out of reach, at 1 (at most 1) it
+// is passed.
 float reveal(float painted, float nearby, float filler, float grow) {
     float own = smoothstep(0.3, 0.5, painted);
     float threshold = mix(0.42, 1.0, grow) - 0.3 * nearby;
@@ -91,7 +93,7 @@ void main() {
                   texture(_MaskTex, maskUv + vec2(-reach.x, reach.y)).rg;
     nearby = smoothstep(0.0, 0.6, nearby * 0.25);
 #else
-    // With both fillers at 0 no patch grows (see reveal), whatever is painted nearby.
+    // With each filler at 0 or 1 no patch is growing (see reveal), whatever is painted nearby.
     vec2 nearby = vec2(0.0);
 #endif
 
@@ -202,8 +204,9 @@ void main() {
 
 }  // namespace
 
-// The shader with the patches growing, for the moments a filler rises; the rest of the time the
-// one without them draws the same picture for four texture reads fewer a pixel.
+// The shader with the patches growing, for the moments a filler rises; the rest of the time
+// (each filler at 0 or 1: dirty, foamed, washed) the one without them draws the same picture for
+// four texture reads fewer a pixel.
 std::shared_ptr<engine::Shader> BuildingShader() {
     return engine::Shader::Named("Building", [] {
         const std::string fragment = kFragment;

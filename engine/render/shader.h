@@ -23,12 +23,12 @@ struct Shader {
     std::string vertexSource;
     std::string fragmentSource;
     // A cheaper shader that draws the same picture while every material float named in
-    // `leanWhileZero` is 0 (a part of the look that shows only once one of them rises): the
-    // renderer draws with it then, and with this one otherwise. A rasteriser on the CPU runs all
-    // of a shader for every pixel, whatever its branches would skip, so the cheaper picture must
-    // be a program of its own.
+    // `leanWhileSettled` is at one of its ends, 0 or 1 (a part of the look that shows only while
+    // one of them is on its way): the renderer draws with it then, and with this one otherwise.
+    // A rasteriser on the CPU runs all of a shader for every pixel, whatever its branches would
+    // skip, so the cheaper picture must be a program of its own.
     std::shared_ptr<Shader> lean;
-    std::vector<std::string> leanWhileZero;
+    std::vector<std::string> leanWhileSettled;
 
     // The current engine's built-in shaders (ShaderLibrary), for code that makes materials
     // without an engine at hand.

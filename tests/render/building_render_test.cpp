@@ -167,21 +167,43 @@ TEST_F(BuildingRenderTest, TheLastSpotsGlowPastNinetyPercentAndGoAtTheEnd) {
     EXPECT_LT(coldness(), before + 3) << "the glow outlived its phase";
 }
 
-// While both fillers are 0 the building is drawn with its settled shader, which leaves out the
-// patches that grow only as a filler rises: it must draw exactly what the full one draws then.
+// While each filler is at an end, 0 or 1, the building is drawn with its settled shader, which
+// leaves out the patches that grow only while a filler rises: over a mask painted here and there
+// in both channels it must draw exactly what the full one draws.
 TEST_F(BuildingRenderTest, TheSettledShaderDrawsWhatTheFullOneDraws) {
     ASSERT_TRUE(platform_);
     engine::GameObject* building = ShowCottage();
+    auto* surface = building->GetComponent<paint::PaintableSurface>();
+    engine::RandomSource random(5);
+    for (int i = 0; i < 60; ++i) {
+        const paint::Channel channel = i % 2 ? paint::Channel::Green : paint::Channel::Red;
+        surface->Paint({{random.Value(), random.Value()}, 0.03f, 1.0f, channel});
+    }
     auto& material = building->GetComponent<engine::MeshRenderer>()->material();
     ASSERT_TRUE(material.shader->lean);
-    Frame();
-    const engine::Image settled = Capture();
+    const std::shared_ptr<engine::Shader> lean = material.shader->lean;
     auto full = std::make_shared<engine::Shader>(*material.shader);
     full->lean = nullptr;
-    material.shader = full;
-    const engine::Image whole = Capture();
-    ASSERT_EQ(settled.rgba.size(), whole.rgba.size());
-    EXPECT_TRUE(settled.rgba == whole.rgba);
+    const struct {
+        float foam, clean;
+        bool same;
+    } cases[] = {{0, 0, true},
+                 {1, 0, true},
+                 {1, 1, true},
+                 {0, 1, true},
+                 // Where a patch grows, as a check that the paint reaches the picture.
+                 {0.5f, 0, false}};
+    for (const auto& c : cases) {
+        material.SetFloat("_FoamFiller", c.foam);
+        material.SetFloat("_CleartxtrFiller", c.clean);
+        material.shader = lean;
+        Frame();
+        const engine::Image settled = Capture();
+        material.shader = full;
+        const engine::Image whole = Capture();
+        ASSERT_EQ(settled.rgba.size(), whole.rgba.size());
+        EXPECT_EQ(settled.rgba == whole.rgba, c.same) << "foam " << c.foam << ", clean " << c.clean;
+    }
 }
 
 }  // namespace

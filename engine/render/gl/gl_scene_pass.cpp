@@ -102,8 +102,9 @@ bool DrawsLean(const Shader& shader, const Material& material) {
     if (!shader.lean) {
         return false;
     }
-    for (const std::string& name : shader.leanWhileZero) {
-        if (material.GetFloat(name) != 0) {
+    for (const std::string& name : shader.leanWhileSettled) {
+        const float value = material.GetFloat(name);
+        if (value != 0 && value != 1) {
             return false;
         }
     }

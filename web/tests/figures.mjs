@@ -1,7 +1,8 @@
 // Prints the web build's figures, measured in headless chromium (software WebGL) on a phone-sized
 // page: the gzip size of everything the page loads, the time to the first frame, the frame times
 // while the nozzle sprays (the intervals between animation frames, with the scene scale the page
-// settled on), and the WebAssembly heap.  node figures.mjs [PAGE-QUERY...]
+// settled on) with the CPU time each frame costs the page and the GPU process, and the
+// WebAssembly heap.  node figures.mjs [PAGE-QUERY...]
 // Each query is measured in a fresh profile, `driver` by default; `driver&pixel-ratio=3` draws
 // every device pixel of the phone instead of two a CSS pixel.
 import fs from 'node:fs';
@@ -42,6 +43,7 @@ try {
       const stroke = () => finger.drag({ x: w / 2, y: h * 0.84 }, { x: w / 2 + 10, y: h * 0.32 }, 0.6);
       await stroke();
       await stroke();
+      const cpuBefore = web.cpuTimes();
       await page.evaluate(() => {
         window.frameTimes = [];
         let last = performance.now();
@@ -49,11 +51,19 @@ try {
         requestAnimationFrame(tick);
       });
       for (let i = 0; i < 8; ++i) await stroke();
+      const cpu = web.cpuSpent(cpuBefore, web.cpuTimes());
       const times = (await page.evaluate(() => window.frameTimes)).slice(1).sort((a, b) => a - b);
       const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
       const mean = times.reduce((a, b) => a + b, 0) / times.length;
       const scale = await page.evaluate(() => Module.ccall('sudsville_scene_scale', 'number', [], []));
       console.log(`  frame while spraying: mean ${mean.toFixed(1)} ms, median ${at(0.5).toFixed(1)} ms, 95th ${at(0.95).toFixed(1)} ms, worst ${times[times.length - 1].toFixed(1)} ms over ${times.length} frames; scene scale ${scale.toFixed(2)}`);
+      // Where the frames' time goes, not rounded to whole display frames as their intervals are:
+      // the page's main thread (the game, its WebGL calls, the page) and the GPU process (which
+      // draws them; in software without a GPU).
+      const perFrame = (seconds) => (1000 * (seconds || 0) / times.length).toFixed(1);
+      let all = 0;
+      for (const seconds of cpu.byRole.values()) all += seconds;
+      console.log(`  CPU a frame while spraying: page ${perFrame(cpu.page)} ms, GPU process ${perFrame(cpu.byRole.get('gpu-process'))} ms, all of the browser ${perFrame(all)} ms`);
       const heap = await page.evaluate(() => Module.HEAP8.length);
       console.log(`  wasm heap: ${(heap / 1048576).toFixed(0)} MiB`);
     } finally {

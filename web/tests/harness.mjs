@@ -88,6 +88,80 @@ export async function launch(device = {}) {
   return { context, close };
 }
 
+// Every process below this one (the browser and its children), by pid.
+export function browserProcesses() {
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* gone */ }
+  }
+  const mine = new Set([process.pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, parent] of parents) {
+      if (!mine.has(pid) && mine.has(parent)) { mine.add(pid); grew = true; }
+    }
+  }
+  mine.delete(process.pid);
+  return [...mine];
+}
+
+// A chromium process's role: `browser`, `renderer`, `gpu-process`, `utility`, ... (chromium
+// rewrites its command line into one string, so it is split on spaces too).
+function processRole(pid) {
+  try {
+    const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+    if (!command[0].split('/').pop().includes('chrom')) return command[0].split('/').pop();
+    const type = command.find((a) => a.startsWith('--type='));
+    return type ? type.slice('--type='.length) : 'browser';
+  } catch {
+    return '?';
+  }
+}
+
+// CPU seconds (user and system) so far of every thread of the browser's processes, keyed by
+// pid/tid, with the process's role and the thread's name. Two of these make `cpuSpent`.
+export function cpuTimes() {
+  const ticks = 100;  // clock ticks a second (USER_HZ)
+  const times = new Map();
+  for (const pid of browserProcesses()) {
+    let tasks = [];
+    try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch { continue; }
+    const role = processRole(pid);
+    for (const tid of tasks) {
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const thread = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        // The renderer's main thread carries the process's name; it runs the page.
+        times.set(`${pid}/${tid}`, { role, thread, main: pid === Number(tid),
+                                     seconds: (Number(fields[11]) + Number(fields[12])) / ticks });
+      } catch { /* gone */ }
+    }
+  }
+  return times;
+}
+
+// The CPU seconds between two `cpuTimes`, by process role and by `role: thread` (the threads of
+// one name summed), and the page's own share: the main threads of the renderers.
+export function cpuSpent(before, after) {
+  const byRole = new Map();
+  const byThread = new Map();
+  let page = 0;
+  for (const [key, now] of after) {
+    const spent = now.seconds - (before.get(key)?.seconds ?? 0);
+    if (spent <= 0) continue;
+    byRole.set(now.role, (byRole.get(now.role) || 0) + spent);
+    const name = `${now.role}: ${now.thread}`;
+    byThread.set(name, (byThread.get(name) || 0) + spent);
+    if (now.role === 'renderer' && now.main) page += spent;
+  }
+  return { byRole, byThread, page };
+}
+
 // Where the tests leave their screenshots: build/web/screenshots/ unless told.
 export const screenshots = process.env.SUDSVILLE_SCREENSHOTS || path.resolve(here, '../../build/web/screenshots');
 

@@ -17,6 +17,8 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "game/app/services.h"
+#include "game/state/game_data.h"
 
 namespace content {
 
@@ -135,6 +137,45 @@ engine::Image DrawBuildingElevation(const BuildingDescriptor& d) {
     return image;
 }
 
+namespace {
+
+// The flat front view, drawn when first shown and let go of once uploaded.
+std::shared_ptr<engine::Texture> FlatIconTexture(int district, int building) {
+    return engine::Texture::Redrawable(kIconWidth, kIconHeight, [district, building] {
+        if (const auto descriptor = DescriptorOf(district, building)) {
+            return DrawBuildingElevation(*descriptor);
+        }
+        engine::Image blank;
+        blank.width = kIconWidth;
+        blank.height = kIconHeight;
+        blank.rgba.assign(static_cast<size_t>(kIconWidth) * kIconHeight * 4, 0);
+        return blank;
+    });
+}
+
+int IconIndex(int district, int building) {
+    return (district - 1) * kIconBuildings + building - 1;
+}
+
+// The pictures worth keeping rendered, the most wanted first: the district the map shows and the
+// ones either side of it (where a page slides to and from).
+std::vector<int> WantedIcons() {
+    const game::GameData* data = game::Services::gameData();
+    const int shown = data ? std::clamp(data->currentDistrictNum, 1, kIconDistricts) : 1;
+    std::vector<int> wanted;
+    for (const int district : {shown, shown + 1, shown - 1}) {
+        if (district < 1 || district > kIconDistricts) {
+            continue;
+        }
+        for (int building = 1; building <= kIconBuildings; ++building) {
+            wanted.push_back(IconIndex(district, building));
+        }
+    }
+    return wanted;
+}
+
+}  // namespace
+
 void RegisterBuildingIcons(engine::Engine& engine) {
     for (int district = 1; district <= kIconDistricts; ++district) {
         for (int building = 1; building <= kIconBuildings; ++building) {
@@ -144,28 +185,29 @@ void RegisterBuildingIcons(engine::Engine& engine) {
                 sprite->name = path;
                 sprite->pixelSize = {kIconWidth, kIconHeight};
                 // Drawn when first shown: the painter's render usually takes its place first.
-                sprite->texture =
-                    engine::Texture::Redrawable(kIconWidth, kIconHeight, [district, building] {
-                        if (const auto descriptor = DescriptorOf(district, building)) {
-                            return DrawBuildingElevation(*descriptor);
-                        }
-                        engine::Image blank;
-                        blank.width = kIconWidth;
-                        blank.height = kIconHeight;
-                        blank.rgba.assign(static_cast<size_t>(kIconWidth) * kIconHeight * 4, 0);
-                        return blank;
-                    });
+                sprite->texture = FlatIconTexture(district, building);
                 return sprite;
             });
         }
     }
 }
 
+bool BuildingIconPainter::done() const {
+    if (portraitsWarmed_ < kPortraitCount || pending_) {
+        return false;
+    }
+    if (!enabledGpu_) {
+        return true;
+    }
+    const std::vector<int> wanted = WantedIcons();
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [this](int index) { return shown_[static_cast<size_t>(index)]; });
+}
+
 void BuildingIconPainter::Start() {
     startedAt_ = engine::Time::unscaledTime();
     enabledGpu_ = engine::Renderer::Get().drawsPixels();
     if (!enabledGpu_) {
-        next_ = 72;
         return;
     }
     engine::GameObject* cameraObject = engine::GameObject::Create("IconCamera");
@@ -200,24 +242,53 @@ void BuildingIconPainter::Update() {
     if (pending_) {
         Finish();
     }
-    if (next_ < 72) {
-        Stage(next_++);
+    const std::vector<int> wanted = WantedIcons();
+    GiveBackUnwanted(wanted);
+    std::vector<int> missing;
+    for (const int index : wanted) {
+        if (!shown_[static_cast<size_t>(index)]) {
+            missing.push_back(index);
+        }
+    }
+    if (!missing.empty()) {
+        Stage(missing[0], missing.size() > 1 ? missing[1] : -1);
     }
     workSeconds_ +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-void BuildingIconPainter::Stage(int index) {
+void BuildingIconPainter::GiveBackUnwanted(const std::vector<int>& wanted) {
+    for (int index = 0; index < kIconDistricts * kIconBuildings; ++index) {
+        if (!shown_[static_cast<size_t>(index)] ||
+            std::find(wanted.begin(), wanted.end(), index) != wanted.end()) {
+            continue;
+        }
+        // Out of reach of the map's next page: the render's texels go, the flat picture (drawn
+        // only if shown) stands in until the district comes near again.
+        shown_[static_cast<size_t>(index)] = false;
+        const int district = index / kIconBuildings + 1;
+        const int building = index % kIconBuildings + 1;
+        if (auto sprite =
+                engine::Assets::Find<engine::Sprite>(BuildingIconPath(district, building))) {
+            sprite->texture = FlatIconTexture(district, building);
+            sprite->uv = {0, 0, 1, 1};
+        }
+        ++givenBack_;
+    }
+}
+
+void BuildingIconPainter::Stage(int index, int then) {
     const int district = index / kIconBuildings + 1;
     const int building = index % kIconBuildings + 1;
     const auto look = LookOfBuilding(district, building);
     const auto descriptor = DescriptorOf(district, building);
     // The next building's parts are made on a worker while this one is drawn.
-    if (index + 1 < kIconDistricts * kIconBuildings) {
-        engine::Assets::Find<engine::ObjectTemplate>(BuildingTemplatePath(
-            (index + 1) / kIconBuildings + 1, (index + 1) % kIconBuildings + 1));
+    if (then >= 0) {
+        engine::Assets::Find<engine::ObjectTemplate>(
+            BuildingTemplatePath(then / kIconBuildings + 1, then % kIconBuildings + 1));
     }
     if (!look || !descriptor || !camera_.get()) {
+        shown_[static_cast<size_t>(index)] = true;  // nothing to render: the flat picture stays
         return;
     }
     // Fully washed, the building material shows no mask, so one blank texel stands in for it.
@@ -249,6 +320,7 @@ void BuildingIconPainter::Stage(int index) {
     stage_ = stage;
     stagedDistrict_ = district;
     stagedBuilding_ = building;
+    stagedIndex_ = index;
 
     // Frame the whole front, a little from above and to the side.
     const float height = descriptor->floors * descriptor->floorHeight + descriptor->roofHeight;
@@ -272,6 +344,7 @@ void BuildingIconPainter::Finish() {
         const auto rendered = target_->MakeSprite(pendingPath_);
         sprite->texture = rendered->texture;
         sprite->uv = rendered->uv;
+        shown_[static_cast<size_t>(stagedIndex_)] = true;
         ++rendered_;
     }
     camera_->targetTexture = nullptr;

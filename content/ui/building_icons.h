@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -30,13 +32,15 @@ std::string BuildingIconPath(int district, int building);
 // The CPU picture of a building: its walls, windows, door and roof seen from the front.
 engine::Image DrawBuildingElevation(const BuildingDescriptor& descriptor);
 
-// Renders the building pictures from their templates, one a frame, in building order (district
-// 1 first), so that no frame carries more than one small render. In each frame it shows the
-// next building's meshes in its washed look on a stage of its own, far from the platform, to a
-// camera that draws only that stage into a texture; in the next frame the picture takes that
-// texture, the stage is cleared and the building's parts are let go of unless it is in play.
-// Without a GPU it only does its first step: before the pictures it makes the buyers' portraits,
-// one a frame, so that no offer window waits for them.
+// Renders the building pictures from their templates, one a frame, so that no frame carries more
+// than one small render, and keeps only those the map may show next: the district it shows
+// (GameData::currentDistrictNum) and the districts either side of it, the shown one first. In each
+// frame it shows the next building's meshes in its washed look on a stage of its own, far from the
+// platform, to a camera that draws only that stage into a texture; in the next frame the picture
+// takes that texture, the stage is cleared and the building's parts are let go of unless it is in
+// play. A picture out of reach again gives its render back and shows its flat CPU picture, should
+// anything show it, until it is rendered anew. Without a GPU it only does its first step: before
+// the pictures it makes the buyers' portraits, one a frame, so that no offer window waits for them.
 class BuildingIconPainter : public engine::Behaviour {
 public:
     static constexpr int kStageLayer = 7;
@@ -45,9 +49,11 @@ public:
     static constexpr float kStartAfter = 0.6f;
     static constexpr float kStageDistance = 2000;
 
-    // Pictures rendered so far, and whether all 72 are.
+    // Renders made so far, and renders given back.
     int rendered() const { return rendered_; }
-    bool done() const { return portraitsWarmed_ >= 19 && next_ >= 72 && !pending_; }
+    int givenBack() const { return givenBack_; }
+    // Every picture worth keeping is rendered (and the portraits made).
+    bool done() const;
     // Seconds of real time spent in this painter's own steps (building stages, swapping).
     double workSeconds() const { return workSeconds_; }
 
@@ -57,9 +63,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Stage(int index);
+    // Stages picture `index` (district-major, from 0); `then` is the one likely to follow, or -1.
+    void Stage(int index, int then);
     void Finish();
     void ClearStage();
+    void GiveBackUnwanted(const std::vector<int>& wanted);
 
     engine::Ref<engine::Camera> camera_;
     engine::Ref<engine::GameObject> stage_;
@@ -67,11 +75,13 @@ private:
     std::shared_ptr<engine::Texture> blankMask_;
     int stagedDistrict_ = 0;
     int stagedBuilding_ = 0;
+    int stagedIndex_ = 0;
     std::string pendingPath_;
     bool pending_ = false;
     bool enabledGpu_ = false;
-    int next_ = 0;
+    std::array<bool, 72> shown_{};  // the picture shows its render
     int rendered_ = 0;
+    int givenBack_ = 0;
     int portraitsWarmed_ = 0;
     float startedAt_ = 0;
     double workSeconds_ = 0;

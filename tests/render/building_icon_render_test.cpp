@@ -1,4 +1,5 @@
-// The map's building pictures rendered from the building templates on a GPU, one a frame.
+// The map's building pictures rendered from the building templates on a GPU, one a frame, kept
+// for the districts the map may show next.
 #include <set>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/app/root/main.h"
+#include "game/gameplay/game_controller.h"
+#include "game/state/game_data.h"
 #include "game/ui/selection/buildings_selector.h"
 #include "game/ui/selection/selection_element.h"
 #include "game/ui/selection/selector_panel.h"
@@ -34,8 +37,13 @@ TEST_F(RenderFixture, TheBuildingPicturesAreRenderedFromTheTemplatesAndShowOnThe
         Frame();
     }
     ASSERT_TRUE(painter->done());
-    EXPECT_EQ(painter->rendered(), 72);
+    // District 1 and the one after it; the others keep their flat pictures.
+    EXPECT_EQ(painter->rendered(), 12);
     EXPECT_NE(sprite->texture, cpuPicture);
+    EXPECT_TRUE(sprite->texture->onGpu());
+    const auto far = engine_.assets.Find<engine::Sprite>(content::BuildingIconPath(3, 1));
+    ASSERT_NE(far, nullptr);
+    EXPECT_FALSE(far->texture->onGpu());
     EXPECT_EQ(sprite->texture->width(), content::kIconWidth);
     EXPECT_EQ(sprite->texture->height(), content::kIconHeight);
     // Nothing of the stages is left.
@@ -69,6 +77,21 @@ TEST_F(RenderFixture, TheBuildingPicturesAreRenderedFromTheTemplatesAndShowOnThe
         }
     }
     EXPECT_GT(tones.size(), 12u);
+
+    // The map paged on to district 3: district 4 comes near and is rendered, district 1 goes out
+    // of reach and gives its render back.
+    game::Main::instance()->components->gameController->gameData().currentDistrictNum = 3;
+    for (int i = 0; i < 100 && !painter->done(); ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(painter->done());
+    EXPECT_EQ(painter->rendered(), 24);
+    EXPECT_EQ(painter->givenBack(), 6);
+    EXPECT_TRUE(far->texture->onGpu());
+    EXPECT_TRUE(
+        engine_.assets.Find<engine::Sprite>(content::BuildingIconPath(4, 6))->texture->onGpu());
+    EXPECT_FALSE(sprite->texture->onGpu());
+    EXPECT_EQ(sprite->texture->width(), content::kIconWidth);
 }
 
 }  // namespace

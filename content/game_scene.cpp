@@ -16,6 +16,7 @@
 #include "content/ui/switchboard.h"
 
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -131,7 +132,9 @@ void BuildServices() {
 // Keeps the fader's image black from the scene's first drawn frame until the start sequence has
 // taken the fader over (it forces it black once the building or the map is there), so that the
 // bare stage is never shown before the fade-in. Should nothing take it over within
-// kGiveUpSeconds of real time, it clears the image again.
+// kGiveUpSeconds of real time, it clears the image again. Behind the black the main camera draws
+// the stage in the first frame only, which readies the programs and the meshes the fade-in
+// shows, and then nothing until the fader takes over: the start's work has the cores meanwhile.
 class FirstFrameCover : public engine::Behaviour {
 public:
     static constexpr double kGiveUpSeconds = 1.0;
@@ -143,18 +146,20 @@ protected:
     void Start() override { since_ = engine().time.realtimeSinceStartup; }
     void Update() override {
         if (fader && fader->enabled()) {
-            engine::Destroy(this);  // the fader draws its own image from here
+            Uncover();  // the fader draws its own image from here
             return;
         }
         if (engine().time.realtimeSinceStartup - since_ < kGiveUpSeconds) {
+            HideTheStageAfterTheFirstFrame();
             return;
         }
         Show(glm::vec4(0, 0, 0, fader ? fader->currentAlpha() : 0));
         if (image) {
             image->raycastTarget = false;
         }
-        engine::Destroy(this);
+        Uncover();
     }
+    void OnDestroy() override { ShowTheStage(); }
 
 private:
     void Show(glm::vec4 color) {
@@ -162,7 +167,33 @@ private:
             image->color = color;
         }
     }
+    void HideTheStageAfterTheFirstFrame() {
+        if (!drawnOnce_) {
+            drawnOnce_ = true;  // this frame draws it
+            return;
+        }
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera || hidden_) {
+            return;
+        }
+        hidden_ = camera;
+        shownLayers_ = camera->cullingMask;
+        camera->cullingMask = 0;
+    }
+    void ShowTheStage() {
+        if (engine::Camera* camera = hidden_.get()) {
+            camera->cullingMask = shownLayers_;
+        }
+        hidden_ = nullptr;
+    }
+    void Uncover() {
+        ShowTheStage();
+        engine::Destroy(this);
+    }
     double since_ = 0;
+    bool drawnOnce_ = false;
+    engine::Ref<engine::Camera> hidden_;
+    uint32_t shownLayers_ = 0;
 };
 
 void CoverTheFirstFrame(game::BlackScreen* fader) {

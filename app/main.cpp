@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
         window.height = options.windowHeight;
         window.fullscreen = options.fullscreen;
         window.frameDelta = 1.0 / options.fps;
+        // The sound effects and the building noise are made on workers from the window's first
+        // frame on, while the renderer and the sound start.
+        window.firstFrameShown = [&engine] { content::RegisterContent(engine); };
         std::string windowError;
         platform = engine::SdlPlatform::Create(engine, window, windowError);
         if (!platform) {
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
     } else {
         platform = std::make_unique<engine::HeadlessPlatform>(engine);
         engine.Service<engine::FontLibrary>().LoadBoldAhead();
+        content::RegisterContent(engine);
     }
     engine::Renderer::Of(engine).SetResolutionScale(options.renderScale);
 
@@ -164,7 +168,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    content::RegisterContent(engine);
     game::LanguageChoice::ApplyAtStart();
     content::ControlOptions controls;
     controls.nozzle = options.chaseControls ? content::ControlOptions::Nozzle::Chase

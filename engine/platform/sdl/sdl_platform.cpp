@@ -129,6 +129,9 @@ bool SdlPlatform::Open(std::string& error) {
     // game's own first frames are black under the fader too, and fade in from there.
     GlRenderer::ClearToBlack();
     SDL_GL_SwapWindow(window_);
+    if (options_.firstFrameShown) {
+        options_.firstFrameShown();
+    }
 
     UpdateScreenSize(engine_);
     float dpi = 0;

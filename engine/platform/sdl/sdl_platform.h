@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ struct WindowOptions {
     bool audio = true;             // open the sound device
     double frameDelta = 1.0 / 60;  // the shortest frame while vsync is asked for
     std::string title = "Sudsville";
+    // Called once the window shows its first (black) frame, before the renderer and the sound
+    // start: the moment to set work going on workers without slowing the window's own start.
+    std::function<void()> firstFrameShown;
 };
 
 // The desktop back end: an SDL2 window with an OpenGL ES 3.0 context, the renderer drawing into

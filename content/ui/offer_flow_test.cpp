@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/hud_layout.h"
+#include "content/progress_bar.h"
 #include "content/ui/offer_screens.h"
 #include "content/ui/ui_kit.h"
 #include "engine/audio/audio_source.h"
@@ -281,6 +283,34 @@ TEST_P(OfferWindowLookTest, EveryButtonFitsTheScreenUnderTheThumb) {
     Press("OfferAcceptButton");
     Seconds(2);
     ExpectOnScreenAndReachable({"OfferDoubleButton", "OfferNoThanksButton"});
+}
+
+// The bar stays in view over the building while the offers show: the window keeps below it, and
+// above the banner's strip, in its offers and its summary.
+TEST_P(OfferWindowLookTest, TheWindowLeavesTheBarAndTheBannerStripClear) {
+    content::BuildProgressBar(canvasRoot);
+    const glm::vec2 screen(GetParam());
+    const float strip = content::kBannerStrip * content::CanvasScale(screen);
+    const auto expectClear = [&] {
+        float barBottom = -1;
+        for (const engine::ui::UiElementInfo& info : engine::ui::DescribeUi()) {
+            barBottom = info.name == "ProgressBar" ? info.min.y : barBottom;
+        }
+        ASSERT_GT(barBottom, screen.y * 0.5f);
+        for (const engine::ui::UiElementInfo& info : engine::ui::DescribeUi()) {
+            if (info.name.rfind("Offer", 0) != 0 || info.name == "OfferWindow" ||
+                info.name == "OfferRootDialogue" || !info.shown) {
+                continue;
+            }
+            EXPECT_LE(info.max.y, barBottom) << info.name;
+            EXPECT_GE(info.min.y, strip) << info.name;
+        }
+    };
+    OpenOffers();
+    expectClear();
+    Press("OfferAcceptButton");
+    Seconds(2);
+    expectClear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OfferWindowLookTest,

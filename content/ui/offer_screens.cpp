@@ -31,8 +31,9 @@ namespace {
 using engine::ui::RectTransform;
 namespace palette = ui::palette;
 
-// The window fits a 9:21 phone's width; on a landscape screen (1080 reference units tall) it is
-// drawn smaller, clear of the top and bottom edges.
+// The window fits a 9:21 phone's width. It sits below the progress bar, which stays in view over
+// the building, and above the banner's strip; on a landscape screen (1080 reference units tall)
+// it is drawn smaller to fit between them.
 constexpr glm::vec2 kOfferPanelSize{900, 1040};
 constexpr float kOfferScreenMargin = 90;
 constexpr glm::vec2 kWideButton{760, 150};
@@ -106,7 +107,7 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
 
     RectTransform* panel = ui::Pinned("OfferPanel", rect, {0.5f, 0.5f}, kOfferPanelSize);
     ui::AddWindowPanel(panel);
-    FitScreenHeight(panel, kOfferScreenMargin);
+    FitBelowHud(panel, kOfferScreenMargin);
 
     RectTransform* ribbon = ui::Pinned("OfferRibbon", panel, {0.5f, 1}, {900, 140});
     ui::AddPanel(ribbon, look.ribbon, 64);

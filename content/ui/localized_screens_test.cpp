@@ -13,6 +13,7 @@
 #include "content/finish_effects.h"
 #include "content/save_notice.h"
 #include "content/ui/dialogs.h"
+#include "content/ui/district_opening.h"
 #include "content/ui/map_screens.h"
 #include "content/ui/offer_screens.h"
 #include "content/ui/switchboard.h"
@@ -23,6 +24,7 @@
 #include "game/app/util.h"
 #include "game/localization/loc_base.h"
 #include "game/localization/localization.h"
+#include "game/ui/selection/district_opening.h"
 #include "game/ui/selling/buy_window.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/sale_test_support.h"
@@ -34,9 +36,9 @@ const std::vector<std::string> kLanguages = {"EN", "DE", "FR", "ES", "PT-BR", "R
 
 // The keys code puts together from the table rather than a label keeps.
 std::vector<std::string> CodeKeys() {
-    std::vector<std::string> keys = {"OfferNumber",   "SpecialOffer", "Bought",
-                                     "TradeResult",   "District",     "Great",
-                                     "YouHaveEarned", "HintFoam",     "HintRinse"};
+    std::vector<std::string> keys = {"OfferNumber", "SpecialOffer",   "Bought", "TradeResult",
+                                     "District",    "DistrictOpened", "Great",  "YouHaveEarned",
+                                     "HintFoam",    "HintRinse"};
     for (size_t i = 1; i <= FinishEffects::Praises().size(); ++i) {
         keys.push_back("Praise" + std::to_string(i));
     }
@@ -198,6 +200,17 @@ TEST_P(LocalizedScreensTest, EveryLabelOfTheMapFitsItsBox) {
     Frame();
     EXPECT_EQ(Misfits(engine), std::vector<std::string>{});
     EXPECT_EQ(map->container.districtNumTXT->text(), game::Localization::Format("District", {"1"}));
+}
+
+TEST_P(LocalizedScreensTest, TheDistrictOpeningsBannerFitsItsBox) {
+    OpenMap();
+    engine::GameObject* object = engine::Instantiate(*DistrictOpeningTemplate(), map->transform());
+    auto* beat = object->GetComponent<game::DistrictOpening>();
+    beat->Play(12);  // the widest number
+    Seconds(1);      // the banner up at its size
+    EXPECT_EQ(Misfits(engine), std::vector<std::string>{});
+    EXPECT_EQ(beat->container.bannerText->text(),
+              game::Localization::Format("DistrictOpened", {"12"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(SixLanguages, LocalizedScreensTest,

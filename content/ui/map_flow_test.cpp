@@ -1,4 +1,5 @@
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_query.h"
+#include "engine/ui/ui_system.h"
+#include "game/app/accessibility.h"
 #include "game/state/economics.h"
 #include "game/ui/dialogs/rate_us_root.h"
+#include "game/ui/selection/district_opening.h"
 #include "tests/support/sale_test_support.h"
 
 namespace game {
@@ -205,6 +209,49 @@ TEST_F(MapFlowTest, DistrictOneSoldWithExactly1139NeedsAnAdvert) {
     EXPECT_EQ(data().money(), 0);
     EXPECT_TRUE(data().IsDistrictBought(2));
     EXPECT_EQ(data().currentDistrictNum, 2);
+}
+
+// The beat of a district opened over the map: the banner names the district, pops up and fades
+// before the beat ends; reduced motion makes a third of the confetti; nothing of it takes a tap
+// from the map beneath; it is gone once over.
+TEST_F(MapFlowTest, OpeningADistrictCelebratesOverTheMapWithoutTakingItsTaps) {
+    OpenMap();
+    for (const int district : {2, 3}) {
+        const bool reduced = district == 3;
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        Accessibility options;
+        options.reducedMotion = reduced;
+        Accessibility::Apply(options);
+        SellAll(district - 1);
+        data().SetMoney(Economics::locationCost[static_cast<size_t>(district - 2)] + 1);
+        Frame();
+        ASSERT_TRUE(TapUi("MapOpenDistrictButton"));
+        Seconds(0.6);  // the banner up, the confetti falling, the new page in
+        auto* beat = engine::FindObjectOfType<DistrictOpening>();
+        ASSERT_NE(beat, nullptr);
+        EXPECT_EQ(beat->container.bannerText->text(),
+                  "DISTRICT " + std::to_string(district) + "\nIS OPEN!");
+        EXPECT_TRUE(ShownNamed("DistrictOpeningBannerText"));
+        EXPECT_EQ(beat->pieces(), reduced ? 21 : DistrictOpening::kPieces);
+
+        engine::ui::UiSystem& ui = engine::ui::UiSystem::Get();
+        ui.Layout();
+        std::string taking;  // what of the beat takes a tap, and where
+        for (int x = 20; x < engine.screen.width && taking.empty(); x += 40) {
+            for (int y = 20; y < engine.screen.height && taking.empty(); y += 40) {
+                const engine::GameObject* hit = ui.RaycastLaidOut({x, y});
+                if (hit && hit->transform()->IsChildOf(beat->transform())) {
+                    taking = hit->name + " at " + std::to_string(x) + ", " + std::to_string(y);
+                }
+            }
+        }
+        EXPECT_EQ(taking, "");
+        Seconds(1.85);  // the banner faded, the last confetti still falling
+        ASSERT_EQ(engine::FindObjectOfType<DistrictOpening>(), beat);
+        EXPECT_FALSE(ShownNamed("DistrictOpeningBannerText"));
+        Seconds(0.3);
+        EXPECT_EQ(engine::FindObjectOfType<DistrictOpening>(), nullptr);
+    }
 }
 
 TEST_F(MapFlowTest, DistrictTwelveOffersNoFurtherDistrict) {

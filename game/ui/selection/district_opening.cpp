@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/app/accessibility.h"
+#include "game/localization/localization.h"
 
 namespace game {
 
@@ -40,8 +44,20 @@ float DistrictOpening::Next() {
 void DistrictOpening::Play(int district) {
     age_ = 0;
     seed_ = 0x9E3779B9u ^ static_cast<uint32_t>(district);
+    ShowBanner(district);
     MakeConfetti(Accessibility::Current().Particles(kPieces));
     MoveSweep();
+}
+
+void DistrictOpening::ShowBanner(int district) {
+    if (engine::ui::Text* text = container.bannerText.get()) {
+        text->SetText(Localization::Format("DistrictOpened", {std::to_string(district)}));
+    }
+    engine::ui::RectTransform* banner = container.banner.get();
+    auto* animator = banner ? banner->gameObject()->GetComponent<engine::ui::Animator>() : nullptr;
+    if (animator) {
+        animator->Play(kBannerState);
+    }
 }
 
 void DistrictOpening::MakeConfetti(int count) {

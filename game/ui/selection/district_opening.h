@@ -15,18 +15,24 @@ struct Sprite;
 
 namespace engine::ui {
 class RectTransform;
+class Text;
 }  // namespace engine::ui
 
 namespace game {
 
 // The beat of a district opening, drawn over the map while its new page slides in: a band of
-// light sweeps across the screen and confetti rains down from the top edge (fewer pieces with
-// reduced motion); after kSeconds of game time it removes itself. It takes no taps, so the map
-// beneath stays in play. The sound of the moment is the map's to start.
+// light sweeps across the screen, a banner ("DISTRICT 2 IS OPEN!") pops up in the middle, holds
+// and fades, and confetti rains down from the top edge (fewer pieces with reduced motion, and the
+// banner fades in instead of popping); after kSeconds of game time it removes itself. It takes no
+// taps, so the map beneath stays in play. The sound of the moment is the map's to start.
 class DistrictOpening : public engine::Behaviour {
 public:
     struct Container {
         engine::Ref<engine::ui::RectTransform> sweep;
+        // The banner, whose animator plays kBannerState (popping up, holding, fading out within
+        // kSeconds), and its label, which Play fills in with the district's number.
+        engine::Ref<engine::ui::RectTransform> banner;
+        engine::Ref<engine::ui::Text> bannerText;
         // The confetti: each piece a small rectangle of this picture in one of these colours.
         std::shared_ptr<engine::Sprite> pieceSprite;
         std::vector<glm::vec4> pieceColors;
@@ -36,6 +42,7 @@ public:
 
     static constexpr float kSeconds = 2.6f;
     static constexpr int kPieces = 70;
+    static constexpr const char* kBannerState = "DistrictOpened";
 
     // Right after it is made: sets everything going for `district`.
     void Play(int district);
@@ -55,6 +62,7 @@ private:
     void MakeConfetti(int count);
     void MovePieces(float dt);
     void MoveSweep();
+    void ShowBanner(int district);
     // A number from 0 to 1 of the effect's own sequence, so that the game's random draws stay
     // as they would be without it.
     float Next();

@@ -153,6 +153,7 @@ TEST_F(ShareCardRenderTest, TheSummarysShareWritesTheDirtyAndTheCleanBuildingSid
             return sequence && sequence->buyWindow && sequence->buyWindow->isActive;
         },
         240));
+    Frames(30);  // the window's entrance: a tap as it zooms in may end off the moving button
     ASSERT_TRUE(Tap("OfferAcceptButton"));
     ASSERT_TRUE(Tap("OfferShareButton"));
     const std::optional<std::string> file = SharedFile(30);

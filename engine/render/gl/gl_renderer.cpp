@@ -35,6 +35,8 @@ struct GlRenderer::Impl {
     FrameStats stats;
     FrameStats lastStats;
     bool reportedError = false;
+    int errorCheckInterval = 1;
+    int framesSinceErrorCheck = 0;
 
     // A target's pixels on their way back to the CPU (ReadLater): read with the frame after the
     // one it was drawn in, when a rasteriser on the CPU has finished drawing it in that frame's
@@ -132,16 +134,25 @@ void GlRenderer::Impl::StartLaterReads() {
 
 // A GL error is a renderer bug: said once, so the log is not flooded every frame.
 void GlRenderer::Impl::CheckErrors() {
+    if (++framesSinceErrorCheck < errorCheckInterval) {
+        return;
+    }
+    framesSinceErrorCheck = 0;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR && !reportedError) {
         reportedError = true;
-        Log::Error("renderer: OpenGL error " + std::to_string(error) + " in this frame");
+        Log::Error("renderer: OpenGL error " + std::to_string(error) + " in this frame" +
+                   (errorCheckInterval > 1 ? " or the ones before it" : ""));
     }
 }
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::CheckErrorsEvery(int frames) {
+    impl_->errorCheckInterval = std::max(1, frames);
+}
 
 void GlRenderer::Draw(const FrameDescription& frame) {
     impl_->stats = {};

@@ -33,6 +33,11 @@ public:
     static void ClearToBlack();
 
 protected:
+    // Looks for a GL error once in `frames` frames (every frame unless told): where asking waits
+    // for another process to run every command before it, as in a browser, once a frame is a
+    // stall a frame.
+    void CheckErrorsEvery(int frames);
+
     void Draw(const FrameDescription& frame) override;
     bool DrawOffscreen(const FrameDescription& frame) override;
     std::optional<Image> Capture(const FrameDescription& frame, std::string& error) override;

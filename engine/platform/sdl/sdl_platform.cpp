@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
+#include "engine/platform/sdl/rasterizer_threads.h"
 #include "engine/platform/sdl/sdl_rumble.h"
 #include "engine/platform/sdl/sdl_window_icon.h"
 #include "engine/render/font.h"
@@ -121,6 +122,7 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    SpreadRasterizerThreads(GlRenderer::DriverName());
     vsync_ = options_.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options_.vsync) {
         SDL_GL_SetSwapInterval(0);

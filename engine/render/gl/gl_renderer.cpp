@@ -281,6 +281,11 @@ GlRenderer::Residents GlRenderer::residents() const {
     return r;
 }
 
+std::string GlRenderer::DriverName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 void GlRenderer::ClearToBlack() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/render/renderer.h"
 
@@ -31,6 +32,8 @@ public:
     Residents residents() const;
     // Clears the current context's window to black, for a window shown before the first frame.
     static void ClearToBlack();
+    // The current context's GL_RENDERER ("llvmpipe (LLVM 15.0.7, 256 bits)"), empty without one.
+    static std::string DriverName();
 
 protected:
     // Looks for a GL error once in `frames` frames (every frame unless told): where asking waits

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/render/renderer.h"
 
 namespace content {
 
@@ -169,12 +171,25 @@ std::mutex& NoiseMutex() {
 
 void StartBuildingNoise() {
     const std::scoped_lock lock(NoiseMutex());
-    if (!NoiseFuture().valid()) {
-        NoiseFuture() = std::async(kNoiseWorker, [] {
-                            engine::RunThisThreadInTheBackground();
-                            return std::make_shared<engine::Texture>(MakeBuildingNoise());
-                        }).share();
+    if (NoiseFuture().valid()) {
+        return;
     }
+    // Only the GPU keeps the texels once they are uploaded; they are made again should they be
+    // asked for once more.
+    auto noise = engine::Texture::Redrawable(BuildingNoise::kNoiseSize, BuildingNoise::kNoiseSize,
+                                             MakeBuildingNoise);
+    if (!engine::Engine::Exists() || !engine::Renderer::Get().drawsPixels()) {
+        // Nothing draws (headless): the texels are made only if something reads them.
+        std::promise<std::shared_ptr<engine::Texture>> made;
+        made.set_value(std::move(noise));
+        NoiseFuture() = made.get_future().share();
+        return;
+    }
+    NoiseFuture() = std::async(kNoiseWorker, [noise = std::move(noise)] {
+                        engine::RunThisThreadInTheBackground();
+                        noise->image();  // made now, on the worker
+                        return noise;
+                    }).share();
 }
 
 const std::shared_ptr<engine::Texture>& BuildingNoiseTexture() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
+
 namespace content {
 namespace {
 
@@ -36,6 +38,10 @@ Steps StepsAlongX(const engine::Image& image, int channel) {
 }
 
 TEST(BuildingNoiseTest, IsTheSameOnEveryRunAndTheSharedTextureHoldsIt) {
+    // Where nothing draws, the shared texture makes its texels only once something reads them.
+    const engine::Engine engine;
+    ASSERT_TRUE(BuildingNoiseTexture()->redrawable());
+    EXPECT_FALSE(BuildingNoiseTexture()->pixelsInMemory());
     const engine::Image a = MakeBuildingNoise();
     EXPECT_EQ(a.width, kNoiseSide);
     EXPECT_EQ(a.height, kNoiseSide);

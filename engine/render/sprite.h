@@ -37,6 +37,8 @@ public:
     // Drawn on the GPU: width and height are its size; image().rgba is empty or read back.
     bool onGpu() const { return onGpu_; }
     bool redrawable() const { return static_cast<bool>(draw_); }
+    // The pixels are in memory now (a redrawable picture's may not be).
+    bool pixelsInMemory() const { return !image_.rgba.empty(); }
     // A redrawable picture's pixels go (its size stays) until they are needed again.
     void ReleasePixels();
 

@@ -1,5 +1,6 @@
 #include "content/game_scene.h"
 
+#include "content/buildings/building_noise.h"
 #include "content/camera_framing.h"
 #include "content/chase_depth.h"
 #include "content/finish_effects.h"
@@ -245,6 +246,9 @@ void BuildGameScene() {
     // Last, so that it draws above everything else on the canvas.
     CoverTheFirstFrame(game::BuildBlackScreen(canvasRoot));
     BuildDiagnostics(canvasRoot);
+    // The buildings' noise is made while the start sequence waits: after the sound effects,
+    // which this scene's build waits for, and before the first building, which needs it.
+    StartBuildingNoise();
 }
 
 }  // namespace content

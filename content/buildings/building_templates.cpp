@@ -224,7 +224,6 @@ std::shared_ptr<engine::ObjectTemplate> MakeBuildingTemplate(const BuildingDescr
 }
 
 void RegisterBuildings(engine::Engine& engine) {
-    StartBuildingNoise();
     for (int district = 1; district <= kDistricts; ++district) {
         for (int building = 1; building <= kBuildingsPerDistrict; ++building) {
             const std::string path = BuildingTemplatePath(district, building);

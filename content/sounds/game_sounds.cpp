@@ -254,7 +254,16 @@ constexpr std::launch kWorker = std::launch::deferred;
 constexpr std::launch kWorker = std::launch::async;
 #endif
 
+// Two workers share the effects, the two longest on the second, so that a scene that waits for
+// them on two cores waits about half as long.
 GameSounds MakeEffects() {
+    auto longest = std::async(kWorker, [] {
+        engine::RunThisThreadInTheBackground();
+        GameSounds s;
+        s.dirtRumble = Clip("dirt-rumble", RenderDirtRumble());
+        s.fanfare = Clip("fanfare", RenderFanfare());
+        return s;
+    });
     GameSounds s;
     s.click = Clip("click", RenderClick());
     s.foamJet = Clip("foam-jet", RenderJet(false));
@@ -263,8 +272,9 @@ GameSounds MakeEffects() {
     s.coin = Clip("coin", RenderCoin());
     s.success = Clip("success", RenderSuccess());
     s.dirtBuzz = Clip("dirt-buzz", RenderDirtBuzz());
-    s.dirtRumble = Clip("dirt-rumble", RenderDirtRumble());
-    s.fanfare = Clip("fanfare", RenderFanfare());
+    GameSounds rest = longest.get();
+    s.dirtRumble = std::move(rest.dirtRumble);
+    s.fanfare = std::move(rest.fanfare);
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -70,6 +71,11 @@ int MouseButton(uint8_t sdlButton) {
     }
 }
 
+struct OpenedSound {
+    std::unique_ptr<OpenAlBackend> backend;
+    std::string error;
+};
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(Engine& engine, const WindowOptions& options,
@@ -134,6 +140,16 @@ bool SdlPlatform::Open(std::string& error) {
     if (options_.firstFrameShown) {
         options_.firstFrameShown();
     }
+    // The sound device opens on a worker while the renderer starts here: opening it takes
+    // milliseconds (the system's sound server), and both come before the game's first frame.
+    std::future<OpenedSound> sound;
+    if (options_.audio) {
+        sound = std::async(std::launch::async, [] {
+            OpenedSound opened;
+            opened.backend = OpenAlBackend::Open(opened.error);
+            return opened;
+        });
+    }
 
     UpdateScreenSize(engine_);
     float dpi = 0;
@@ -143,12 +159,12 @@ bool SdlPlatform::Open(std::string& error) {
     }
     engine_.application.linkOpener = OpenLinkWithSystemHandler;
     Renderer::Install(engine_, std::make_shared<GlRenderer>());
-    if (options_.audio) {
-        std::string audioError;
-        if (auto backend = OpenAlBackend::Open(audioError)) {
-            engine_.Service<AudioSystem>().UseBackend(std::move(backend));
+    if (sound.valid()) {
+        OpenedSound opened = sound.get();
+        if (opened.backend) {
+            engine_.Service<AudioSystem>().UseBackend(std::move(opened.backend));
         } else {
-            Log::Warning("no sound: " + audioError);
+            Log::Warning("no sound: " + opened.error);
         }
     }
     engine_.SetService<Rumble>(std::make_shared<SdlRumble>(Now()));

@@ -83,7 +83,9 @@ void SalePictureTaker::OnNewBuilding(engine::GameObject* building) {
     wantBefore_ = building != nullptr;
     wantAfter_ = false;
     aimed_ = false;
-    coming_ = Picture::None;  // one of the building before, should it not have come yet
+    // One of the building before, should it not have come yet.
+    halfDrawn_ = Picture::None;
+    coming_ = Picture::None;
 }
 
 void SalePictureTaker::OnClearComplete() {
@@ -92,6 +94,15 @@ void SalePictureTaker::OnClearComplete() {
 
 void SalePictureTaker::LateUpdate() {
     Collect();
+    if (halfDrawn_ != Picture::None) {
+        if (Finish()) {
+            coming_ = halfDrawn_;
+        } else if (halfDrawn_ == Picture::Before) {
+            aimed_ = false;
+        }
+        halfDrawn_ = Picture::None;
+        return;
+    }
     if (wantBefore_ && ++framesSinceAppeared_ >= kFramesBeforeDirtyPicture) {
         auto* model =
             building_ ? building_->GetComponentInChildren<game::BuildingModel>() : nullptr;
@@ -101,7 +112,7 @@ void SalePictureTaker::LateUpdate() {
         } else if (Aim()) {
             wantBefore_ = false;
             if (Take()) {
-                coming_ = Picture::Before;
+                halfDrawn_ = Picture::Before;
             } else {
                 aimed_ = false;
             }
@@ -111,7 +122,7 @@ void SalePictureTaker::LateUpdate() {
     if (wantAfter_ && coming_ == Picture::None) {
         wantAfter_ = false;
         if (Take()) {
-            coming_ = Picture::After;
+            halfDrawn_ = Picture::After;
         }
     }
 }
@@ -178,8 +189,17 @@ bool SalePictureTaker::Take() {
     if (!target_) {
         target_ = std::make_unique<engine::RenderTexture>(kPictureSize.x, kPictureSize.y);
     }
+    return renderer.RenderToTexture(*camera_, *target_, {0, kPictureSize.y / 2});
+}
+
+bool SalePictureTaker::Finish() {
+    engine::Renderer& renderer = engine::Renderer::Of(engine());
+    if (!camera_ || !target_) {
+        return false;
+    }
     framesComing_ = 0;
-    return renderer.RenderToTextureAndReadLater(*camera_, *target_);
+    const int top = kPictureSize.y / 2;
+    return renderer.RenderToTextureAndReadLater(*camera_, *target_, {top, kPictureSize.y - top});
 }
 
 void ShareNotice::Show(const std::string& text) {

@@ -30,7 +30,8 @@ struct Nozzle;
 // that frames the building and its platform for the card: as the building stood dirty, a frame
 // after it appeared and its parts are drawn, and as it is washed, when the clean state is
 // complete. Each is one small render of the scene (kPictureSize, scaled up to its place on the
-// card) into a target kept for the next, with the spray rig and the effects' sparkle left out;
+// card) into a target kept for the next, with the spray rig and the effects' sparkle left out,
+// its top half in one frame and its bottom half in the next, so that no frame draws all of it;
 // nothing is drawn in the frames between. Its pixels come back to the CPU a couple of frames
 // later, without the frame that drew it waiting for them, and then go to the scene's SaleShare.
 // Without a GPU nothing is taken.
@@ -60,8 +61,10 @@ private:
     void OnNewBuilding(engine::GameObject* building);
     void OnClearComplete();
     bool Aim();
-    // Draws the picture and has its pixels sent back; false when nothing was drawn.
+    // Draws the picture's top half; false when nothing was drawn.
     bool Take();
+    // Draws its bottom half and has the pixels sent back; false when nothing was drawn.
+    bool Finish();
     // Hands on the picture on its way once it has come.
     void Collect();
 
@@ -73,6 +76,7 @@ private:
     bool wantBefore_ = false;
     bool wantAfter_ = false;
     bool aimed_ = false;
+    Picture halfDrawn_ = Picture::None;
     Picture coming_ = Picture::None;
     int framesComing_ = 0;
     std::unique_ptr<engine::RenderTexture> target_;

@@ -57,6 +57,10 @@ struct ViewDescription {
     glm::vec4 backgroundColor{0, 0, 0, 1};     // the bottom of the sky
     glm::vec4 backgroundTopColor{0, 0, 0, 1};  // its top
     RenderTexture* target = nullptr;           // none: the screen
+    // The rows drawn, counted from the picture's top: all of them while rowCount is 0; the
+    // others keep what they hold.
+    int firstRow = 0;
+    int rowCount = 0;
     // Opaque draws by render queue, then shader, then nearest first; then the blended ones,
     // transparent before additive, by render queue, then farthest first.
     std::vector<MeshDraw> opaque;

@@ -94,16 +94,22 @@ void Renderer::DrawTimedOnGpu() {
     StopGpuTimer();
 }
 
-bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target) {
+bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target, PictureRows rows) {
     if (!engine_) {
         return false;
     }
     DescribeCameraFrame(*engine_, camera, target, frame_);
-    return !frame_.offscreen.empty() && DrawOffscreen(frame_);
+    if (frame_.offscreen.empty()) {
+        return false;
+    }
+    frame_.offscreen.front().firstRow = rows.first;
+    frame_.offscreen.front().rowCount = rows.count;
+    return DrawOffscreen(frame_);
 }
 
-bool Renderer::RenderToTextureAndReadLater(Camera& camera, RenderTexture& target) {
-    if (!RenderToTexture(camera, target)) {
+bool Renderer::RenderToTextureAndReadLater(Camera& camera, RenderTexture& target,
+                                           PictureRows rows) {
+    if (!RenderToTexture(camera, target, rows)) {
         return false;
     }
     ReadLater(target);

@@ -14,6 +14,12 @@ class Camera;
 class Engine;
 struct RenderTexture;
 
+// Rows of a picture, from its top; a count of 0 is all of them.
+struct PictureRows {
+    int first = 0;
+    int count = 0;
+};
+
 // What one frame cost the GPU side.
 struct FrameStats {
     int drawCalls = 0;
@@ -44,15 +50,15 @@ public:
     virtual bool drawsPixels() const = 0;
     // The whole frame, as described above. Runs in the render phase of the frame step.
     void RenderFrame();
-    // Draws `camera`'s view into `target` now (the camera's own target is ignored). False when
-    // nothing was drawn.
-    bool RenderToTexture(Camera& camera, RenderTexture& target);
+    // Draws `camera`'s view into `target` now (the camera's own target is ignored), or only its
+    // `rows`, so that a picture can be drawn a part a frame. False when nothing was drawn.
+    bool RenderToTexture(Camera& camera, RenderTexture& target, PictureRows rows = {});
     // Draws as RenderToTexture does and has the picture copied back to the CPU without waiting
     // for the drawing: the copy starts with the next frame, into a buffer the driver fills on its
     // own time, so no frame stalls for it. TakeReadBack gives the pixels once they are there,
     // usually two frames on. A later call for the same target replaces a copy not yet taken.
     // False when nothing was drawn.
-    bool RenderToTextureAndReadLater(Camera& camera, RenderTexture& target);
+    bool RenderToTextureAndReadLater(Camera& camera, RenderTexture& target, PictureRows rows = {});
     // The pixels asked for by RenderToTextureAndReadLater of `target`, rows top to bottom, once
     // they have come, and only once; nothing before then, nor when none were asked for.
     std::optional<Image> TakeReadBack(const RenderTexture& target);

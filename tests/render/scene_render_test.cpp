@@ -169,6 +169,36 @@ TEST_F(RenderFixture, APictureReadLaterComesFramesOnWithWhatAReadAtOnceGives) {
     EXPECT_FALSE(renderer.TakeReadBack(*later)) << "the older one is gone";
 }
 
+// A picture drawn a few rows at a time is the picture drawn whole, and rows outside a span keep
+// what they held.
+TEST_F(RenderFixture, APictureDrawnInRowSpansIsThePictureDrawnWhole) {
+    ASSERT_TRUE(platform_);
+    engine::Renderer& renderer = engine::Renderer::Get();
+    engine::Camera* camera = MakeCamera();
+    camera->SetEnabled(false);
+    engine::MeshRenderer* box = MakeBox({0, 1.2f, 5}, {1, 1, 0, 1});
+    auto whole = std::make_shared<engine::RenderTexture>(64, 48);
+    whole->readBack = true;
+    ASSERT_TRUE(renderer.RenderToTexture(*camera, *whole));
+    auto halves = std::make_shared<engine::RenderTexture>(64, 48);
+    ASSERT_TRUE(renderer.RenderToTexture(*camera, *halves, {0, 20}));
+    halves->readBack = true;
+    ASSERT_TRUE(renderer.RenderToTexture(*camera, *halves, {20, 28}));
+    EXPECT_TRUE(halves->texture->image().rgba == whole->texture->image().rgba);
+
+    // Without the box, only the bottom rows drawn again: the box stays in the top ones.
+    box->gameObject()->SetActive(false);
+    ASSERT_TRUE(renderer.RenderToTexture(*camera, *halves, {24, 24}));
+    const engine::Image& image = halves->texture->image();
+    auto at = [&](int x, int row) {
+        const size_t i = (static_cast<size_t>(row) * 64 + x) * 4;
+        return ivec4(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], 255);
+    };
+    EXPECT_TRUE(Near(at(32, 14), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(at(32, 30), {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(at(32, 40), {0, 0, 0, 255}));
+}
+
 TEST_F(RenderFixture, GpuCopiesGoSoonAfterTheirOwners) {
     ASSERT_TRUE(platform_);
     auto* gl = dynamic_cast<engine::GlRenderer*>(&engine::Renderer::Get());

@@ -33,6 +33,14 @@ void GlScenePass::Draw(const FrameDescription& frame, const ViewDescription& vie
     // Faces are listed clockwise as seen (space.h); a flipped target mirrors that.
     glFrontFace(target.flip ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
+    // A flipped target's first row is the picture's top.
+    rows_ = std::nullopt;
+    if (view.rowCount > 0) {
+        const int bottom =
+            target.flip ? view.firstRow : target.height - view.firstRow - view.rowCount;
+        rows_ = glm::ivec4(0, bottom, target.width, view.rowCount);
+    }
+    ClipToRows();
     if (view.clearBackground) {
         DrawBackground(view);
     } else {
@@ -58,6 +66,16 @@ void GlScenePass::Draw(const FrameDescription& frame, const ViewDescription& vie
     particles_.Draw(view, uniforms, textures_, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlScenePass::ClipToRows() const {
+    if (rows_) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rows_->x, rows_->y, rows_->z, rows_->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void GlScenePass::DrawBackground(const ViewDescription& view) {
@@ -174,7 +192,7 @@ void GlScenePass::DrawMesh(const MeshDraw& draw, GlProgram*& current,
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 0, 0);
         glDrawElements(GL_TRIANGLES, std::min(gpu->indexCount, 3), GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_SCISSOR_TEST);
+        ClipToRows();
         current = nullptr;
     }
 }

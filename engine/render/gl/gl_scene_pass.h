@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_mesh_cache.h"
 #include "engine/render/gl/gl_particle_pass.h"
@@ -28,6 +30,8 @@ public:
               FrameStats& stats);
 
 private:
+    // Keeps the drawing to the view's rows, when it names some (rows_).
+    void ClipToRows() const;
     static void DrawBackground(const ViewDescription& view);
     void DrawSky(const ViewDescription& view, bool flip, FrameStats& stats);
     void DrawMesh(const MeshDraw& draw, GlProgram*& current, const GlViewUniforms& uniforms,
@@ -40,6 +44,7 @@ private:
     GlStreamBuffer skyBuffer_;
     GlWorldTextPass texts_;
     GlParticlePass particles_;
+    std::optional<glm::ivec4> rows_;  // x, y, width, height of the view's rows in the target
 };
 
 }  // namespace engine

@@ -39,6 +39,9 @@ constexpr float kOfferScreenMargin = 90;
 constexpr glm::vec2 kWideButton{760, 150};
 constexpr float kUpperRowY = 200;  // from the panel's bottom
 constexpr float kLowerRowY = 30;
+// The special offer has no other offer to ask for: its SELL grows into the height of both rows.
+constexpr glm::vec2 kSpecialSellButton{760, 200};
+constexpr float kSpecialSellY = 75;
 // The summary's lower row holds no-thanks and share side by side, halves of the upper row's
 // span 30 units apart, so the longer captions of either keep as much of their size.
 constexpr glm::vec2 kNoThanksButton{390, 130};
@@ -164,8 +167,11 @@ void BuildOfferWindow(engine::GameObject& root, int quality) {
     summary->gameObject()->SetActive(false);
 
     // Buttons: the lower rows of the panel, under the thumb.
-    ui::MadeButton accept = ui::AddButton("OfferAcceptButton", panel, {0.5f, 0}, kWideButton,
-                                          {0, kUpperRowY}, "SELL", palette::kGreen, 80);
+    const bool specialOffer = quality == 4;
+    ui::MadeButton accept = ui::AddButton("OfferAcceptButton", panel, {0.5f, 0},
+                                          specialOffer ? kSpecialSellButton : kWideButton,
+                                          {0, specialOffer ? kSpecialSellY : kUpperRowY}, "SELL",
+                                          palette::kGreen, specialOffer ? 96 : 80);
     ui::Keyed(accept.caption, "Sell");
     accept.button->onClick.AddListener({window, &game::BuyWindow::OnAccept});
     c.acceptButton = accept.button;

@@ -14,9 +14,11 @@ namespace content {
 
 namespace {
 
-// A tall band of light, taller than any screen's canvas.
+// A tall band of light, taller than any screen's canvas, lit again over narrower shares of its
+// width so that it is brightest in its middle and soft at its edges.
 constexpr glm::vec2 kOpeningSweepSize{260, 6000};
-constexpr glm::vec4 kOpeningSweepLight{1, 1, 0.92f, 0.3f};
+constexpr glm::vec4 kOpeningSweepLight{1, 1, 0.92f, 0.12f};
+constexpr float kOpeningSweepCores[] = {0.65f, 0.3f};
 constexpr glm::vec2 kOpeningPieceSize{24, 36};
 // The banner across the middle of the screen, narrower than a phone's canvas, with two lines of
 // room: the district on one and the news on the other.
@@ -81,6 +83,11 @@ void BuildDistrictOpening(engine::GameObject& root) {
         ui::Pinned("DistrictOpeningSweep", rect, {0, 0.5f}, kOpeningSweepSize);
     sweep->pivot = {0.5f, 0.5f};
     ui::AddImage(sweep, nullptr, kOpeningSweepLight);
+    for (const float share : kOpeningSweepCores) {
+        ui::AddImage(ui::Pinned("DistrictOpeningSweepCore", sweep, {0.5f, 0.5f},
+                                {kOpeningSweepSize.x * share, kOpeningSweepSize.y}),
+                     nullptr, kOpeningSweepLight);
+    }
     c.sweep = sweep;
     BuildBanner(rect, c);
 

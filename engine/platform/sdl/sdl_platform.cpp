@@ -93,8 +93,6 @@ SdlPlatform::SdlPlatform(Engine& engine, const WindowOptions& options)
 }
 
 bool SdlPlatform::Open(std::string& error) {
-    // The font is read while the display and the context start.
-    engine_.Service<FontLibrary>().LoadBoldAhead();
     // The context is OpenGL ES: on X11, SDL takes it from GLX where GLX offers OpenGL ES 3.0
     // (Mesa's does) and from EGL otherwise. GLX first, because on a display without direct
     // rendering (Xvfb, a remote X server) Mesa's EGL shows each frame by sending its pixels down
@@ -137,6 +135,9 @@ bool SdlPlatform::Open(std::string& error) {
     // game's own first frames are black under the fader too, and fade in from there.
     GlRenderer::ClearToBlack();
     SDL_GL_SwapWindow(window_);
+    // The font is read on a worker from here, while the renderer and the sound start: no
+    // worker runs while the display and the window start, which would slow the first frame.
+    engine_.Service<FontLibrary>().LoadBoldAhead();
     if (options_.firstFrameShown) {
         options_.firstFrameShown();
     }

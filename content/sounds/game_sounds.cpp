@@ -374,7 +374,17 @@ std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
 
 bool MusicReady() {
     const Tracks& clips = MusicClips();
-    return !clips.empty() && (clips.front()->samplesReady() || !SoundIsHeard());
+    if (clips.empty()) {
+        return false;
+    }
+    if (!SoundIsHeard()) {
+        return true;
+    }
+    // A device put in after the start finds the first track not yet begun: it begins now.
+    if (!MakingFirstTrack().valid()) {
+        MakingFirstTrack() = PrepareInBackground(clips.front());
+    }
+    return clips.front()->samplesReady();
 }
 
 std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks() {

@@ -1,13 +1,18 @@
 #include "content/sounds/game_sounds.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "content/sounds/music.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/core/engine.h"
 
 namespace content::sounds {
 namespace {
@@ -115,4 +120,21 @@ TEST(GameSounds, TracksDifferFromOneAnother) {
 }
 
 }  // namespace
+// A run silent at the start makes no music; once a device is heard the first track is made.
+TEST(GameSounds, MusicStartedSilentMakesTheFirstTrackOnceADeviceIsHeard) {
+    engine::Engine engine;
+    auto& audio = engine.Service<engine::AudioSystem>();
+    StartMusic();
+    ASSERT_TRUE(MusicReady());
+    EXPECT_FALSE(MusicTracks().front()->samplesReady());
+    audio.UseBackend(std::make_unique<engine::NullAudioBackend>([] { return 0.0; }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!MusicReady() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(MusicReady());
+    EXPECT_TRUE(MusicTracks().front()->samplesReady());
+    EXPECT_FALSE(MusicTracks()[1]->samplesReady());
+}
+
 }  // namespace content::sounds

@@ -325,8 +325,48 @@ std::future<void>& MakingFirstTrack() {
     return making;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page's one thread also draws the frames: there a track is made a few steps a frame, within
+// a small share of it, from well before it is due.
+constexpr auto kMakingPerFrame = std::chrono::microseconds(3000);
+
+struct TrackInTheMaking {
+    int index = -1;
+    std::unique_ptr<MusicTrackMaking> making;
+};
+
+TrackInTheMaking& Making() {
+    static TrackInTheMaking making;
+    return making;
+}
+
+// One frame's share of track `index` (a new one replaces one left unfinished); true once it is
+// whole.
+bool MakeTrackAWhile(int index) {
+    TrackInTheMaking& making = Making();
+    if (making.index != index) {
+        making.index = index;
+        making.making = std::make_unique<MusicTrackMaking>(index);
+    }
+    const auto until = std::chrono::steady_clock::now() + kMakingPerFrame;
+    while (making.making->Step() && std::chrono::steady_clock::now() < until) {
+    }
+    return making.making->done();
+}
+
+int MusicIndexOf(const std::shared_ptr<engine::AudioClip>& clip);
+#endif
+
 std::vector<int16_t> MakeTrackSamples(int index) {
+#if defined(__EMSCRIPTEN__)
+    TrackInTheMaking& making = Making();
+    const Mono track = making.index == index ? making.making->Take() : RenderMusicTrack(index);
+    if (making.index == index) {
+        making = {};
+    }
+#else
     const Mono track = RenderMusicTrack(index);
+#endif
     std::vector<int16_t> pcm(track.samples.size());
     std::transform(track.samples.begin(), track.samples.end(), pcm.begin(), [](float s) {
         return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
@@ -342,6 +382,14 @@ bool SoundIsHeard() {
                                  : nullptr;
     return audio && !audio->silent();
 }
+
+#if defined(__EMSCRIPTEN__)
+int MusicIndexOf(const std::shared_ptr<engine::AudioClip>& clip) {
+    const Tracks& clips = MusicClips();
+    const auto found = std::find(clips.begin(), clips.end(), clip);
+    return found == clips.end() ? -1 : static_cast<int>(found - clips.begin());
+}
+#endif
 
 }  // namespace
 
@@ -360,6 +408,14 @@ void StartMusic() {
 }
 
 std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
+#if defined(__EMSCRIPTEN__)
+    // No threads: a music track is made a frame's share at a time, each call going on where the
+    // last stopped (no future until it is whole); anything else is made here and now.
+    const int index = MusicIndexOf(clip);
+    if (index >= 0 && !clip->samplesReady() && !MakeTrackAWhile(index)) {
+        return {};
+    }
+#endif
     // The first frames and the first building need the cores more than the music, which is
     // wanted only a moment into the game: the worker runs in the background.
     auto making = std::async(kWorker, [clip = std::move(clip)] {
@@ -370,6 +426,16 @@ std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
     making.get();  // no threads: made here and now
 #endif
     return making;
+}
+
+void ContinueMusic() {
+#if defined(__EMSCRIPTEN__)
+    const Tracks& clips = MusicClips();
+    if (!clips.empty() && SoundIsHeard() && !clips.front()->samplesReady() &&
+        !MakingFirstTrack().valid()) {
+        MakingFirstTrack() = PrepareInBackground(clips.front());
+    }
+#endif
 }
 
 bool MusicReady() {

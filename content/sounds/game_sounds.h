@@ -53,9 +53,13 @@ Mono RenderFanfare();
 // and lets go of their samples once the device has its copy (AudioClip::ReleaseSamples).
 void StartMusic();
 bool MusicReady();
+// In the browser, which has no worker threads, makes a frame's share of the first track while it
+// is not whole (call it every frame until then); elsewhere nothing, the worker makes it.
+void ContinueMusic();
 std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks();
-// Makes `clip`'s samples on a background worker thread (in the browser, which has none, at once);
-// the future is ready once they are.
+// Makes `clip`'s samples on a background worker thread; the future is ready once they are. In the
+// browser, which has no threads, a music track is made a frame's share a call (an empty future
+// while it is not whole: call again next frame), anything else at once.
 std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip);
 // Blocks until the first track is ready (tests, benches, the file check).
 std::vector<std::shared_ptr<engine::AudioClip>> WaitForMusic();

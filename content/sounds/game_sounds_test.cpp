@@ -119,6 +119,30 @@ TEST(GameSounds, TracksDifferFromOneAnother) {
     EXPECT_NE(a.samples.size(), b.samples.size());
 }
 
+// Made a step at a time, two tracks side by side, or taken half made: the samples are the same as
+// the whole render's, bit for bit.
+TEST(GameSounds, MusicMadeInStepsIsTheWholeRender) {
+    MusicTrackMaking first(0);
+    MusicTrackMaking second(2);
+    int steps = 0;
+    while (first.Step() | second.Step()) {
+        ++steps;
+    }
+    EXPECT_GT(steps, 100);  // small steps, not a few large ones
+    EXPECT_TRUE(first.done());
+    EXPECT_EQ(first.Take().samples, RenderMusicTrack(0).samples);
+    EXPECT_EQ(second.Take().samples, RenderMusicTrack(2).samples);
+
+    MusicTrackMaking halfMade(1);
+    for (int i = 0; i < steps / 2; ++i) {
+        halfMade.Step();
+    }
+    EXPECT_FALSE(halfMade.done());
+    const Mono taken = halfMade.Take();
+    EXPECT_EQ(taken.rate, kMusicRate);
+    EXPECT_EQ(taken.samples, RenderMusicTrack(1).samples);
+}
+
 }  // namespace
 // A run silent at the start makes no music; once a device is heard the first track is made.
 TEST(GameSounds, MusicStartedSilentMakesTheFirstTrackOnceADeviceIsHeard) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace content::sounds {
@@ -205,59 +207,133 @@ size_t MusicTrackLength(int index) {
     return static_cast<size_t>((bars * barSeconds + kMusicTailSeconds) * kMusicRate);
 }
 
-Mono RenderMusicTrack(int index) {
-    const Song& song = SongOf(index);
-    const double barSeconds = 240.0 / song.bpm;
-    const double tailSeconds = kMusicTailSeconds;
-    Mono track;
-    track.rate = kMusicRate;
-    track.samples.assign(MusicTrackLength(index), 0.0f);
+// The track's making as a list of small steps run in order: the notes one at a time, then the
+// passes over the whole track (the loudness pass in blocks). Run to the end at once, or a few at a
+// time, the steps are the same and so are the samples.
+namespace {
 
-    Arranger arranger(song, track.samples);
-    Dice dice(song.seed);
-    const std::vector<Note> verse = ComposePhrase(song.verse, dice, 0);
-    const std::vector<Note> verseEnd = ComposePhrase(song.verse, dice, 2);
-    const std::vector<Note> bridge = ComposePhrase(song.bridge, dice, 4);
-
-    for (int bar = 0; bar < 2; ++bar) {
-        arranger.Backing(bar, song.verse[static_cast<size_t>(bar)], bar == 1, dice);
+class TrackSteps {
+public:
+    explicit TrackSteps(int index)
+        : song(SongOf(index)), dice(song.seed), arranger(song, track.samples) {
+        track.rate = kMusicRate;
+        track.samples.assign(MusicTrackLength(index), 0.0f);
+        verse = ComposePhrase(song.verse, dice, 0);
+        verseEnd = ComposePhrase(song.verse, dice, 2);
+        bridge = ComposePhrase(song.bridge, dice, 4);
+        Arrange();
+        Finish();
     }
-    int bar = 2;
-    int sectionIndex = 0;
-    for (char section : song.form) {
-        const bool isBridge = section == 'B';
-        const auto& chords = isBridge ? song.bridge : song.verse;
-        const bool last = sectionIndex + 1 == static_cast<int>(song.form.size());
-        // Every other verse ends on the third, the rest (and the last) on the tonic.
-        const auto& tune = isBridge ? bridge : (sectionIndex % 2 == 1 && !last ? verseEnd : verse);
-        for (int b = 0; b < 4; ++b) {
-            arranger.Backing(bar + b, chords[static_cast<size_t>(b)], true, dice);
-            if (isBridge) {
-                arranger.Arpeggio(bar + b, chords[static_cast<size_t>(b)]);
+
+    void Arrange() {
+        for (int bar = 0; bar < 2; ++bar) {
+            const int chord = song.verse[static_cast<size_t>(bar)];
+            steps.emplace_back(
+                [this, bar, chord] { arranger.Backing(bar, chord, bar == 1, dice); });
+        }
+        int bar = 2;
+        int sectionIndex = 0;
+        for (char section : song.form) {
+            const bool isBridge = section == 'B';
+            const auto& chords = isBridge ? song.bridge : song.verse;
+            const bool last = sectionIndex + 1 == static_cast<int>(song.form.size());
+            // Every other verse ends on the third, the rest (and the last) on the tonic.
+            const auto& tune =
+                isBridge ? bridge : (sectionIndex % 2 == 1 && !last ? verseEnd : verse);
+            for (int b = 0; b < 4; ++b) {
+                const int chord = chords[static_cast<size_t>(b)];
+                steps.emplace_back([this, at = bar + b, chord, isBridge] {
+                    arranger.Backing(at, chord, true, dice);
+                    if (isBridge) {
+                        arranger.Arpeggio(at, chord);
+                    }
+                });
             }
+            uint32_t noteSeed = song.seed * 7919u + static_cast<uint32_t>(bar);
+            for (const Note& note : tune) {
+                steps.emplace_back([this, start = bar * 8.0 + note.start, length = note.length,
+                                    pitch = ScaleNote(song.key, note.degree), seed = noteSeed++] {
+                    arranger.LeadNote(start, length, pitch, 0.30f, seed);
+                });
+            }
+            bar += 4;
+            ++sectionIndex;
         }
-        uint32_t noteSeed = song.seed * 7919u + static_cast<uint32_t>(bar);
-        for (const Note& note : tune) {
-            arranger.LeadNote(bar * 8.0 + note.start, note.length, ScaleNote(song.key, note.degree),
-                              0.30f, noteSeed++);
-        }
-        bar += 4;
-        ++sectionIndex;
+        // The closing bar: the tonic chord rings out over a last bass note.
+        steps.emplace_back([this, bar] {
+            arranger.Backing(bar, 0, false, dice);
+            arranger.LeadNote(bar * 8.0, 8, ScaleNote(song.key, 7), 0.26f, song.seed);
+        });
     }
-    // The closing bar: the tonic chord rings out over a last bass note.
-    arranger.Backing(bar, 0, false, dice);
-    arranger.LeadNote(bar * 8.0, 8, ScaleNote(song.key, 7), 0.26f, song.seed);
 
-    LowPass(track.samples, kMusicRate, 5200);
-    Echo(track.samples, kMusicRate, static_cast<float>(barSeconds * 3 / 8), 0.32f, 0.16f);
-    // Even loudness across the playlist, with a gentle limit on the rare peaks.
-    const float rms = Measure(track.samples).rms;
-    const float gain = rms > 0 ? 0.11f / rms : 1;
-    for (float& s : track.samples) {
-        s = std::tanh(s * gain * 1.4f) / 1.4f;
+    void Finish() {
+        const double barSeconds = 240.0 / song.bpm;
+        steps.emplace_back([this] { LowPass(track.samples, kMusicRate, 5200); });
+        steps.emplace_back([this, barSeconds] {
+            Echo(track.samples, kMusicRate, static_cast<float>(barSeconds * 3 / 8), 0.32f, 0.16f);
+        });
+        // Even loudness across the playlist, with a gentle limit on the rare peaks.
+        steps.emplace_back([this] {
+            const float rms = Measure(track.samples).rms;
+            gain = rms > 0 ? 0.11f / rms : 1;
+        });
+        constexpr size_t kBlock = 1 << 16;
+        for (size_t from = 0; from < track.samples.size(); from += kBlock) {
+            steps.emplace_back([this, from] {
+                const size_t to = std::min(track.samples.size(), from + kBlock);
+                for (size_t i = from; i < to; ++i) {
+                    float& s = track.samples[i];
+                    s = std::tanh(s * gain * 1.4f) / 1.4f;
+                }
+            });
+        }
+        steps.emplace_back([this] {
+            FadeEnds(track.samples, kMusicRate, 0.01f, static_cast<float>(kMusicTailSeconds));
+        });
     }
-    FadeEnds(track.samples, kMusicRate, 0.01f, static_cast<float>(tailSeconds));
-    return track;
+
+    const Song& song;
+    Mono track;
+    Dice dice;
+    Arranger arranger;
+    std::vector<Note> verse;
+    std::vector<Note> verseEnd;
+    std::vector<Note> bridge;
+    float gain = 1;
+    std::vector<std::function<void()>> steps;
+};
+
+}  // namespace
+
+MusicTrackMaking::MusicTrackMaking(int index) {
+    auto work = std::make_shared<TrackSteps>(index);
+    steps_ = std::move(work->steps);
+    track_ = &work->track;
+    work_ = std::move(work);
+}
+
+MusicTrackMaking::~MusicTrackMaking() = default;
+
+bool MusicTrackMaking::Step() {
+    if (done()) {
+        return false;
+    }
+    steps_[next_++]();
+    return !done();
+}
+
+bool MusicTrackMaking::done() const {
+    return next_ >= steps_.size();
+}
+
+Mono MusicTrackMaking::Take() {
+    while (Step()) {
+    }
+    return std::move(*track_);
+}
+
+Mono RenderMusicTrack(int index) {
+    return MusicTrackMaking(index).Take();
 }
 
 }  // namespace content::sounds

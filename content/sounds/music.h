@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "content/sounds/synth.h"
@@ -18,5 +20,27 @@ inline constexpr int kMusicTracks = 3;
 Mono RenderMusicTrack(int index);
 // The number of samples RenderMusicTrack(index) gives, known without making them.
 size_t MusicTrackLength(int index);
+
+// Makes track `index` a small step at a time (Step), for a thread that can spare only a moment at
+// once: the samples are the same as RenderMusicTrack's, which runs this to the end.
+class MusicTrackMaking {
+public:
+    explicit MusicTrackMaking(int index);
+    ~MusicTrackMaking();
+    MusicTrackMaking(const MusicTrackMaking&) = delete;
+    MusicTrackMaking& operator=(const MusicTrackMaking&) = delete;
+
+    // Does the next step; false once the track is whole.
+    bool Step();
+    bool done() const;
+    // The whole track, making what is left first.
+    Mono Take();
+
+private:
+    std::shared_ptr<void> work_;  // the arrangement the steps work on
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+    Mono* track_ = nullptr;  // in work_
+};
 
 }  // namespace content::sounds

@@ -13,6 +13,7 @@ void MusicDelivery::Start() {
 }
 
 void MusicDelivery::Update() {
+    sounds::ContinueMusic();
     const float gameSeconds = engine::Time::unscaledTime() - startedAt_;
     if (gameSeconds < kDeliverAfter) {
         return;

@@ -125,8 +125,10 @@ TEST(GameSounds, MusicMadeInStepsIsTheWholeRender) {
     MusicTrackMaking first(0);
     MusicTrackMaking second(2);
     int steps = 0;
-    while (first.Step() | second.Step()) {
-        ++steps;
+    for (bool more = true; more; ++steps) {
+        const bool firstGoesOn = first.Step();
+        const bool secondGoesOn = second.Step();
+        more = firstGoesOn || secondGoesOn;
     }
     EXPECT_GT(steps, 100);  // small steps, not a few large ones
     EXPECT_TRUE(first.done());

@@ -13,9 +13,9 @@ void MusicDelivery::Start() {
 }
 
 void MusicDelivery::Update() {
-    sounds::ContinueMusic();
     const float gameSeconds = engine::Time::unscaledTime() - startedAt_;
     if (gameSeconds < kDeliverAfter) {
+        sounds::ContinueMusic();  // from then on, asking whether it is ready goes on with it
         return;
     }
     if (!sounds::MusicReady()) {

@@ -19,7 +19,6 @@ namespace {
 constexpr glm::vec2 kOpeningSweepSize{260, 6000};
 constexpr glm::vec4 kOpeningSweepLight{1, 1, 0.92f, 0.12f};
 constexpr float kOpeningSweepCores[] = {0.65f, 0.3f};
-constexpr glm::vec2 kOpeningPieceSize{24, 36};
 // The banner across the middle of the screen, narrower than a phone's canvas, with two lines of
 // room: the district on one and the news on the other.
 constexpr glm::vec2 kBannerSize{860, 290};
@@ -91,7 +90,7 @@ void BuildDistrictOpening(engine::GameObject& root) {
     c.sweep = sweep;
     BuildBanner(rect, c);
 
-    c.pieceSprite = ui::RoundedSprite(kOpeningPieceSize, 8);
+    c.pieceSprite = ui::RoundedSprite(game::DistrictOpening::kPieceSize, 8);
     c.pieceColors = {{1, 0.25f, 0.35f, 1}, palette::kGold,   palette::kGreen,
                      palette::kBlue,       palette::kPurple, palette::kOrange};
 }

@@ -35,24 +35,12 @@ try {
       const buffer = await web.canvasBuffer(page);
       console.log(`  drawing buffer: ${buffer.width} x ${buffer.height}`);
 
-      const finger = await web.Finger.on(page);
-      await web.tapUi(page, finger, 'TermsAcceptButton');
-      await web.waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
-      // Two strokes for the scene scale to settle, then the measured ones.
-      const w = web.viewport.width, h = web.viewport.height;
-      const stroke = () => finger.drag({ x: w / 2, y: h * 0.84 }, { x: w / 2 + 10, y: h * 0.32 }, 0.6);
-      await stroke();
-      await stroke();
+      const stroke = await web.startSpraying(page);
       const cpuBefore = web.cpuTimes();
-      await page.evaluate(() => {
-        window.frameTimes = [];
-        let last = performance.now();
-        const tick = (now) => { window.frameTimes.push(now - last); last = now; if (window.frameTimes.length < 100000) requestAnimationFrame(tick); };
-        requestAnimationFrame(tick);
-      });
+      await web.recordFrames(page);
       for (let i = 0; i < 8; ++i) await stroke();
       const cpu = web.cpuSpent(cpuBefore, web.cpuTimes());
-      const times = (await page.evaluate(() => window.frameTimes)).slice(1).sort((a, b) => a - b);
+      const times = await web.recordedFrames(page);
       const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
       const mean = times.reduce((a, b) => a + b, 0) / times.length;
       const scale = await page.evaluate(() => Module.ccall('sudsville_scene_scale', 'number', [], []));

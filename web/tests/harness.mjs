@@ -289,6 +289,34 @@ export async function waitForState(page, test, seconds) {
   return last;
 }
 
+// Accepts the terms and, once the first building stands, sprays it with two strokes so that the
+// scene scale has settled. Returns that stroke, for the measured ones.
+export async function startSpraying(page) {
+  const finger = await Finger.on(page);
+  await tapUi(page, finger, 'TermsAcceptButton');
+  await waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
+  const w = viewport.width, h = viewport.height;
+  const stroke = () => finger.drag({ x: w / 2, y: h * 0.84 }, { x: w / 2 + 10, y: h * 0.32 }, 0.6);
+  await stroke();
+  await stroke();
+  return stroke;
+}
+
+// Records the interval of every animation frame from now on; recordedFrames gives them sorted,
+// without the first, which started before the call.
+export async function recordFrames(page) {
+  await page.evaluate(() => {
+    window.frameTimes = [];
+    let last = performance.now();
+    const tick = (now) => { window.frameTimes.push(now - last); last = now; if (window.frameTimes.length < 100000) requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+}
+
+export async function recordedFrames(page) {
+  return (await page.evaluate(() => window.frameTimes)).slice(1).sort((a, b) => a - b);
+}
+
 // The sweep a thumb makes over the first building, scaled to the phone's screen: to the lower
 // left of the nozzle's reach, then passes up and down in short strokes drifting sideways, until
 // `done(state)` or `passes` run out. Returns the last state.

@@ -29,13 +29,7 @@ try {
     return gl ? (info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)) : 'no WebGL 2';
   });
   console.log(`WebGL: ${renderer}`);
-  const finger = await web.Finger.on(page);
-  await web.tapUi(page, finger, 'TermsAcceptButton');
-  await web.waitForState(page, (s) => s.cleaningState === 'Dirty', 20);
-  const w = web.viewport.width, h = web.viewport.height;
-  const stroke = () => finger.drag({ x: w / 2, y: h * 0.84 }, { x: w / 2 + 10, y: h * 0.32 }, 0.6);
-  await stroke();
-  await stroke();
+  const stroke = await web.startSpraying(page);
 
   const session = await page.context().newCDPSession(page);
   await session.send('Profiler.enable');
@@ -43,17 +37,12 @@ try {
   const before = web.cpuTimes();
   const wallStart = Date.now();
   await session.send('Profiler.start');
-  await page.evaluate(() => {
-    window.frameTimes = [];
-    let last = performance.now();
-    const tick = (now) => { window.frameTimes.push(now - last); last = now; if (window.frameTimes.length < 100000) requestAnimationFrame(tick); };
-    requestAnimationFrame(tick);
-  });
+  await web.recordFrames(page);
   for (let i = 0; i < 8; ++i) await stroke();
   const { profile } = await session.send('Profiler.stop');
   const wall = (Date.now() - wallStart) / 1000;
   const { byRole, byThread } = web.cpuSpent(before, web.cpuTimes());
-  const times = (await page.evaluate(() => window.frameTimes)).slice(1).sort((a, b) => a - b);
+  const times = await web.recordedFrames(page);
   console.log(`frames: ${times.length} in ${wall.toFixed(1)} s, median ${times[Math.floor(times.length / 2)].toFixed(1)} ms`);
   if (out) fs.writeFileSync(out, JSON.stringify(profile));
 

@@ -22,7 +22,6 @@ constexpr float kSweepFrom = -0.25f;
 constexpr float kSweepTo = 1.25f;
 // The confetti, in reference units: pieces start above the top edge and fall through the
 // screen within the effect's time.
-constexpr glm::vec2 kPieceSize{24, 36};
 constexpr float kStartAbove = 60;
 constexpr float kStartSpread = 700;
 constexpr float kFallMin = 450;

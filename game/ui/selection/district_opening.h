@@ -42,6 +42,9 @@ public:
 
     static constexpr float kSeconds = 2.6f;
     static constexpr int kPieces = 70;
+    // A piece's size in reference units before its own random stretch; the confetti's picture is
+    // drawn at it.
+    static constexpr glm::vec2 kPieceSize{24, 36};
     static constexpr const char* kBannerState = "DistrictOpened";
 
     // Right after it is made: sets everything going for `district`.

@@ -428,22 +428,12 @@ std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
     return making;
 }
 
-void ContinueMusic() {
-#if defined(__EMSCRIPTEN__)
-    const Tracks& clips = MusicClips();
-    if (!clips.empty() && SoundIsHeard() && !clips.front()->samplesReady() &&
-        !MakingFirstTrack().valid()) {
-        MakingFirstTrack() = PrepareInBackground(clips.front());
-    }
-#endif
-}
-
 bool MusicReady() {
     const Tracks& clips = MusicClips();
     if (clips.empty()) {
         return false;
     }
-    if (!SoundIsHeard()) {
+    if (!SoundIsHeard() || clips.front()->samplesReady()) {
         return true;
     }
     // A device put in after the start finds the first track not yet begun: it begins now.

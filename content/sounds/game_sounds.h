@@ -52,10 +52,9 @@ Mono RenderFanfare();
 // the clips; whoever plays them makes the later ones ahead of their turn (PrepareInBackground)
 // and lets go of their samples once the device has its copy (AudioClip::ReleaseSamples).
 void StartMusic();
+// In the browser, which has no worker threads, each call of MusicReady makes a frame's share of
+// the first track while it is not whole: ask every frame until it is.
 bool MusicReady();
-// In the browser, which has no worker threads, makes a frame's share of the first track while it
-// is not whole (call it every frame until then); elsewhere nothing, the worker makes it.
-void ContinueMusic();
 std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks();
 // Makes `clip`'s samples on a background worker thread; the future is ready once they are. In the
 // browser, which has no threads, a music track is made a frame's share a call (an empty future

@@ -14,11 +14,12 @@ void MusicDelivery::Start() {
 
 void MusicDelivery::Update() {
     const float gameSeconds = engine::Time::unscaledTime() - startedAt_;
+    // Asked every frame: where there is no worker (the browser) asking goes on with the making.
+    const bool ready = sounds::MusicReady();
     if (gameSeconds < kDeliverAfter) {
-        sounds::ContinueMusic();  // from then on, asking whether it is ready goes on with it
         return;
     }
-    if (!sounds::MusicReady()) {
+    if (!ready) {
         // The wall clock, not the engine's real time: a scripted run steps that as it steps
         // game time. A script always waits at kWaitAfter, however loaded the machine it runs on.
         const double wallSeconds =

@@ -58,6 +58,7 @@ struct GlRenderer::Impl {
         }
     }
     static void Release(LaterRead& read);
+    std::vector<LaterRead>::iterator LaterReadOf(const RenderTexture& target);
     void StartLaterReads();
     void Sweep();
     bool RenderOffscreen(const FrameDescription& frame, const ViewDescription& view);
@@ -97,6 +98,13 @@ void GlRenderer::Impl::Release(LaterRead& read) {
         glDeleteBuffers(1, &read.buffer);
         read.buffer = 0;
     }
+}
+
+std::vector<GlRenderer::Impl::LaterRead>::iterator GlRenderer::Impl::LaterReadOf(
+    const RenderTexture& target) {
+    return std::find_if(laterReads.begin(), laterReads.end(), [&](const LaterRead& read) {
+        return read.texture.lock() == target.texture;
+    });
 }
 
 void GlRenderer::Impl::StartLaterReads() {
@@ -170,12 +178,9 @@ void GlRenderer::Draw(const FrameDescription& frame) {
 
 void GlRenderer::ReadLater(const RenderTexture& target) {
     std::vector<Impl::LaterRead>& reads = impl_->laterReads;
-    for (auto it = reads.begin(); it != reads.end(); ++it) {
-        if (it->texture.lock() == target.texture) {
-            Impl::Release(*it);
-            reads.erase(it);
-            break;
-        }
+    if (const auto it = impl_->LaterReadOf(target); it != reads.end()) {
+        Impl::Release(*it);
+        reads.erase(it);
     }
     Impl::LaterRead read;
     read.texture = target.texture;
@@ -185,9 +190,7 @@ void GlRenderer::ReadLater(const RenderTexture& target) {
 
 std::optional<Image> GlRenderer::TakeLaterRead(const RenderTexture& target) {
     std::vector<Impl::LaterRead>& reads = impl_->laterReads;
-    const auto it = std::find_if(reads.begin(), reads.end(), [&](const Impl::LaterRead& read) {
-        return read.texture.lock() == target.texture;
-    });
+    const auto it = impl_->LaterReadOf(target);
     if (it == reads.end() || !it->started) {
         return std::nullopt;
     }

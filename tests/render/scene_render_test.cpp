@@ -236,6 +236,45 @@ TEST_F(RenderFixture, GpuCopiesGoSoonAfterTheirOwners) {
     EXPECT_TRUE(kept->texture->image().rgba.empty()) << "a target keeps no pixels in memory";
 }
 
+TEST_F(RenderFixture, TheShaderCompilerGoesBetweenBurstsOfProgramsAndComesBackForTheNext) {
+    ASSERT_TRUE(platform_);
+    auto* gl = dynamic_cast<engine::GlRenderer*>(&engine::Renderer::Get());
+    ASSERT_TRUE(gl);
+    MakeCamera();
+    engine::MeshRenderer* red = MakeBox({0, 0, 5}, {1, 0, 0, 1});
+    Frame();
+    EXPECT_TRUE(gl->residents().compilerHeld) << "kept through the frame that links";
+    Frame();
+    EXPECT_FALSE(gl->residents().compilerHeld) << "let go after a frame that links nothing";
+    EXPECT_TRUE(Near(Pixel(Capture(), kWidth / 2, kHeight / 2), {255, 0, 0, 255}));
+
+    // A shader first drawn after that compiles and draws as the first ones did.
+    red->gameObject()->SetActive(false);
+    auto green = std::make_shared<engine::Shader>(engine::Shader{"Green",
+                                                                 R"(#version 300 es
+in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+void main() {
+    gl_Position = u_projection * u_view * u_model * vec4(a_position, 1.0);
+})",
+                                                                 R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0, 1.0, 0.0, 1.0);
+})",
+                                                                 nullptr,
+                                                                 {}});
+    MakeBox({0, 0, 5}, {1, 1, 1, 1}, green);
+    Frame();
+    EXPECT_TRUE(gl->residents().compilerHeld);
+    EXPECT_TRUE(Near(Pixel(Capture(), kWidth / 2, kHeight / 2), {0, 255, 0, 255}));
+    Frame();
+    EXPECT_FALSE(gl->residents().compilerHeld);
+}
+
 TEST_F(RenderFixture, ATargetNotYetDrawnIntoShowsAsTransparent) {
     ASSERT_TRUE(platform_);
     MakeCamera();

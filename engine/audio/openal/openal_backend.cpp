@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/efx.h>)
+#include <AL/efx.h>  // not in a browser's OpenAL, which has no effects
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,6 +24,29 @@ ALCdevice* Device(void* p) {
     return static_cast<ALCdevice*>(p);
 }
 
+// No effect sends: the game plays every sound dry, and OpenAL Soft keeps each send's mixing state
+// in every one of the voices it makes room for (256, whatever the sources asked for), about
+// 0.75 MB for its default two. The sources asked for are the pool's, all mono.
+constexpr ALCint kContextAttributes[] = {
+#ifdef ALC_MAX_AUXILIARY_SENDS
+    ALC_MAX_AUXILIARY_SENDS,
+    0,
+#endif
+    ALC_MONO_SOURCES,
+    static_cast<ALCint>(kMaxSources),
+    ALC_STEREO_SOURCES,
+    0,
+    0};
+
+// The context as the game wants it, or the device's default where those attributes are refused
+// (an implementation may refuse what it does not know).
+ALCcontext* CreateContext(ALCdevice* device) {
+    if (ALCcontext* context = alcCreateContext(device, kContextAttributes)) {
+        return context;
+    }
+    return alcCreateContext(device, nullptr);
+}
+
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
@@ -29,7 +55,7 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
         error = "no sound device could be opened";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = CreateContext(device);
     if (!context || !alcMakeContextCurrent(context)) {
         error = "the sound device gives no context";
         if (context) {

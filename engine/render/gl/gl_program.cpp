@@ -6,6 +6,8 @@ namespace engine {
 
 namespace {
 
+int linksMadeSoFar = 0;
+
 GLuint CompileGlShader(GLenum kind, const std::string& source, std::string& log) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -25,6 +27,7 @@ GLuint CompileGlShader(GLenum kind, const std::string& source, std::string& log)
 
 // Links a program with the shared attribute slots; 0 with the compiler's words in `log`.
 GLuint LinkGlProgram(const std::string& vertex, const std::string& fragment, std::string& log) {
+    ++linksMadeSoFar;
     const GLuint vs = CompileGlShader(GL_VERTEX_SHADER, vertex, log);
     const GLuint fs = CompileGlShader(GL_FRAGMENT_SHADER, fragment, log);
     if (!vs || !fs) {
@@ -105,6 +108,22 @@ GlProgram GlProgram::Link(const std::string& vertex, const std::string& fragment
         p.failed = true;
     }
     return p;
+}
+
+int GlProgram::linksMade() {
+    return linksMadeSoFar;
+}
+
+void GlCompilerRelease::EndFrame() {
+    const int links = GlProgram::linksMade();
+    if (links != seenLinks_) {
+        seenLinks_ = links;  // a burst goes on: keep the tables for its next programs
+        return;
+    }
+    if (held()) {
+        glReleaseShaderCompiler();
+        releasedAtLinks_ = links;
+    }
 }
 
 GlProgram GlProgram::BuiltIn(const char* vertex, const char* fragment, const char* name) {

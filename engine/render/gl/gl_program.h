@@ -29,6 +29,25 @@ struct GlProgram {
     // One of the renderer's own programs (gl_shaders.h); a failure is logged with `name`, and
     // what draws with it is then left out.
     static GlProgram BuiltIn(const char* vertex, const char* fragment, const char* name);
+    // How many programs this process has compiled and linked, failed ones too.
+    static int linksMade();
+};
+
+// Lets the shader compiler's own tables go between bursts of linking (glReleaseShaderCompiler).
+// Programs come in bursts: the renderer's own when it starts, a scene's in its first frames. Under
+// Mesa the compiler keeps its GLSL built-in functions, about 6 MB, for the rest of the context's
+// life once anything is compiled; building them again costs the next burst about 4 ms. So they
+// go after the first frame that links nothing, following one that did.
+class GlCompilerRelease {
+public:
+    // At the end of every frame.
+    void EndFrame();
+    // Whether the compiler's tables may still be held from the last burst.
+    bool held() const { return seenLinks_ != releasedAtLinks_; }
+
+private:
+    int seenLinks_ = 0;
+    int releasedAtLinks_ = 0;
 };
 
 }  // namespace engine

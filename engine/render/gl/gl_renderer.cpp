@@ -26,6 +26,7 @@ namespace engine {
 struct GlRenderer::Impl {
     GlGpuTimer timer;
     GlProgramCache programs;
+    GlCompilerRelease compiler;
     GlTextureCache textures;
     GlMeshCache meshes;
     GlScenePass scene{programs, meshes, textures};
@@ -173,6 +174,7 @@ void GlRenderer::Draw(const FrameDescription& frame) {
                        impl_->stats);
     impl_->lastStats = impl_->stats;
     impl_->CheckErrors();
+    impl_->compiler.EndFrame();
     ++impl_->framesDrawn;
 }
 
@@ -281,6 +283,7 @@ GlRenderer::Residents GlRenderer::residents() const {
     r.depthBuffers = impl_->textures.depthBuffers();
     r.meshes = impl_->meshes.size();
     r.programs = impl_->programs.size();
+    r.compilerHeld = impl_->compiler.held();
     return r;
 }
 

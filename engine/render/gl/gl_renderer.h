@@ -28,6 +28,7 @@ public:
         int depthBuffers = 0;  // one for each size of target
         int meshes = 0;
         int programs = 0;
+        bool compilerHeld = false;  // the shader compiler's tables, kept while programs come
     };
     Residents residents() const;
     // Clears the current context's window to black, for a window shown before the first frame.

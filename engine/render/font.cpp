@@ -226,6 +226,7 @@ Image Font::BakeImage(const Unbaked& unbaked) {
     image.rgba.resize(coverage.size() * 4, 255);
     for (size_t i = 0; i < coverage.size(); ++i) {
         image.rgba[i * 4] = outline[i];
+        image.rgba[i * 4 + 1] = coverage[i];
         image.rgba[i * 4 + 3] = coverage[i];
     }
     return image;
@@ -235,6 +236,7 @@ std::shared_ptr<Texture> Font::Bake(const std::shared_ptr<const Unbaked>& unbake
     // Only the GPU keeps the atlas once it is uploaded; the coverage stays to bake it again.
     auto atlas =
         Texture::Redrawable(kAtlasSize, kAtlasSize, [unbaked] { return BakeImage(*unbaked); });
+    atlas->SetChannels(Texture::Channels::RedGreen);
     atlas->image();  // baked now, on the thread that bakes
     return atlas;
 }

@@ -48,6 +48,12 @@ public:
     int width() const { return image_.width; }
     int height() const { return image_.height; }
 
+    // What its samplers read. A picture read only in red and green (a glyph atlas) is kept on the
+    // GPU in those two channels, half the memory; sampled, its blue is then 0 and its alpha 1.
+    enum class Channels { Rgba, RedGreen };
+    Channels channels() const { return channels_; }
+    void SetChannels(Channels channels) { channels_ = channels; }
+
     // Rows [firstRow, lastRow] (inclusive, top-to-bottom numbering) differ from the GPU copy.
     void MarkChanged(int firstRow, int lastRow);
     void MarkAllChanged() { MarkChanged(0, image_.height - 1); }
@@ -60,6 +66,7 @@ private:
     mutable Image image_;
     std::function<Image()> draw_;
     bool onGpu_ = false;
+    Channels channels_ = Channels::Rgba;
     uint64_t version_ = 1;
     int changedFirst_ = 0;
     int changedLast_ = -1;

@@ -341,34 +341,42 @@ namespace {
 
 // Painted masks change a few rows at a time; only those go to the GPU, and they must land where
 // the picture has them.
+// A picture kept in all four channels, and one kept in red and green only, whose blue then reads
+// as 0, whole and after some of its rows change.
 TEST_F(RenderFixture, ChangedRowsOfATextureReachTheScreen) {
     ASSERT_TRUE(platform_);
     MakeCamera();
-    engine::Image pixels;
-    pixels.width = pixels.height = 4;
-    for (int i = 0; i < 16; ++i) {
-        pixels.rgba.insert(pixels.rgba.end(), {255, 0, 0, 255});
-    }
-    auto texture = std::make_shared<engine::Texture>(pixels);
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->texture = texture;
-    engine::UiDrawItem image;
-    image.min = {0, 0};
-    image.max = {80, 80};
-    image.sprite = sprite;
-    engine_.Service<engine::UiDrawList>().items.push_back(image);
-    Frame();
-    EXPECT_TRUE(Near(Pixel(Capture(), 40, 70), {255, 0, 0, 255}));
+    using Channels = engine::Texture::Channels;
+    for (const Channels channels : {Channels::Rgba, Channels::RedGreen}) {
+        SCOPED_TRACE(channels == Channels::Rgba ? "rgba" : "red and green");
+        const int blue = channels == Channels::Rgba ? 128 : 0;
+        engine::Image pixels;
+        pixels.width = pixels.height = 4;
+        for (int i = 0; i < 16; ++i) {
+            pixels.rgba.insert(pixels.rgba.end(), {255, 0, 128, 255});
+        }
+        auto texture = std::make_shared<engine::Texture>(pixels);
+        texture->SetChannels(channels);
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->texture = texture;
+        engine::UiDrawItem image;
+        image.min = {0, 0};
+        image.max = {80, 80};
+        image.sprite = sprite;
+        engine_.Service<engine::UiDrawList>().items = {image};
+        Frame();
+        EXPECT_TRUE(Near(Pixel(Capture(), 40, 70), {255, 0, blue, 255}));
 
-    for (size_t i = 0; i < 8; ++i) {  // the top two rows turn blue
-        texture->mutableImage().rgba[i * 4] = 0;
-        texture->mutableImage().rgba[i * 4 + 2] = 255;
+        for (size_t i = 0; i < 8; ++i) {  // the top two rows turn green
+            texture->mutableImage().rgba[i * 4] = 0;
+            texture->mutableImage().rgba[i * 4 + 1] = 255;
+        }
+        texture->MarkChanged(0, 1);
+        Frame();
+        const engine::Image screen = Capture();
+        EXPECT_TRUE(Near(Pixel(screen, 40, 70), {0, 255, blue, 255}));  // top of the image
+        EXPECT_TRUE(Near(Pixel(screen, 40, 10), {255, 0, blue, 255}));  // bottom
     }
-    texture->MarkChanged(0, 1);
-    Frame();
-    const engine::Image screen = Capture();
-    EXPECT_TRUE(Near(Pixel(screen, 40, 70), {0, 0, 255, 255}));  // top of the image
-    EXPECT_TRUE(Near(Pixel(screen, 40, 10), {255, 0, 0, 255}));  // bottom
 }
 
 TEST_F(RenderFixture, ARedrawablePictureIsDrawnWhenShownAndOnlyTheGpuKeepsIt) {

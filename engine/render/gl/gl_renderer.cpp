@@ -1,6 +1,9 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <GLES3/gl3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +24,21 @@
 #include "engine/render/render_texture.h"
 
 namespace engine {
+
+namespace {
+
+// Blocks of a quarter megabyte and more are mapped on their own, so that each goes back to the
+// system as soon as it is freed. By default glibc raises that bound to the largest block freed so
+// far (up to 32 MB); from then on a software rasteriser's copies of textures and buffers, the
+// atlas's bake and the music's samples, megabytes each and short-lived, come from the heap, whose
+// freed middle stays with the process: about 7 MB of a windowed run's peak.
+void MapLargeBlocksOnTheirOwn() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace
 
 // The GPU copies first: the passes draw from them and go before them.
 struct GlRenderer::Impl {
@@ -155,7 +173,9 @@ void GlRenderer::Impl::CheckErrors() {
     }
 }
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {
+    MapLargeBlocksOnTheirOwn();
+}
 
 GlRenderer::~GlRenderer() = default;
 

@@ -45,7 +45,7 @@ void main() {
 }
 )";
 
-// Mode 0 tints the batch's picture, 1 reads a glyph (coverage in alpha) over its outline (in
+// Mode 0 tints the batch's picture, 1 reads a glyph (coverage in green) over its outline (in
 // red) from the font atlas, the batch's picture too, 2 is the colour alone. One texture read
 // whatever the mode. Written premultiplied (blended with one, one minus source alpha): a glyph
 // over its outline then needs no division.
@@ -60,7 +60,7 @@ out vec4 fragColor;
 void main() {
     vec4 t = texture(u_texture, v_uv);
     vec4 tinted = v_color * (v_mode > 1.5 ? vec4(1.0) : t);
-    float glyph = v_color.a * t.a;
+    float glyph = v_color.a * t.g;
     float outline = v_outline.a * t.r * (1.0 - glyph);
     fragColor = v_mode > 0.5 && v_mode < 1.5
         ? vec4(v_color.rgb * glyph + v_outline.rgb * outline, glyph + outline)
@@ -96,7 +96,7 @@ uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(u_font, v_uv);
-    float glyph = v_color.a * t.a;
+    float glyph = v_color.a * t.g;
     float outline = v_outline.a * t.r * (1.0 - glyph);
     fragColor = vec4(v_color.rgb * glyph + v_outline.rgb * outline, glyph + outline);
 }

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_texture_cache.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -13,6 +14,18 @@ std::shared_ptr<Texture> MakeWhiteTexture() {
     image.width = image.height = 1;
     image.rgba = {255, 255, 255, 255};
     return std::make_shared<Texture>(std::move(image));
+}
+
+// Rows [first, end) of the image's red and green channels, two bytes a texel.
+std::vector<uint8_t> RedAndGreen(const Image& image, int first, int end) {
+    const size_t from = static_cast<size_t>(first) * image.width;
+    const size_t count = static_cast<size_t>(end - first) * image.width;
+    std::vector<uint8_t> texels(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        texels[i * 2] = image.rgba[(from + i) * 4];
+        texels[i * 2 + 1] = image.rgba[(from + i) * 4 + 1];
+    }
+    return texels;
 }
 
 void ReleaseGpuTexture(GpuTexture& t) {
@@ -37,17 +50,24 @@ GlTextureCache::~GlTextureCache() {
 void GlTextureCache::Upload(GpuTexture& gpu, Texture& texture) {
     const Image& image = texture.image();
     glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int first = texture.changedFirstRow();
     const int last = texture.changedLastRow();
+    const bool twoChannels = texture.channels() == Texture::Channels::RedGreen;
+    const GLenum format = twoChannels ? GL_RG : GL_RGBA;
     const bool sameSize = gpu.width == image.width && gpu.height == image.height;
     if (gpu.version != 0 && sameSize && first >= 0 && last >= first && last < image.height) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE,
-                        image.rgba.data() + static_cast<size_t>(first) * image.width * 4);
+        const std::vector<uint8_t> rows =
+            twoChannels ? RedAndGreen(image, first, last + 1) : std::vector<uint8_t>{};
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, format, GL_UNSIGNED_BYTE,
+            twoChannels ? rows.data()
+                        : image.rgba.data() + static_cast<size_t>(first) * image.width * 4);
     } else {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, image.rgba.data());
+        const std::vector<uint8_t> texels =
+            twoChannels ? RedAndGreen(image, 0, image.height) : std::vector<uint8_t>{};
+        glTexImage2D(GL_TEXTURE_2D, 0, twoChannels ? GL_RG8 : GL_RGBA8, image.width, image.height,
+                     0, format, GL_UNSIGNED_BYTE, twoChannels ? texels.data() : image.rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -18,7 +18,7 @@
 #include "engine/engine.h"
 #include "engine/platform/data_folder_lock.h"
 #include "engine/platform/headless/headless_platform.h"
-#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/window.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/version.h"
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         // frame on, while the renderer and the sound start.
         window.firstFrameShown = [&engine] { content::RegisterContent(engine); };
         std::string windowError;
-        platform = engine::SdlPlatform::Create(engine, window, windowError);
+        platform = engine::OpenWindow(engine, window, windowError);
         if (!platform) {
             std::cerr << "sudsville: " << windowError << " (--headless runs without a window)\n";
             return 2;

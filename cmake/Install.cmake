@@ -18,13 +18,29 @@ add_dependencies(sudsville_engine sudsville_icons)
 # installation can be moved or unpacked anywhere; a build-tree program uses the tree's own.
 file(RELATIVE_PATH installed_data ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/sudsville)
+# Its window module (app/CMakeLists.txt) is installed in a library folder of its own, found the
+# same way: sudsville/ in the library folder of the machine's architecture (lib/x86_64-linux-gnu
+# on Debian, whatever the prefix), where Debian keeps a package's private libraries; outside the
+# folders the dynamic loader searches, so that it is never found by name and the package needs
+# no ldconfig call.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(SUDSVILLE_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/sudsville)
+else()
+    set(SUDSVILLE_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/sudsville)
+endif()
+file(RELATIVE_PATH installed_modules ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${SUDSVILLE_MODULE_DIR})
 target_compile_definitions(sudsville_engine PRIVATE
     SUDSVILLE_INSTALLED_DATA="${installed_data}"
+    SUDSVILLE_INSTALLED_MODULES="${installed_modules}"
+    SUDSVILLE_WINDOW_MODULE="$<TARGET_FILE_NAME:sudsville_window_module>")
+target_compile_definitions(sudsville_window_objects PRIVATE
     SUDSVILLE_WINDOW_ICON="${SUDSVILLE_PACKAGED_ICONS}/sudsville-128.png")
 
-# `cmake --install`: the program in bin/, its data in share/sudsville (the assets, the packaged
-# fonts and the window's icon), and what the desktop reads to list it in its menus and software
-# centre: the desktop entry, the icons in the hicolor theme and the AppStream metainfo.
+# `cmake --install`: the program in bin/, its window module in lib/ARCH/sudsville, its data in
+# share/sudsville (the assets, the packaged fonts and the window's icon), and what the desktop
+# reads to list it in its menus and software centre: the desktop entry, the icons in the hicolor
+# theme and the AppStream metainfo.
 set(SUDSVILLE_APP_ID com.example.sudsville)
 set(SUDSVILLE_HOMEPAGE "https://www.example.com/sudsville/"
     CACHE STRING "The game's web page, named in its AppStream metainfo (https)")
@@ -32,6 +48,7 @@ set(SUDSVILLE_SCREENSHOT_URL "https://www.example.com/sudsville/screenshots"
     CACHE STRING "Where the screenshots named in the AppStream metainfo are published (https)")
 
 install(TARGETS sudsville RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS sudsville_window_module LIBRARY DESTINATION ${SUDSVILLE_MODULE_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ ${CMAKE_BINARY_DIR}/assets/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/sudsville
         PATTERN README.md EXCLUDE)

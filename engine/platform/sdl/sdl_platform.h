@@ -7,25 +7,12 @@
 
 #include "engine/platform/finger_router.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/window.h"
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
-
-struct WindowOptions {
-    int width = 540;  // window size in screen points; the drawn size follows the display's scale
-    int height = 960;
-    bool fullscreen = false;
-    bool vsync = true;             // wait for the display (and never run faster than frameDelta)
-    bool hidden = false;           // for tests that only read pixels back
-    bool audio = true;             // open the sound device
-    double frameDelta = 1.0 / 60;  // the shortest frame while vsync is asked for
-    std::string title = "Sudsville";
-    // Called once the window shows its first (black) frame, before the renderer and the sound
-    // start: the moment to set work going on workers without slowing the window's own start.
-    std::function<void()> firstFrameShown;
-};
 
 // The desktop back end: an SDL2 window with an OpenGL ES 3.0 context, the renderer drawing into
 // it, OpenAL sound, and mouse, touch, keyboard, focus and quit events fed to the engine. Screen

@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     } else {
         platform = std::make_unique<engine::HeadlessPlatform>(engine);
         engine.Service<engine::FontLibrary>().LoadBoldAhead();
-        content::RegisterContent(engine);
+        content::RegisterContent(engine, content::Sound::Silent);
     }
     engine::Renderer::Of(engine).SetResolutionScale(options.renderScale);
 

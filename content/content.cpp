@@ -13,14 +13,16 @@
 
 namespace content {
 
-void RegisterContent(engine::Engine& engine) {
+void RegisterContent(engine::Engine& engine, Sound sound) {
     // An installed game reads its own copy of the assets; one run from the build tree, the
     // source tree's.
     const std::filesystem::path installed = engine::InstalledDataFolder();
     engine.assets.MountTextFolder(installed.empty() ? std::filesystem::path(SUDSVILLE_ASSET_DIR)
                                                     : installed);
     // The sound effects are made while the scenes are built.
-    sounds::StartEffects();
+    if (sound == Sound::Heard) {
+        sounds::StartEffects();
+    }
     RegisterBuildings(engine);
     RegisterPortraits(engine);
     RegisterBuildingIcons(engine);

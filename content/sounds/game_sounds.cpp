@@ -21,6 +21,15 @@ namespace {
 
 constexpr int kRate = kEffectRate;
 
+// Each effect's length, which its clip knows before its samples are made.
+constexpr float kClickSeconds = 0.07f;
+constexpr float kJetLoopSeconds = 2.0f;
+constexpr float kConfettiSeconds = 0.8f;
+constexpr float kCoinSeconds = 0.7f;
+constexpr float kSuccessSeconds = 1.4f;
+constexpr float kDirtLoopSeconds = 2.0f;
+constexpr float kFanfareSeconds = 1.7f;
+
 std::vector<float> Silence(float seconds) {
     return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
 }
@@ -29,8 +38,19 @@ size_t At(float seconds) {
     return static_cast<size_t>(seconds * kRate);
 }
 
-std::shared_ptr<engine::AudioClip> Clip(const char* name, const Mono& mono) {
-    return engine::AudioClip::FromSamples(name, mono.samples, 1, mono.rate);
+// 16-bit PCM as AudioClip::FromSamples makes it.
+std::vector<int16_t> Pcm16(const std::vector<float>& samples) {
+    std::vector<int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
+        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    });
+    return pcm;
+}
+
+// An effect's clip: its length from the start, its samples made when first needed.
+std::shared_ptr<engine::AudioClip> EffectClip(const char* name, float seconds, Mono (*render)()) {
+    return engine::AudioClip::Made(name, 1, kRate, static_cast<int64_t>(At(seconds)),
+                                   [render] { return Pcm16(render().samples); });
 }
 
 // Soft noise for the jets: `brightness` (0..1) lets through more of the top.
@@ -50,7 +70,7 @@ std::vector<float> FilteredNoise(size_t count, float brightness, uint32_t seed) 
 }  // namespace
 
 Mono RenderClick() {
-    std::vector<float> out = Silence(0.07f);
+    std::vector<float> out = Silence(kClickSeconds);
     MalletVoice wood;
     wood.ratios[1] = 2.45f;
     wood.gains[1] = 0.35f;
@@ -65,7 +85,7 @@ Mono RenderClick() {
 }
 
 Mono RenderJet(bool water) {
-    constexpr float kLoop = 2.0f;
+    constexpr float kLoop = kJetLoopSeconds;
     constexpr float kTail = 0.25f;
     const size_t length = At(kLoop);
     const size_t tail = At(kTail);
@@ -96,7 +116,7 @@ Mono RenderJet(bool water) {
 }
 
 Mono RenderConfetti() {
-    std::vector<float> out = Silence(0.8f);
+    std::vector<float> out = Silence(kConfettiSeconds);
     // The pop: a short thump and a puff of air.
     Noise noise(77);
     float smooth = 0;
@@ -122,7 +142,7 @@ Mono RenderConfetti() {
 }
 
 Mono RenderCoin() {
-    std::vector<float> out = Silence(0.7f);
+    std::vector<float> out = Silence(kCoinSeconds);
     MalletVoice bell;
     bell.ratios[1] = 2.0f;
     bell.ratios[2] = 3.0f;
@@ -138,14 +158,14 @@ Mono RenderCoin() {
 }
 
 Mono RenderSuccess() {
-    std::vector<float> out = Silence(1.4f);
+    std::vector<float> out = Silence(kSuccessSeconds);
     MalletVoice marimba;
     marimba.decay = 0.5f;
     const double notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
     for (int k = 0; k < 4; ++k) {
         const float start = 0.09f * static_cast<float>(k);
-        AddMallet(out, kRate, At(start), NoteHz(notes[k]), 1.4f - start, k == 3 ? 1.0f : 0.7f,
-                  marimba);
+        AddMallet(out, kRate, At(start), NoteHz(notes[k]), kSuccessSeconds - start,
+                  k == 3 ? 1.0f : 0.7f, marimba);
     }
     AddPluck(out, kRate, At(0.27f), NoteHz(60), 1.1f, 0.35f, 0.4f, 3);
     Echo(out, kRate, 0.11f, 0.25f, 0.15f);
@@ -157,7 +177,7 @@ Mono RenderSuccess() {
 // Every partial of the dirt loops runs a whole number of cycles over the loop, so it joins
 // without a click.
 Mono RenderDirtBuzz() {
-    const size_t count = At(2.0f);
+    const size_t count = At(kDirtLoopSeconds);
     std::vector<float> out(count);
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -171,7 +191,7 @@ Mono RenderDirtBuzz() {
 }
 
 Mono RenderDirtRumble() {
-    const size_t count = At(2.0f);
+    const size_t count = At(kDirtLoopSeconds);
     std::vector<float> out(count, 0.0f);
     Noise phases(12345);
     for (int k = 0; k < 30; ++k) {
@@ -222,7 +242,7 @@ void AddHorn(std::vector<float>& out, size_t at, double hz, float seconds, float
 
 // Three quick rising notes and a held chord over a thump: the horns of a district opened.
 Mono RenderFanfare() {
-    std::vector<float> out = Silence(1.7f);
+    std::vector<float> out = Silence(kFanfareSeconds);
     const double pickup[] = {67, 72, 76};  // G4 C5 E5
     for (int k = 0; k < 3; ++k) {
         AddHorn(out, At(0.12f * static_cast<float>(k)), NoteHz(pickup[k]), 0.08f, 0.8f);
@@ -254,57 +274,77 @@ constexpr std::launch kWorker = std::launch::deferred;
 constexpr std::launch kWorker = std::launch::async;
 #endif
 
-// Two workers share the effects, the two longest on the second, so that a scene that waits for
-// them on two cores waits about half as long.
-GameSounds MakeEffects() {
-    auto longest = std::async(kWorker, [] {
-        engine::RunThisThreadInTheBackground();
-        GameSounds s;
-        s.dirtRumble = Clip("dirt-rumble", RenderDirtRumble());
-        s.fanfare = Clip("fanfare", RenderFanfare());
-        return s;
-    });
+GameSounds EffectClips() {
     GameSounds s;
-    s.click = Clip("click", RenderClick());
-    s.foamJet = Clip("foam-jet", RenderJet(false));
-    s.waterJet = Clip("water-jet", RenderJet(true));
-    s.confetti = Clip("confetti", RenderConfetti());
-    s.coin = Clip("coin", RenderCoin());
-    s.success = Clip("success", RenderSuccess());
-    s.dirtBuzz = Clip("dirt-buzz", RenderDirtBuzz());
-    GameSounds rest = longest.get();
-    s.dirtRumble = std::move(rest.dirtRumble);
-    s.fanfare = std::move(rest.fanfare);
+    s.click = EffectClip("click", kClickSeconds, RenderClick);
+    s.foamJet = EffectClip("foam-jet", kJetLoopSeconds, [] { return RenderJet(false); });
+    s.waterJet = EffectClip("water-jet", kJetLoopSeconds, [] { return RenderJet(true); });
+    s.confetti = EffectClip("confetti", kConfettiSeconds, RenderConfetti);
+    s.coin = EffectClip("coin", kCoinSeconds, RenderCoin);
+    s.success = EffectClip("success", kSuccessSeconds, RenderSuccess);
+    s.dirtBuzz = EffectClip("dirt-buzz", kDirtLoopSeconds, RenderDirtBuzz);
+    s.dirtRumble = EffectClip("dirt-rumble", kDirtLoopSeconds, RenderDirtRumble);
+    s.fanfare = EffectClip("fanfare", kFanfareSeconds, RenderFanfare);
     return s;
 }
+
+const GameSounds& TheEffects() {
+    static const GameSounds effects = EffectClips();
+    return effects;
+}
+
+// Two workers make the effects ahead, the two longest on the second, so that a first play that
+// waits for one on two cores waits about half as long.
+struct MakingAhead {
+    std::future<void> longest;
+    std::future<void> rest;
+};
 
 std::mutex& EffectsMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::shared_future<GameSounds>& EffectsFuture() {
-    static std::shared_future<GameSounds> future;
-    return future;
+MakingAhead& Ahead() {
+    static MakingAhead ahead;
+    return ahead;
+}
+
+std::future<void> PrepareAhead(std::vector<std::shared_ptr<engine::AudioClip>> clips) {
+    // In the background: the frames come first.
+    return std::async(kWorker, [clips = std::move(clips)] {
+        engine::RunThisThreadInTheBackground();
+        for (const auto& clip : clips) {
+            clip->Prepare();
+        }
+    });
 }
 
 }  // namespace
 
 void StartEffects() {
     const std::scoped_lock lock(EffectsMutex());
-    if (!EffectsFuture().valid()) {
-        // In the background: the frames come first, and a scene that waits for the effects
-        // leaves the cores to them.
-        EffectsFuture() = std::async(kWorker, [] {
-                              engine::RunThisThreadInTheBackground();
-                              return MakeEffects();
-                          }).share();
+    MakingAhead& ahead = Ahead();
+    if (ahead.longest.valid()) {
+        return;
     }
+    const GameSounds& s = TheEffects();
+    ahead.longest = PrepareAhead({s.dirtRumble, s.fanfare});
+    ahead.rest =
+        PrepareAhead({s.click, s.foamJet, s.waterJet, s.confetti, s.coin, s.success, s.dirtBuzz});
 }
 
 const GameSounds& Effects() {
-    StartEffects();
-    return EffectsFuture().get();
+#if defined(__EMSCRIPTEN__)
+    // No threads: the effects asked for ahead are made here, when first asked for.
+    const std::scoped_lock lock(EffectsMutex());
+    MakingAhead& ahead = Ahead();
+    if (ahead.longest.valid()) {
+        ahead.longest.get();
+        ahead.rest.get();
+    }
+#endif
+    return TheEffects();
 }
 
 namespace {
@@ -367,11 +407,7 @@ std::vector<int16_t> MakeTrackSamples(int index) {
 #else
     const Mono track = RenderMusicTrack(index);
 #endif
-    std::vector<int16_t> pcm(track.samples.size());
-    std::transform(track.samples.begin(), track.samples.end(), pcm.begin(), [](float s) {
-        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    });
-    return pcm;
+    return Pcm16(track.samples);
 }
 
 // Nothing will read the samples of a run whose sound goes nowhere (headless): only the lengths

@@ -29,9 +29,12 @@ struct GameSounds {
     }
 };
 
-// Made on a worker thread from the first call of StartEffects (tens of milliseconds of work,
-// which the start need not wait for) or else on the first call of Effects, which waits for them;
-// kept for the run.
+// The effects' clips know their lengths from the start and make their samples when they are
+// first needed (AudioClip::Made), then keep them for the run. StartEffects makes them ahead, on
+// two background workers (tens of milliseconds of work, which the start need not wait for), for
+// a run whose sound is heard; a run that plays its sound on a silent clock alone (headless) never
+// makes them. In the browser, which has no threads, the effects asked for ahead are made on the
+// first call of Effects.
 void StartEffects();
 const GameSounds& Effects();
 

@@ -77,6 +77,25 @@ TEST(GameSounds, EveryEffectIsAudibleWithinItsPeakAndLoopsWithoutAClick) {
     }
 }
 
+// Each effect's clip is made on demand, knowing its length from the start (all a silent run needs
+// of it), and its samples are its render's.
+TEST(GameSounds, EveryEffectsClipKnowsItsRendersLengthAheadAndMakesItsSamples) {
+    const std::vector<std::shared_ptr<engine::AudioClip>> clips = Effects().All();
+    ASSERT_EQ(clips.size(), std::size(kCases));
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const Case& c = kCases[i];
+        SCOPED_TRACE(c.name);
+        const engine::AudioClip& clip = *clips[i];
+        EXPECT_EQ(clip.name(), c.name);
+        EXPECT_TRUE(clip.made());
+        const Mono mono = c.render();
+        EXPECT_EQ(clip.frameCount(), static_cast<int64_t>(mono.samples.size()));
+        EXPECT_EQ(clip.frequency(), mono.rate);
+        EXPECT_EQ(clip.samples(),
+                  engine::AudioClip::FromSamples(c.name, mono.samples, 1, mono.rate)->samples());
+    }
+}
+
 TEST(GameSounds, TheSameCallMakesTheSameSamples) {
     EXPECT_EQ(RenderJet(false).samples, RenderJet(false).samples);
     EXPECT_EQ(RenderSuccess().samples, RenderSuccess().samples);

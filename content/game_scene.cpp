@@ -133,9 +133,10 @@ void BuildServices() {
 // Keeps the fader's image black from the scene's first drawn frame until the start sequence has
 // taken the fader over (it forces it black once the building or the map is there), so that the
 // bare stage is never shown before the fade-in. Should nothing take it over within
-// kGiveUpSeconds of real time, it clears the image again. Behind the black the main camera draws
-// the stage in the first frame only, which readies the programs and the meshes the fade-in
-// shows, and then nothing until the fader takes over: the start's work has the cores meanwhile.
+// kGiveUpSeconds of real time, it clears the image again. Behind the black the main camera only
+// builds (Camera::buildsOnly): a few of the programs and meshes the fade-in shows are readied a
+// frame, without a pixel drawn, the building's too once it stands there, so that the first
+// frames of the fade-in find them made; the start's work has the cores meanwhile.
 class FirstFrameCover : public engine::Behaviour {
 public:
     static constexpr double kGiveUpSeconds = 1.0;
@@ -151,7 +152,7 @@ protected:
             return;
         }
         if (engine().time.realtimeSinceStartup - since_ < kGiveUpSeconds) {
-            HideTheStageAfterTheFirstFrame();
+            HideTheStage();
             return;
         }
         Show(glm::vec4(0, 0, 0, fader ? fader->currentAlpha() : 0));
@@ -168,22 +169,17 @@ private:
             image->color = color;
         }
     }
-    void HideTheStageAfterTheFirstFrame() {
-        if (!drawnOnce_) {
-            drawnOnce_ = true;  // this frame draws it
-            return;
-        }
+    void HideTheStage() {
         engine::Camera* camera = engine::Camera::main();
         if (!camera || hidden_) {
             return;
         }
         hidden_ = camera;
-        shownLayers_ = camera->cullingMask;
-        camera->cullingMask = 0;
+        camera->buildsOnly = true;
     }
     void ShowTheStage() {
         if (engine::Camera* camera = hidden_.get()) {
-            camera->cullingMask = shownLayers_;
+            camera->buildsOnly = false;
         }
         hidden_ = nullptr;
     }
@@ -192,9 +188,7 @@ private:
         engine::Destroy(this);
     }
     double since_ = 0;
-    bool drawnOnce_ = false;
     engine::Ref<engine::Camera> hidden_;
-    uint32_t shownLayers_ = 0;
 };
 
 void CoverTheFirstFrame(game::BlackScreen* fader) {

@@ -32,8 +32,10 @@ namespace {
 using engine::GameObject;
 using engine::ui::RectTransform;
 
-// The building's parts are drawn from its second frame on (they start in the first).
-constexpr int kFramesBeforeDirtyPicture = 2;
+// The building's parts are drawn from its second frame on (they start in the first). The frames
+// before the picture only build what drawing it needs (Camera::buildsOnly), so that the driver's
+// work for the picture's target is not added to the frames that draw its halves.
+constexpr int kFramesBeforeDirtyPicture = 3;
 
 // Reference units of the 1080 x 1920 canvas: at the top, between the corner buttons and over
 // the bar, which says nothing during a sale; the summary's buttons below stay clear in portrait
@@ -103,7 +105,11 @@ void SalePictureTaker::LateUpdate() {
         halfDrawn_ = Picture::None;
         return;
     }
-    if (wantBefore_ && ++framesSinceAppeared_ >= kFramesBeforeDirtyPicture) {
+    if (wantBefore_ && ++framesSinceAppeared_ < kFramesBeforeDirtyPicture) {
+        if (framesSinceAppeared_ == kFramesBeforeDirtyPicture - 1) {
+            Build();  // a frame after the one that builds the building's own drawing
+        }
+    } else if (wantBefore_) {
         auto* model =
             building_ ? building_->GetComponentInChildren<game::BuildingModel>() : nullptr;
         if (!model ||
@@ -179,6 +185,21 @@ bool SalePictureTaker::Aim() {
     eye->transform()->LookAt(centre);
     aimed_ = true;
     return true;
+}
+
+void SalePictureTaker::Build() {
+    engine::Renderer& renderer = engine::Renderer::Of(engine());
+    engine::Camera* eye = camera_.get();
+    if (!eye || !renderer.drawsPixels() || !Aim()) {
+        return;
+    }
+    if (!target_) {
+        target_ = std::make_unique<engine::RenderTexture>(kPictureSize.x, kPictureSize.y);
+    }
+    eye->buildsOnly = true;
+    renderer.RenderToTexture(*eye, *target_);
+    eye->buildsOnly = false;
+    aimed_ = false;  // aimed again for the picture itself
 }
 
 bool SalePictureTaker::Take() {

@@ -61,6 +61,8 @@ private:
     void OnNewBuilding(engine::GameObject* building);
     void OnClearComplete();
     bool Aim();
+    // Has the driver build what the picture's drawing needs, drawing none of it.
+    void Build();
     // Draws the picture's top half; false when nothing was drawn.
     bool Take();
     // Draws its bottom half and has the pixels sent back; false when nothing was drawn.

@@ -37,6 +37,12 @@ public:
     bool clearBackground = true;
     // Bit n set: shows objects on layer n.
     uint32_t cullingMask = 0xffffffffu;
+    // Draws no pixel: each of its draws is made with nothing let through, so that a driver that
+    // builds a program's code for its state at the first draw (a rasteriser on the CPU does)
+    // builds it while what it would show is covered, rather than in the first frame it shows.
+    // Draws already made once in the same state are left out, and only a few new ones are made
+    // a frame (GlScenePass), so that the building is spread over the frames.
+    bool buildsOnly = false;
     std::shared_ptr<RenderTexture> targetTexture;
 
     // The enabled camera of lowest depth without a target texture; nullptr when there is none.

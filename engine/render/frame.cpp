@@ -66,6 +66,7 @@ void DescribeView(Engine& engine, const Camera& camera, int width, int height,
     view.clearBackground = camera.clearBackground;
     view.backgroundColor = camera.backgroundColor;
     view.backgroundTopColor = camera.backgroundTopColor;
+    view.buildsOnly = camera.buildsOnly;
 
     view.opaque.clear();
     view.blended.clear();

@@ -61,6 +61,7 @@ struct ViewDescription {
     // others keep what they hold.
     int firstRow = 0;
     int rowCount = 0;
+    bool buildsOnly = false;  // the camera's (camera.h): draws no pixel
     // Opaque draws by render queue, then shader, then nearest first; then the blended ones,
     // transparent before additive, by render queue, then farthest first.
     std::vector<MeshDraw> opaque;

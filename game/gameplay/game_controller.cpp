@@ -48,6 +48,12 @@ void GameController::Start() {
     ConstructBuilding(1, 1);
 }
 
+void GameController::PrepareStart() {
+    if (!gameData_->IsHouseSold(1, 1)) {
+        PrepareBuilding(1, 1);
+    }
+}
+
 void GameController::ConstructBuilding(int level, int buildingIndex) {
     BuildingFactory factory(level, buildingIndex,
                             SceneRootContainer::Instance()->objectPositions().buildingsRoot);

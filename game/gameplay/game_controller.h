@@ -39,6 +39,8 @@ public:
 
     // Called by the root's start sequence, after the first frame, once subscribed.
     void Start();
+    // Has the building Start will put up made ahead (PrepareBuilding), when it is one.
+    void PrepareStart();
     // Names the building "{level}_{buildingIndex}" in the record (in memory only) and builds it
     // under the scene's building root; the hub's new-building subscribers see the new name.
     void ConstructBuilding(int level, int buildingIndex) override;

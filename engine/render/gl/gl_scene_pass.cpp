@@ -40,6 +40,12 @@ void GlScenePass::Draw(const FrameDescription& frame, const ViewDescription& vie
             target.flip ? view.firstRow : target.height - view.firstRow - view.rowCount;
         rows_ = glm::ivec4(0, bottom, target.width, view.rowCount);
     }
+    buildsOnly_ = view.buildsOnly;
+    buildsLeft_ = kBuildsPerView;
+    intoTexture_ = target.framebuffer != 0;
+    if (buildsOnly_) {
+        rows_ = glm::ivec4(0);  // nothing let through
+    }
     ClipToRows();
     if (view.clearBackground) {
         DrawBackground(view);
@@ -142,6 +148,15 @@ void GlScenePass::DrawMesh(const MeshDraw& draw, GlProgram*& current,
         return;
     }
     GlProgram* later = lean ? programs_.For(full) : nullptr;
+    const auto state = std::make_tuple(program->id, static_cast<int>(material->blend),
+                                       material->doubleSided, intoTexture_);
+    if (buildsOnly_) {
+        if (built_.count(state) > 0 || buildsLeft_ <= 0) {
+            return;
+        }
+        --buildsLeft_;
+    }
+    built_.insert(state);
     if (program != current) {
         current = program;
         glUseProgram(program->id);

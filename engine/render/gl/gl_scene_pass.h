@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include "engine/render/frame.h"
 #include "engine/render/gl/gl_mesh_cache.h"
@@ -19,8 +21,16 @@ namespace engine {
 // another), the opaque meshes, the sky's gradient behind them, the blended meshes, the world
 // texts, the particles. The caches it draws from belong to the renderer. Made, used and destroyed
 // with a current context.
+//
+// A view that only builds (ViewDescription::buildsOnly) draws with a scissor of no pixels: the
+// driver still builds each program's code for the draw's state, but nothing is shaded. Of its
+// draws, those whose program and state have been drawn before are left out, and at most
+// kBuildsPerView new ones are made, so that a driver that compiles at the first draw spreads
+// that work over the covered frames.
 class GlScenePass {
 public:
+    static constexpr int kBuildsPerView = 2;
+
     GlScenePass(GlProgramCache& programs, GlMeshCache& meshes, GlTextureCache& textures);
     ~GlScenePass() { glDeleteProgram(sky_.id); }
     GlScenePass(const GlScenePass&) = delete;
@@ -45,6 +55,12 @@ private:
     GlWorldTextPass texts_;
     GlParticlePass particles_;
     std::optional<glm::ivec4> rows_;  // x, y, width, height of the view's rows in the target
+    // The program, blend mode, sides and kind of target (texture or window) of each mesh draw
+    // made so far: a driver's code for one such state is built once.
+    std::set<std::tuple<GLuint, int, bool, bool>> built_;
+    bool buildsOnly_ = false;
+    int buildsLeft_ = 0;
+    bool intoTexture_ = false;
 };
 
 }  // namespace engine

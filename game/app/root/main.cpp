@@ -75,12 +75,19 @@ void Main::Start() {
 engine::Routine Main::StartSequence() {
     co_await engine::WaitForEndOfFrame();
     Debug::Log("started app ver " + engine::Application::version() + minorV, false);
+    // The first building's parts are made meanwhile, so that building it does not wait for them.
+    if (components && components->gameController) {
+        components->gameController->PrepareStart();
+    }
     // The scene's cover keeps the screen black meanwhile (content's game scene); the fade-in
     // starts once the building or the map is there, so it never shows the bare stage.
     co_await engine::WaitForSecondsRealtime(0.1f);
     if (components && components->gameController) {
         components->gameController->Start();
     }
+    // One more frame under the cover, which readies what drawing the new building needs, so
+    // that the fade-in's first frame does not wait for it.
+    co_await engine::NextFrame();
     // A fade already under way (started meanwhile) covers the screen itself and keeps its
     // callbacks.
     BlackScreen* fader = components ? components->blackScreen.get() : nullptr;

@@ -1,5 +1,7 @@
 #include "content/buildings/building_material.h"
 
+#include <string>
+
 #include "content/buildings/building_descriptor.h"
 #include "content/buildings/building_noise.h"
 #include "content/buildings/building_openings.h"
@@ -39,8 +41,10 @@ void main() {
 // Every noise the look needs comes from two taps of the shared noise texture (see
 // building_noise.h), at the wall's own coordinates, one fine and one coarse; the mask is read once
 // where the pixel is and four times around it, where the texture's filtering does the rest of the
-// smoothing.
-constexpr const char* kFragment = R"(#version 300 es
+// smoothing. The dirty layer (the grime over the washed colours, everything that stays as it is
+// while the building is sprayed) is written once, in dirtyLayer, for the shader that works it out
+// per pixel and for the bake that writes it into a texture (BuildingDirtBakeShader).
+constexpr const char* kFragmentHead = R"(#version 300 es
 precision highp float;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -50,6 +54,7 @@ in vec3 v_local;
 in vec3 v_world;
 uniform sampler2D _MaskTex;
 uniform sampler2D _NoiseTex;
+uniform sampler2D _DirtTex;
 uniform float _FoamFiller;
 uniform float _CleartxtrFiller;
 uniform vec4 _GrimeColor;
@@ -64,6 +69,10 @@ uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform float u_time;
 out vec4 fragColor;
+
+// The baked dirty layer's colours are kept divided by this, so that the brightest grime over a
+// white wall still fits in a byte.
+const float kDirtRange = 1.1;
 
 float hash(vec3 p) {
     p = fract(p * 0.1031);
@@ -81,44 +90,10 @@ float reveal(float painted, float nearby, float filler, float grow) {
     return max(own, smoothstep(threshold - 0.05, threshold, filler));
 }
 
-void main() {
-    // The mask's rows run from the top, as the painter writes them; mesh UVs count v upwards.
-    vec2 maskUv = vec2(v_uv.x, 1.0 - v_uv.y);
-    vec4 mask = texture(_MaskTex, maskUv);
-#ifdef GROWING
-    // Four taps 9 texels away on the diagonals.
-    vec2 reach = 6.364 / vec2(textureSize(_MaskTex, 0));
-    vec2 nearby = texture(_MaskTex, maskUv + reach).rg + texture(_MaskTex, maskUv - reach).rg +
-                  texture(_MaskTex, maskUv + vec2(reach.x, -reach.y)).rg +
-                  texture(_MaskTex, maskUv + vec2(-reach.x, reach.y)).rg;
-    nearby = smoothstep(0.0, 0.6, nearby * 0.25);
-#else
-    // With each filler at 0 or 1 no patch is growing (see reveal), whatever is painted nearby.
-    vec2 nearby = vec2(0.0);
-#endif
-
-    // r: where patches grow first, g: stains, b: drips, a: foam bubbles.
-    vec4 noise = texture(_NoiseTex, fract(v_noiseUv));
-    float foam = reveal(mask.r, nearby.r, _FoamFiller, noise.r);
-    // The wash spreads the other way round from the foam.
-    float clean = reveal(mask.g, nearby.g, _CleartxtrFiller, 1.0 - noise.r);
-
-    vec3 washed = v_color.rgb;
-    float glass = 1.0 - v_color.a;
+// The grime over the washed colours here, before the light: n the face's normal, diffuse the
+// sun's share on it, up how much it faces up, noise the fine tap of the noise texture.
+vec3 dirtyLayer(vec3 washed, float glass, vec3 n, float diffuse, float up, vec4 noise) {
     vec3 grime = _GrimeColor.rgb;
-
-    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
-    float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
-    vec3 light = u_ambient + u_lightColor * diffuse;
-    vec3 view = normalize(u_cameraPosition - v_world);
-    // Roofs (faces turned up) take the sun more strongly than walls, with courses of tiles.
-    float up = smoothstep(0.25, 0.6, n.y);
-    float roof = up * (1.0 - glass);
-    float courses = 0.93 + 0.07 * smoothstep(0.35, 0.5, fract(v_local.y * 7.0));
-    light = mix(light, (u_ambient * 0.8 + u_lightColor * (0.35 + 0.9 * diffuse)) * courses, roof);
-    // A soft contact shadow where the walls meet the platform.
-    light *= mix(0.62, 1.0, smoothstep(0.0, 0.45, v_local.y));
-
     // Under the grime the building keeps its own colours, darkened, so windows, doors and trim
     // still read and no two dirty houses look alike; dirty glass is darker still.
     vec3 dirty = mix(washed * 0.62, grime, 0.4);
@@ -174,7 +149,56 @@ void main() {
     vec3 litterColor = noise.g > 0.5 ? vec3(0.93, 0.92, 0.86) : vec3(0.58, 0.46, 0.20);
     dirty = mix(dirty, litterColor, litter * 0.9);
 
-    dirty = mix(dirty, dirty * 0.55, glass);
+    return mix(dirty, dirty * 0.55, glass);
+}
+)";
+
+constexpr const char* kFragmentMain = R"(
+void main() {
+    // The mask's rows run from the top, as the painter writes them; mesh UVs count v upwards.
+    vec2 maskUv = vec2(v_uv.x, 1.0 - v_uv.y);
+    vec4 mask = texture(_MaskTex, maskUv);
+#ifdef GROWING
+    // Four taps 9 texels away on the diagonals.
+    vec2 reach = 6.364 / vec2(textureSize(_MaskTex, 0));
+    vec2 nearby = texture(_MaskTex, maskUv + reach).rg + texture(_MaskTex, maskUv - reach).rg +
+                  texture(_MaskTex, maskUv + vec2(reach.x, -reach.y)).rg +
+                  texture(_MaskTex, maskUv + vec2(-reach.x, reach.y)).rg;
+    nearby = smoothstep(0.0, 0.6, nearby * 0.25);
+#else
+    // With each filler at 0 or 1 no patch is growing (see reveal), whatever is painted nearby.
+    vec2 nearby = vec2(0.0);
+#endif
+
+    // r: where patches grow first, g: stains, b: drips, a: foam bubbles.
+    vec4 noise = texture(_NoiseTex, fract(v_noiseUv));
+    float foam = reveal(mask.r, nearby.r, _FoamFiller, noise.r);
+    // The wash spreads the other way round from the foam.
+    float clean = reveal(mask.g, nearby.g, _CleartxtrFiller, 1.0 - noise.r);
+
+    vec3 washed = v_color.rgb;
+    float glass = 1.0 - v_color.a;
+
+    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+    float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 light = u_ambient + u_lightColor * diffuse;
+    vec3 view = normalize(u_cameraPosition - v_world);
+    // Roofs (faces turned up) take the sun more strongly than walls, with courses of tiles.
+    float up = smoothstep(0.25, 0.6, n.y);
+    float roof = up * (1.0 - glass);
+    float courses = 0.93 + 0.07 * smoothstep(0.35, 0.5, fract(v_local.y * 7.0));
+    light = mix(light, (u_ambient * 0.8 + u_lightColor * (0.35 + 0.9 * diffuse)) * courses, roof);
+    // A soft contact shadow where the walls meet the platform.
+    light *= mix(0.62, 1.0, smoothstep(0.0, 0.45, v_local.y));
+
+#ifdef BAKED
+    // The dirty layer as the bake wrote it: charts of texels with alpha 1 in gutters of 0, so
+    // dividing by the filtered alpha weighs only the texels of this pixel's own chart.
+    vec4 baked = texture(_DirtTex, v_uv);
+    vec3 dirty = baked.rgb / max(baked.a, 0.004) * kDirtRange;
+#else
+    vec3 dirty = dirtyLayer(washed, glass, n, diffuse, up, noise);
+#endif
 
     vec3 surface = mix(dirty, washed, clean) * light;
     // Washed glass catches the sky, and a little glint of the sun.
@@ -202,23 +226,82 @@ void main() {
 }
 )";
 
+// The bake: each triangle drawn where its UVs are in the dirty texture, the layer worked out as
+// the per-pixel shader works it out, alpha 1 where a chart is.
+constexpr const char* kDirtBakeVertex = R"(#version 300 es
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_color;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform float _NoiseScale;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec2 v_noiseUv;
+out vec4 v_color;
+out vec3 v_local;
+out vec3 v_world;
+void main() {
+    v_normal = normalize(u_normalMatrix * a_normal);
+    v_uv = a_uv;
+    v_noiseUv = a_uv * _NoiseScale;
+    v_color = a_color;
+    v_local = a_position;
+    v_world = (u_model * vec4(a_position, 1.0)).xyz;
+    gl_Position = vec4(a_uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kDirtBakeMain = R"(
+void main() {
+    vec4 noise = texture(_NoiseTex, fract(v_noiseUv));
+    float glass = 1.0 - v_color.a;
+    // The building is drawn with its backs culled: each face as seen from its front, however UV
+    // space turns it here.
+    vec3 n = normalize(v_normal);
+    float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    float up = smoothstep(0.25, 0.6, n.y);
+    fragColor = vec4(dirtyLayer(v_color.rgb, glass, n, diffuse, up, noise) / kDirtRange, 1.0);
+}
+)";
+
+std::string BuildingFragment(const char* defines) {
+    const std::string head = kFragmentHead;
+    const size_t afterVersion = head.find('\n') + 1;
+    return head.substr(0, afterVersion) + defines + head.substr(afterVersion) + kFragmentMain;
+}
+
+// The building shader with the patches growing for the moments a filler rises; the rest of the
+// time (each filler at 0 or 1: dirty, foamed, washed) the one without them draws the same
+// picture for four texture reads fewer a pixel.
+engine::Shader BuildingShaderPair(const char* name, const std::string& defines) {
+    const std::string settledName = std::string(name) + ", settled";
+    auto settled = std::make_shared<engine::Shader>(
+        engine::Shader{settledName, kVertex, BuildingFragment(defines.c_str()), nullptr, {}});
+    return engine::Shader{name,
+                          kVertex,
+                          BuildingFragment(("#define GROWING\n" + defines).c_str()),
+                          std::move(settled),
+                          {"_FoamFiller", "_CleartxtrFiller"}};
+}
+
 }  // namespace
 
-// The shader with the patches growing, for the moments a filler rises; the rest of the time
-// (each filler at 0 or 1: dirty, foamed, washed) the one without them draws the same picture for
-// four texture reads fewer a pixel.
 std::shared_ptr<engine::Shader> BuildingShader() {
-    return engine::Shader::Named("Building", [] {
-        const std::string fragment = kFragment;
-        const size_t afterVersion = fragment.find('\n') + 1;
-        auto settled = std::make_shared<engine::Shader>(
-            engine::Shader{"Building, settled", kVertex, kFragment, nullptr, {}});
+    return engine::Shader::Named("Building", [] { return BuildingShaderPair("Building", ""); });
+}
+
+std::shared_ptr<engine::Shader> BakedBuildingShader() {
+    return engine::Shader::Named(
+        "Building, baked", [] { return BuildingShaderPair("Building, baked", "#define BAKED\n"); });
+}
+
+std::shared_ptr<engine::Shader> BuildingDirtBakeShader() {
+    return engine::Shader::Named("Building dirt bake", [] {
+        const std::string head = kFragmentHead;
         return engine::Shader{
-            "Building",
-            kVertex,
-            fragment.substr(0, afterVersion) + "#define GROWING\n" + fragment.substr(afterVersion),
-            std::move(settled),
-            {"_FoamFiller", "_CleartxtrFiller"}};
+            "Building dirt bake", kDirtBakeVertex, head + kDirtBakeMain, nullptr, {}};
     });
 }
 

@@ -19,8 +19,21 @@ namespace content {
 //                      still to paint (0 red, 1 green); the mask's blue marks the texels that count
 //   _NoiseTex          the shared noise (building_noise.h), at _NoiseScale texture units per
 //                      mask UV unit
+//   _DirtTex           with BakedBuildingShader: the dirty layer, baked (BuildingDirtBakeShader)
 // Vertex colours are the washed colours; a vertex alpha below 1 marks glass.
 std::shared_ptr<engine::Shader> BuildingShader();
+
+// The same picture with the dirty layer (the grime and its noise over the washed colours, all
+// that stays as it is while the building is sprayed) read from _DirtTex instead of worked out per
+// pixel. The layer depends on where the sun is from the building's faces, so a bake holds while
+// the building keeps the turn it was baked at.
+std::shared_ptr<engine::Shader> BakedBuildingShader();
+
+// Draws a building's dirty layer into a texture, for BakedBuildingShader: every triangle where
+// its UVs are (the mask's charts), with the building's material values and model matrix, alpha 1
+// on the charts; the gutters between them stay as they are (cleared: alpha 0). Double-sided
+// materials only, as UV space may mirror a face.
+std::shared_ptr<engine::Shader> BuildingDirtBakeShader();
 
 struct BuildingDescriptor;
 

@@ -9,6 +9,7 @@
 #include "content/buildings/building_geometry.h"
 #include "content/buildings/building_material.h"
 #include "content/buildings/building_noise.h"
+#include "content/buildings/dirt_bake.h"
 #include "content/buildings/dirt_effects.h"
 #include "content/buildings/last_spots_glow.h"
 #include "content/buildings/part_clean_feedback.h"
@@ -104,6 +105,7 @@ void BuildBuilding(GameObject& root, const BuildingParts& parts) {
     renderer->SetSharedMaterial(MakeBuildingMaterial(surface->mask(), d, parts.uvPerUnit));
     AddPartFeedback(root, *surface, parts);
     root.AddComponent<LastSpotsGlow>();
+    root.AddComponent<DirtBake>();
 
     control->ptintPercent = d.ptintPercent;
     control->targetUp = MakeMark("TargetUp", root, d.targetUp);

@@ -193,4 +193,16 @@ void DescribeCameraFrame(Engine& engine, const Camera& camera, RenderTexture& ta
     }
 }
 
+void DescribeMeshFrame(Engine& engine, const std::shared_ptr<Mesh>& mesh, const Material& material,
+                       const glm::mat4& model, RenderTexture& target, FrameDescription& frame) {
+    DescribeShared(engine, frame);
+    if (!mesh || target.width() <= 0 || target.height() <= 0) {
+        return;
+    }
+    ViewDescription& view = frame.offscreen.emplace_back();
+    view.clearBackground = false;
+    view.target = &target;
+    view.opaque.push_back(MeshDraw{mesh, &material, model, 0});
+}
+
 }  // namespace engine

@@ -101,5 +101,10 @@ void DescribeFrame(Engine& engine, FrameDescription& frame);
 // holds that view alone, the screen view stays empty and the UI is left out.
 void DescribeCameraFrame(Engine& engine, const Camera& camera, RenderTexture& target,
                          FrameDescription& frame);
+// `mesh` alone drawn with `material` at `model` into `target`, over what the target holds (no
+// background, no camera: the view and projection are the identity), in the scene's light: for
+// bakes, whose shaders put each triangle where it belongs in the picture themselves.
+void DescribeMeshFrame(Engine& engine, const std::shared_ptr<Mesh>& mesh, const Material& material,
+                       const glm::mat4& model, RenderTexture& target, FrameDescription& frame);
 
 }  // namespace engine

@@ -22,6 +22,9 @@ struct RenderTexture {
 
     std::shared_ptr<Texture> texture;
     bool readBack = false;
+    // Drawn with a depth buffer (shared by the targets of its size); without one for pictures
+    // whose triangles never overlap, such as a bake into a mesh's UV charts.
+    bool depth = true;
 };
 
 }  // namespace engine

@@ -107,6 +107,20 @@ bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target, PictureRow
     return DrawOffscreen(frame_);
 }
 
+bool Renderer::BakeToTexture(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                             const glm::mat4& model, RenderTexture& target, PictureRows rows) {
+    if (!engine_) {
+        return false;
+    }
+    DescribeMeshFrame(*engine_, mesh, material, model, target, frame_);
+    if (frame_.offscreen.empty()) {
+        return false;
+    }
+    frame_.offscreen.front().firstRow = rows.first;
+    frame_.offscreen.front().rowCount = rows.count;
+    return DrawOffscreen(frame_);
+}
+
 bool Renderer::RenderToTextureAndReadLater(Camera& camera, RenderTexture& target,
                                            PictureRows rows) {
     if (!RenderToTexture(camera, target, rows)) {

@@ -59,6 +59,11 @@ public:
     // usually two frames on. A later call for the same target replaces a copy not yet taken.
     // False when nothing was drawn.
     bool RenderToTextureAndReadLater(Camera& camera, RenderTexture& target, PictureRows rows = {});
+    // Draws `mesh` with `material` at `model` into `target` now, or only its `rows`, over what
+    // the target holds (DescribeMeshFrame): a bake, spread over frames a part a frame. False when
+    // nothing was drawn.
+    bool BakeToTexture(const std::shared_ptr<Mesh>& mesh, const Material& material,
+                       const glm::mat4& model, RenderTexture& target, PictureRows rows = {});
     // The pixels asked for by RenderToTextureAndReadLater of `target`, rows top to bottom, once
     // they have come, and only once; nothing before then, nor when none were asked for.
     std::optional<Image> TakeReadBack(const RenderTexture& target);

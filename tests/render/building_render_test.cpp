@@ -3,8 +3,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
+#include "content/buildings/building_material.h"
 #include "content/buildings/building_templates.h"
+#include "content/buildings/dirt_bake.h"
 #include "content/content.h"
 #include "engine/core/random.h"
 #include "game/gameplay/building_control.h"
@@ -204,6 +207,82 @@ TEST_F(BuildingRenderTest, TheSettledShaderDrawsWhatTheFullOneDraws) {
         ASSERT_EQ(settled.rgba.size(), whole.rgba.size());
         EXPECT_EQ(settled.rgba == whole.rgba, c.same) << "foam " << c.foam << ", clean " << c.clean;
     }
+}
+
+// How unlike two captures are: the mean of the largest channel difference, pixel by pixel, and
+// the share of pixels where it is over 24 (of 255).
+struct Unlike {
+    float mean = 0;
+    float far = 0;
+};
+
+Unlike Compare(const engine::Image& a, const engine::Image& b) {
+    Unlike u;
+    const size_t pixels = a.rgba.size() / 4;
+    for (size_t i = 0; i < pixels; ++i) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            most = std::max(most, std::abs(int{a.rgba[i * 4 + c]} - int{b.rgba[i * 4 + c]}));
+        }
+        u.mean += static_cast<float>(most);
+        u.far += most > 24 ? 1.0f : 0.0f;
+    }
+    u.mean /= static_cast<float>(std::max<size_t>(pixels, 1));
+    u.far /= static_cast<float>(std::max<size_t>(pixels, 1));
+    return u;
+}
+
+// The building bakes its dirty layer over its first frames and then draws from the bake: the same
+// picture as the shader that works the layer out per pixel, but for the filtering of the bake's
+// texels, in every state of the fillers. Turned away from the turn it was baked at, it draws with
+// that shader again, and from the bake once it is back.
+TEST_F(BuildingRenderTest, TheBakedDirtDrawsWhatTheShaderWorksOut) {
+    ASSERT_TRUE(platform_);
+    engine::GameObject* building = ShowCottage();
+    auto* surface = building->GetComponent<paint::PaintableSurface>();
+    auto* bake = building->GetComponent<content::DirtBake>();
+    ASSERT_NE(bake, nullptr);
+    engine::RandomSource random(5);
+    for (int i = 0; i < 60; ++i) {
+        const paint::Channel channel = i % 2 ? paint::Channel::Green : paint::Channel::Red;
+        surface->Paint({{random.Value(), random.Value()}, 0.03f, 1.0f, channel});
+    }
+    auto& material = building->GetComponent<engine::MeshRenderer>()->material();
+    Frame();
+    EXPECT_FALSE(bake->drawsBaked()) << "the bake takes a few frames";
+    for (int frame = 0; frame < content::DirtBake::kWaitFrames +
+                                    content::DirtBake::kSize / content::DirtBake::kRowsPerFrame;
+         ++frame) {
+        Frame();
+    }
+    ASSERT_TRUE(bake->drawsBaked());
+    ASSERT_EQ(material.shader, content::BakedBuildingShader());
+    const std::shared_ptr<engine::Shader> worked = content::BuildingShader();
+    const std::shared_ptr<engine::Shader> baked = content::BakedBuildingShader();
+    const struct { float foam, clean; } cases[] = {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0}, {1, 0.5f}};
+    for (const auto& c : cases) {
+        material.SetFloat("_FoamFiller", c.foam);
+        material.SetFloat("_CleartxtrFiller", c.clean);
+        const engine::Image fromBake = Capture();
+        material.shader = worked;
+        const engine::Image workedOut = Capture();
+        material.shader = baked;
+        ASSERT_EQ(fromBake.rgba.size(), workedOut.rgba.size());
+        const Unlike unlike = Compare(fromBake, workedOut);
+        // Dirty, 0.57 and 0.2 % were measured (the rest much less); a bake with its faces
+        // turned the wrong way gives 4.1 and 2.3 %.
+        EXPECT_LT(unlike.mean, 1.2f) << "foam " << c.foam << ", clean " << c.clean;
+        EXPECT_LT(unlike.far, 0.01f) << "foam " << c.foam << ", clean " << c.clean;
+    }
+
+    const glm::quat turn = building->transform()->localRotation();
+    building->transform()->SetLocalRotation(turn * glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+    Frame();
+    EXPECT_FALSE(bake->drawsBaked());
+    EXPECT_EQ(material.shader, worked);
+    building->transform()->SetLocalRotation(turn);
+    Frame();
+    EXPECT_TRUE(bake->drawsBaked());
 }
 
 }  // namespace

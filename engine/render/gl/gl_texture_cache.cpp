@@ -125,10 +125,10 @@ GLuint GlTextureCache::DepthFor(int width, int height) {
 }
 
 GpuTexture& GlTextureCache::TargetFor(RenderTexture& target) {
-    return TargetFor(target.texture);
+    return TargetFor(target.texture, target.depth);
 }
 
-GpuTexture& GlTextureCache::TargetFor(const std::shared_ptr<Texture>& texture) {
+GpuTexture& GlTextureCache::TargetFor(const std::shared_ptr<Texture>& texture, bool depth) {
     const int width = texture->width();
     const int height = texture->height();
     GpuTexture& gpu = textures_[texture];
@@ -137,6 +137,7 @@ GpuTexture& GlTextureCache::TargetFor(const std::shared_ptr<Texture>& texture) {
     }
     ReleaseGpuTexture(gpu);
     gpu.target = true;
+    gpu.depth = depth;
     gpu.width = width;
     gpu.height = height;
     glGenTextures(1, &gpu.id);
@@ -149,8 +150,10 @@ GpuTexture& GlTextureCache::TargetFor(const std::shared_ptr<Texture>& texture) {
     glGenFramebuffers(1, &gpu.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.id, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              DepthFor(width, height));
+    if (depth) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  DepthFor(width, height));
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("renderer: cannot draw into a " + std::to_string(width) + "x" +
                    std::to_string(height) + " texture");
@@ -168,8 +171,8 @@ void GlTextureCache::Sweep() {
     for (auto it = depths_.begin(); it != depths_.end();) {
         bool used = false;
         for (const auto& [owner, gpu] : textures_) {
-            used = used ||
-                   (gpu.target && gpu.width == it->first.first && gpu.height == it->first.second);
+            used = used || (gpu.target && gpu.depth && gpu.width == it->first.first &&
+                            gpu.height == it->first.second);
         }
         if (used) {
             ++it;

@@ -20,6 +20,7 @@ struct GpuTexture {
     bool target = false;        // drawn into; its pixels live on the GPU
     int width = 0, height = 0;  // of the GPU copy
     GLuint framebuffer = 0;
+    bool depth = false;  // a target that draws with the depth buffer of its size
 };
 
 // The textures' GPU copies: uploaded on first draw and again, the changed rows only where it
@@ -41,7 +42,7 @@ public:
     // The GPU copy of a texture drawn into, with its framebuffer; made afresh when first drawn
     // into or sampled, or resized.
     GpuTexture& TargetFor(RenderTexture& target);
-    GpuTexture& TargetFor(const std::shared_ptr<Texture>& texture);
+    GpuTexture& TargetFor(const std::shared_ptr<Texture>& texture, bool depth = true);
     // A 1 x 1 white picture, for what has no texture of its own.
     const std::shared_ptr<Texture>& white() const { return white_; }
 

@@ -1,0 +1,85 @@
+#include "content/buildings/dirt_bake.h"
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "content/buildings/building_material.h"
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+
+namespace content {
+
+namespace {
+
+// Which way the building's faces point in the world: its model matrix's axes, without their
+// lengths.
+glm::mat3 TurnOf(const glm::mat4& model) {
+    glm::mat3 turn(model);
+    for (int axis = 0; axis < 3; ++axis) {
+        const float length = glm::length(turn[axis]);
+        turn[axis] = length > 0 ? turn[axis] / length : turn[axis];
+    }
+    return turn;
+}
+
+bool SameTurn(const glm::mat3& a, const glm::mat3& b) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (glm::length(a[axis] - b[axis]) > 1e-5f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+DirtBake::DirtBake() = default;
+
+DirtBake::~DirtBake() = default;
+
+void DirtBake::Awake() {
+    renderer_ = GetComponent<engine::MeshRenderer>();
+}
+
+void DirtBake::LateUpdate() {
+    if (!renderer_ || !renderer_->mesh || !engine::Renderer::Of(engine()).drawsPixels() ||
+        waited_++ < kWaitFrames) {
+        return;
+    }
+    engine::Material& drawn = renderer_->material();
+    const glm::mat3 turn = TurnOf(transform()->localToWorldMatrix());
+    if (!target_) {
+        target_ = std::make_unique<engine::RenderTexture>(kSize, kSize);
+        target_->depth = false;
+        bake_ = std::make_unique<engine::Material>(drawn);
+        bake_->shader = BuildingDirtBakeShader();
+        bake_->blend = engine::BlendMode::Opaque;
+        bake_->doubleSided = true;
+        bakedTurn_ = turn;
+    }
+    if (nextRow_ < kSize) {
+        if (!SameTurn(turn, bakedTurn_)) {
+            // Turned half way through: the rows so far are from the other turn.
+            bakedTurn_ = turn;
+            nextRow_ = 0;
+        }
+        engine::Renderer::Of(engine()).BakeToTexture(renderer_->mesh, *bake_,
+                                                     transform()->localToWorldMatrix(), *target_,
+                                                     {nextRow_, kRowsPerFrame});
+        nextRow_ += kRowsPerFrame;
+        if (nextRow_ < kSize) {
+            return;
+        }
+        drawn.SetTexture("_DirtTex", target_->texture);
+    }
+    const bool holds = SameTurn(turn, bakedTurn_);
+    if (holds != drawsBaked_) {
+        drawsBaked_ = holds;
+        drawn.shader = holds ? BakedBuildingShader() : BuildingShader();
+    }
+}
+
+}  // namespace content

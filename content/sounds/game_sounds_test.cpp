@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
 
 namespace content::sounds {
 namespace {
@@ -167,6 +168,7 @@ TEST(GameSounds, MusicMadeInStepsIsTheWholeRender) {
 }  // namespace
 // A run silent at the start makes no music; once a device is heard the first track is made.
 TEST(GameSounds, MusicStartedSilentMakesTheFirstTrackOnceADeviceIsHeard) {
+    engine::KeepBackgroundWorkNiced();  // waited for by the clock, beside a busy test run
     engine::Engine engine;
     auto& audio = engine.Service<engine::AudioSystem>();
     StartMusic();

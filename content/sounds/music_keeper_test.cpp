@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
+#include "engine/platform/platform.h"
 #include "tests/support/audio_test_support.h"
 
 namespace content {
@@ -18,6 +19,7 @@ namespace {
 class MusicKeeperTest : public game::testing::AudioTest {
 protected:
     MusicKeeperTest() {
+        engine::KeepBackgroundWorkNiced();  // SettlesTo waits by the clock, beside a busy test run
         UseHeardBackend();
         engine::GameObject* object = Dormant("Music");
         music = object->AddComponent<game::MusicManager>();

@@ -1,5 +1,7 @@
 #include "engine/platform/platform.h"
 
+#include <atomic>
+
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
@@ -9,8 +11,20 @@
 
 namespace engine {
 
+namespace {
+std::atomic<bool> backgroundOnlyNiced{false};
+}  // namespace
+
+void KeepBackgroundWorkNiced(bool niced) {
+    backgroundOnlyNiced = niced;
+}
+
 void RunThisThreadInTheBackground() {
 #if defined(__linux__)
+    if (backgroundOnlyNiced) {
+        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+        return;
+    }
     // The idle class: the thread runs only on a core that nothing else wants, and any of the
     // game's threads (the frame's, the GL driver's drawing threads) that wakes takes the core at
     // once; a nice value alone still lets it take a share of a busy core. Linux keeps both per

@@ -7,6 +7,8 @@
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -26,6 +28,23 @@ TEST(BackgroundWorkTest, OnlyTheAskingThreadMovesToTheIdleClass) {
     sched_param param{};
     pthread_getschedparam(pthread_self(), &ownPolicy, &param);
     EXPECT_EQ(ownPolicy, SCHED_OTHER);
+}
+
+// Kept niced, a worker stays in the usual class at the background's nice value.
+TEST(BackgroundWorkTest, KeptNicedTheWorkerLeavesTheClassAndTakesTheNiceValue) {
+    KeepBackgroundWorkNiced();
+    int workerPolicy = -1;
+    int workerNice = 0;
+    std::thread worker([&] {
+        RunThisThreadInTheBackground();
+        sched_param param{};
+        pthread_getschedparam(pthread_self(), &workerPolicy, &param);
+        workerNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    });
+    worker.join();
+    KeepBackgroundWorkNiced(false);
+    EXPECT_EQ(workerPolicy, SCHED_OTHER);
+    EXPECT_EQ(workerNice, kBackgroundNice);
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ inline std::filesystem::path PackagedFontFolder() {
 // wait for gets the cores the waiting leaves free. Where the system cannot, nothing changes.
 inline constexpr int kBackgroundNice = 10;
 void RunThisThreadInTheBackground();
+// From now on the background is only the nice value above, never the idle class: for a process
+// that waits on its workers by the wall clock while other processes keep every core busy (a test
+// beside a whole parallel test run), where the idle class can leave a worker unrun for minutes.
+void KeepBackgroundWorkNiced(bool niced = true);
 
 // The data folder: `commandLine` when given, else $SUDSVILLE_DATA_DIR, else the per-user folder
 // the system gives the game. Created when missing; empty (with the reason in `error`) when it

@@ -275,6 +275,29 @@ void main() {
     EXPECT_FALSE(gl->residents().compilerHeld);
 }
 
+TEST_F(RenderFixture, TheSmallerScenesTargetGoesOnceTheSceneIsBackAtFullSize) {
+    ASSERT_TRUE(platform_);
+    auto* gl = dynamic_cast<engine::GlRenderer*>(&engine::Renderer::Get());
+    ASSERT_TRUE(gl);
+    MakeCamera();
+    MakeBox({0, 0, 5}, {1, 0, 0, 1});
+    engine::Renderer::Get().SetResolutionScale(0.5f);
+    Frame();
+    EXPECT_EQ(gl->residents().targets, 1) << "the scene drawn at half size";
+    EXPECT_EQ(gl->residents().depthBuffers, 1);
+    engine::Renderer::Get().SetResolutionScale(1);
+    Frame();
+    Frame();
+    EXPECT_EQ(gl->residents().targets, 0);
+    EXPECT_EQ(gl->residents().depthBuffers, 0);
+    engine::Renderer::Get().SetResolutionScale(0.5f);
+    Frame();
+    EXPECT_EQ(gl->residents().targets, 1);
+    const engine::Image screen = Capture();
+    EXPECT_TRUE(Near(Pixel(screen, kWidth / 2, kHeight / 2), {255, 0, 0, 255}))
+        << "drawn again at half size";
+}
+
 TEST_F(RenderFixture, ATargetNotYetDrawnIntoShowsAsTransparent) {
     ASSERT_TRUE(platform_);
     MakeCamera();

@@ -14,14 +14,19 @@ void GlScreenPass::Draw(const FrameDescription& frame, const GlTarget& target, F
     const int height = scaledSize(target.height);
     if (frame.screen && (width < target.width || height < target.height)) {
         DrawStretched(frame, target, width, height, stats);
-    } else if (frame.screen) {
-        scene_.Draw(frame, *frame.screen, target, stats);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glViewport(0, 0, target.width, target.height);
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // At full size the smaller scene's target and its depth go (the sweep frees their GPU
+        // copies): made again should the scale drop once more.
+        scaled_.reset();
+        if (frame.screen) {
+            scene_.Draw(frame, *frame.screen, target, stats);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+            glViewport(0, 0, target.width, target.height);
+            glClearColor(0, 0, 0, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
     }
     ui_.Draw(frame, target, textures_, stats);
 }

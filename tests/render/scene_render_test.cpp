@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/font.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_draw_list.h"
@@ -240,12 +241,15 @@ TEST_F(RenderFixture, TheShaderCompilerGoesBetweenBurstsOfProgramsAndComesBackFo
     ASSERT_TRUE(platform_);
     auto* gl = dynamic_cast<engine::GlRenderer*>(&engine::Renderer::Get());
     ASSERT_TRUE(gl);
+    constexpr int kIdle = engine::GlCompilerRelease::kIdleFrames;
     MakeCamera();
     engine::MeshRenderer* red = MakeBox({0, 0, 5}, {1, 0, 0, 1});
+    for (int i = 0; i < kIdle; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(gl->residents().compilerHeld) << "kept while the burst may go on";
     Frame();
-    EXPECT_TRUE(gl->residents().compilerHeld) << "kept through the frame that links";
-    Frame();
-    EXPECT_FALSE(gl->residents().compilerHeld) << "let go after a frame that links nothing";
+    EXPECT_FALSE(gl->residents().compilerHeld) << "let go after frames that link nothing";
     EXPECT_TRUE(Near(Pixel(Capture(), kWidth / 2, kHeight / 2), {255, 0, 0, 255}));
 
     // A shader first drawn after that compiles and draws as the first ones did.
@@ -271,7 +275,9 @@ void main() {
     Frame();
     EXPECT_TRUE(gl->residents().compilerHeld);
     EXPECT_TRUE(Near(Pixel(Capture(), kWidth / 2, kHeight / 2), {0, 255, 0, 255}));
-    Frame();
+    for (int i = 0; i < kIdle; ++i) {
+        Frame();
+    }
     EXPECT_FALSE(gl->residents().compilerHeld);
 }
 

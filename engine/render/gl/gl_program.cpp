@@ -118,9 +118,10 @@ void GlCompilerRelease::EndFrame() {
     const int links = GlProgram::linksMade();
     if (links != seenLinks_) {
         seenLinks_ = links;  // a burst goes on: keep the tables for its next programs
+        idleFrames_ = 0;
         return;
     }
-    if (held()) {
+    if (held() && ++idleFrames_ >= kIdleFrames) {
         glReleaseShaderCompiler();
         releasedAtLinks_ = links;
     }

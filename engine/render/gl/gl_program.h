@@ -34,12 +34,14 @@ struct GlProgram {
 };
 
 // Lets the shader compiler's own tables go between bursts of linking (glReleaseShaderCompiler).
-// Programs come in bursts: the renderer's own when it starts, a scene's in its first frames. Under
-// Mesa the compiler keeps its GLSL built-in functions, about 6 MB, for the rest of the context's
-// life once anything is compiled; building them again costs the next burst about 4 ms. So they
-// go after the first frame that links nothing, following one that did.
+// Programs come in bursts: the renderer's own when it starts, a scene's over its first frames.
+// Under Mesa the compiler keeps its GLSL built-in functions, about 6 MB, for the rest of the
+// context's life once anything is compiled; building them again costs the next link about 4 ms.
+// So they go once kIdleFrames frames in a row have linked nothing.
 class GlCompilerRelease {
 public:
+    static constexpr int kIdleFrames = 60;
+
     // At the end of every frame.
     void EndFrame();
     // Whether the compiler's tables may still be held from the last burst.
@@ -48,6 +50,7 @@ public:
 private:
     int seenLinks_ = 0;
     int releasedAtLinks_ = 0;
+    int idleFrames_ = 0;
 };
 
 }  // namespace engine

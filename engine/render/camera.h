@@ -40,8 +40,8 @@ public:
     // Draws no pixel: each of its draws is made with nothing let through, so that a driver that
     // builds a program's code for its state at the first draw (a rasteriser on the CPU does)
     // builds it while what it would show is covered, rather than in the first frame it shows.
-    // Draws already made once in the same state are left out, and only a few new ones are made
-    // a frame (GlScenePass), so that the building is spread over the frames.
+    // Draws already made once in the same state are left out, and on the screen only one new one
+    // is made a frame (GlScenePass), so that the building is spread over the frames.
     bool buildsOnly = false;
     std::shared_ptr<RenderTexture> targetTexture;
 

@@ -123,6 +123,38 @@ TEST_F(RenderFixture, RenderToTextureKeepsThePicturesTopAtTheTop) {
     EXPECT_TRUE(Near(Pixel(screen, 32, 64 - 50), {0, 0, 0, 255}));
 }
 
+// A camera that only builds shades and clears nothing, however the scene changed; once it draws
+// again, what it shows is drawn, the draws it built included.
+TEST_F(RenderFixture, ACameraThatOnlyBuildsLeavesItsPictureAsItWas) {
+    ASSERT_TRUE(platform_);
+    engine::Camera* camera = MakeCamera();
+    camera->SetEnabled(false);
+    engine::MeshRenderer* box = MakeBox({0, 1.2f, 5}, {1, 1, 0, 1});
+    auto target = std::make_shared<engine::RenderTexture>(64, 64);
+    target->readBack = true;
+    ASSERT_TRUE(engine::Renderer::Get().RenderToTexture(*camera, *target));
+    const std::vector<uint8_t> drawn = target->texture->image().rgba;
+
+    box->transform()->SetPosition({0, -1.2f, 5});                   // to the lower half
+    MakeBox({0.6f, 1.2f, 5}, {0, 1, 1, 1}, engine::Shader::Lit());  // a program not drawn yet
+    camera->backgroundColor = camera->backgroundTopColor = {1, 0, 1, 1};
+    camera->buildsOnly = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        engine::Renderer::Get().RenderToTexture(*camera, *target);
+        EXPECT_TRUE(target->texture->image().rgba == drawn) << "frame " << frame;
+    }
+
+    camera->buildsOnly = false;
+    ASSERT_TRUE(engine::Renderer::Get().RenderToTexture(*camera, *target));
+    const engine::Image& image = target->texture->image();
+    auto at = [&](int x, int row) {
+        const size_t i = (static_cast<size_t>(row) * 64 + x) * 4;
+        return ivec4(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], 255);
+    };
+    EXPECT_TRUE(Near(at(32, 50), {255, 255, 0, 255})) << "the box where it went";
+    EXPECT_TRUE(Near(at(2, 2), {255, 0, 255, 255})) << "the new background";
+}
+
 // A picture read later comes a frame or two on, once, with the pixels an immediate read gives;
 // asking again before it has come replaces it with the newer picture.
 TEST_F(RenderFixture, APictureReadLaterComesFramesOnWithWhatAReadAtOnceGives) {

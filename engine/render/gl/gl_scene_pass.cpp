@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_scene_pass.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -41,8 +42,8 @@ void GlScenePass::Draw(const FrameDescription& frame, const ViewDescription& vie
         rows_ = glm::ivec4(0, bottom, target.width, view.rowCount);
     }
     buildsOnly_ = view.buildsOnly;
-    buildsLeft_ = kBuildsPerView;
     intoTexture_ = target.framebuffer != 0;
+    buildsLeft_ = intoTexture_ ? std::numeric_limits<int>::max() : kBuildsPerScreenView;
     if (buildsOnly_) {
         rows_ = glm::ivec4(0);  // nothing let through
     }

@@ -24,12 +24,14 @@ namespace engine {
 //
 // A view that only builds (ViewDescription::buildsOnly) draws with a scissor of no pixels: the
 // driver still builds each program's code for the draw's state, but nothing is shaded. Of its
-// draws, those whose program and state have been drawn before are left out, and at most
-// kBuildsPerView new ones are made, so that a driver that compiles at the first draw spreads
-// that work over the covered frames.
+// draws, those whose program and state have been drawn before are left out. Into the window at
+// most kBuildsPerScreenView new ones are made, so that a driver that compiles at the first draw
+// spreads that work over the covered frames without making any of them long (a frame already
+// over its time would hold back what waits for frames); into a texture all of them, in the frame
+// the target's owner picks.
 class GlScenePass {
 public:
-    static constexpr int kBuildsPerView = 2;
+    static constexpr int kBuildsPerScreenView = 1;
 
     GlScenePass(GlProgramCache& programs, GlMeshCache& meshes, GlTextureCache& textures);
     ~GlScenePass() { glDeleteProgram(sky_.id); }

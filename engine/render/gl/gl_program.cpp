@@ -1,5 +1,9 @@
 #include "engine/render/gl/gl_program.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -124,6 +128,11 @@ void GlCompilerRelease::EndFrame() {
     if (held() && ++idleFrames_ >= kIdleFrames) {
         glReleaseShaderCompiler();
         releasedAtLinks_ = links;
+#if defined(__GLIBC__)
+        // The tables are many small blocks, freed now under what the frames since have made:
+        // the allocator hands their pages back only when asked.
+        malloc_trim(0);
+#endif
     }
 }
 

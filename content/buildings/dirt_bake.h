@@ -29,8 +29,9 @@ public:
     // Texels a side: about a texel a screen pixel for a building filling a 1080 pixel wide
     // screen; 4 MB, with no depth buffer.
     static constexpr int kSize = 1024;
-    // About as many texels a frame as the building covers on a 540 x 960 screen.
-    static constexpr int kRowsPerFrame = 64;
+    // About a quarter of the texels the building covers on a 540 x 960 screen: a millisecond or
+    // so a frame on two cores drawing in software, for about half a second.
+    static constexpr int kRowsPerFrame = 32;
     static constexpr int kWaitFrames = 6;
 
     DirtBake();

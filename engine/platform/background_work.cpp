@@ -3,8 +3,6 @@
 #include <atomic>
 
 #if defined(__linux__)
-#include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -21,18 +19,10 @@ void KeepBackgroundWorkNiced(bool niced) {
 
 void RunThisThreadInTheBackground() {
 #if defined(__linux__)
-    if (backgroundOnlyNiced) {
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
-        return;
-    }
-    // The idle class: the thread runs only on a core that nothing else wants, and any of the
-    // game's threads (the frame's, the GL driver's drawing threads) that wakes takes the core at
-    // once; a nice value alone still lets it take a share of a busy core. Linux keeps both per
-    // thread. Failing is harmless: the work is merely done at the usual priority, or niced.
-    sched_param idle{};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0) {
-        (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
-    }
+    // Linux keeps the nice value per thread. Failing is harmless: the work is merely done at the
+    // usual priority.
+    const int nice = backgroundOnlyNiced ? kWaitedBackgroundNice : kBackgroundNice;
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 #endif
 }
 

@@ -42,14 +42,18 @@ inline std::filesystem::path PackagedFontFolder() {
 }
 
 // Lowers the calling thread's priority, for work a worker does that nothing waits for soon (the
-// music being made, the next building's parts): it then takes only the time the game's own
-// threads leave (Linux's idle class; else the nice value below). A thread that the game does
-// wait for gets the cores the waiting leaves free. Where the system cannot, nothing changes.
-inline constexpr int kBackgroundNice = 10;
+// music being made, the next building's parts): at the lowest nice value it takes only a small
+// share of a core the game's own threads want, but never none, for the game does wait on such
+// work at times (the bold font at the first text, an effect's first play, the quit). Linux's idle
+// class would leave such a worker unrun for as long as other programs keep every core busy, and
+// a thread without privileges cannot leave that class again. Where the system cannot, nothing
+// changes.
+inline constexpr int kBackgroundNice = 19;
 void RunThisThreadInTheBackground();
-// From now on the background is only the nice value above, never the idle class: for a process
-// that waits on its workers by the wall clock while other processes keep every core busy (a test
-// beside a whole parallel test run), where the idle class can leave a worker unrun for minutes.
+// From now on the background takes the nice value below instead: for a process that waits on its
+// workers by the wall clock while other processes keep every core busy (a test beside a whole
+// parallel test run), where the lowest share can leave a worker short of its limit.
+inline constexpr int kWaitedBackgroundNice = 10;
 void KeepBackgroundWorkNiced(bool niced = true);
 
 // The data folder: `commandLine` when given, else $SUDSVILLE_DATA_DIR, else the per-user folder

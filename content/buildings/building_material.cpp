@@ -34,7 +34,11 @@ void main() {
     v_local = a_position;
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
+#ifdef DIRT_BAKE
+    gl_Position = vec4(a_uv * 2.0 - 1.0, 0.0, 1.0);  // where its UVs are in the dirty texture
+#else
     gl_Position = u_projection * u_view * world;
+#endif
 }
 )";
 
@@ -226,33 +230,8 @@ void main() {
 }
 )";
 
-// The bake: each triangle drawn where its UVs are in the dirty texture, the layer worked out as
-// the per-pixel shader works it out, alpha 1 where a chart is.
-constexpr const char* kDirtBakeVertex = R"(#version 300 es
-in vec3 a_position;
-in vec3 a_normal;
-in vec2 a_uv;
-in vec4 a_color;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
-uniform float _NoiseScale;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec2 v_noiseUv;
-out vec4 v_color;
-out vec3 v_local;
-out vec3 v_world;
-void main() {
-    v_normal = normalize(u_normalMatrix * a_normal);
-    v_uv = a_uv;
-    v_noiseUv = a_uv * _NoiseScale;
-    v_color = a_color;
-    v_local = a_position;
-    v_world = (u_model * vec4(a_position, 1.0)).xyz;
-    gl_Position = vec4(a_uv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// The bake (the vertex shader with DIRT_BAKE): each triangle drawn where its UVs are in the dirty
+// texture, the layer worked out as the per-pixel shader works it out, alpha 1 where a chart is.
 constexpr const char* kDirtBakeMain = R"(
 void main() {
     vec4 noise = texture(_NoiseTex, fract(v_noiseUv));
@@ -266,10 +245,14 @@ void main() {
 }
 )";
 
-std::string BuildingFragment(const char* defines) {
-    const std::string head = kFragmentHead;
-    const size_t afterVersion = head.find('\n') + 1;
-    return head.substr(0, afterVersion) + defines + head.substr(afterVersion) + kFragmentMain;
+// `source` with `defines` after its version line.
+std::string WithDefines(const std::string& source, const std::string& defines) {
+    const size_t afterVersion = source.find('\n') + 1;
+    return source.substr(0, afterVersion) + defines + source.substr(afterVersion);
+}
+
+std::string BuildingFragment(const std::string& defines) {
+    return WithDefines(kFragmentHead, defines) + kFragmentMain;
 }
 
 // The building shader with the patches growing for the moments a filler rises; the rest of the
@@ -278,10 +261,10 @@ std::string BuildingFragment(const char* defines) {
 engine::Shader BuildingShaderPair(const char* name, const std::string& defines) {
     const std::string settledName = std::string(name) + ", settled";
     auto settled = std::make_shared<engine::Shader>(
-        engine::Shader{settledName, kVertex, BuildingFragment(defines.c_str()), nullptr, {}});
+        engine::Shader{settledName, kVertex, BuildingFragment(defines), nullptr, {}});
     return engine::Shader{name,
                           kVertex,
-                          BuildingFragment(("#define GROWING\n" + defines).c_str()),
+                          BuildingFragment("#define GROWING\n" + defines),
                           std::move(settled),
                           {"_FoamFiller", "_CleartxtrFiller"}};
 }
@@ -299,9 +282,11 @@ std::shared_ptr<engine::Shader> BakedBuildingShader() {
 
 std::shared_ptr<engine::Shader> BuildingDirtBakeShader() {
     return engine::Shader::Named("Building dirt bake", [] {
-        const std::string head = kFragmentHead;
-        return engine::Shader{
-            "Building dirt bake", kDirtBakeVertex, head + kDirtBakeMain, nullptr, {}};
+        return engine::Shader{"Building dirt bake",
+                              WithDefines(kVertex, "#define DIRT_BAKE\n"),
+                              std::string(kFragmentHead) + kDirtBakeMain,
+                              nullptr,
+                              {}};
     });
 }
 

@@ -43,10 +43,11 @@ inline std::filesystem::path PackagedFontFolder() {
 
 // Lowers the calling thread's priority, for work a worker does that nothing waits for soon (the
 // music being made, the next building's parts): at the lowest nice value it takes only a small
-// share of a core the game's own threads want, but never none, for the game does wait on such
-// work at times (the bold font at the first text, an effect's first play, the quit). Linux's idle
-// class would leave such a worker unrun for as long as other programs keep every core busy, and
-// a thread without privileges cannot leave that class again. Where the system cannot, nothing
+// share of a core the game's own threads want. Not Linux's idle class: the game does wait on
+// such work at times (the bold font at the first text, an effect's first play, the quit), and
+// while other programs keep every core busy the idle class's smaller share (a weight of 3 against
+// nice 19's 15) drew such a wait out to tens of seconds. A thread without privileges cannot raise
+// its priority again, so a waiter cannot hurry it either way. Where the system cannot, nothing
 // changes.
 inline constexpr int kBackgroundNice = 19;
 void RunThisThreadInTheBackground();

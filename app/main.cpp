@@ -1,11 +1,16 @@
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <streambuf>
 #include <thread>
 
 #include "app/autoplay.h"
@@ -28,14 +33,22 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+int interruptPipe[2] = {-1, -1};  // written by the handler, so that a wait on the script wakes
 
 void OnInterrupt(int /*signal*/) {
     interrupted = 1;
+    if (interruptPipe[1] >= 0) {
+        const char byte = 1;
+        (void)!write(interruptPipe[1], &byte, 1);
+    }
 }
 
-// SIGINT and SIGTERM end the run at the next frame. Without SA_RESTART a script read that is
-// waiting on standard input returns at once, so a script run ends too.
+// SIGINT and SIGTERM end the run at the next frame, and a script run waiting on standard input
+// at once (ScriptInput).
 void EndOnInterrupt() {
+    if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        interruptPipe[0] = interruptPipe[1] = -1;
+    }
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -43,6 +56,50 @@ void EndOnInterrupt() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
+
+// The script from standard input, read by the game itself rather than through stdio: each read
+// waits on the input and on the interrupt's pipe together, so a signal that comes just before
+// a read (after the check of `interrupted`) still ends the wait, where a plain read would block
+// until the next line comes.
+class ScriptInput : public std::streambuf {
+public:
+    explicit ScriptInput(int fd) : fd_(fd) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        for (;;) {
+            pollfd waits[2] = {{fd_, POLLIN, 0}, {interruptPipe[0], POLLIN, 0}};
+            if (poll(waits, interruptPipe[0] >= 0 ? 2 : 1, -1) < 0) {
+                if (errno == EINTR) {
+                    continue;  // the handler's byte is in the pipe now
+                }
+                throw std::ios_base::failure("cannot wait on the script");
+            }
+            if (waits[1].revents != 0) {
+                return traits_type::eof();
+            }
+            const ssize_t got = read(fd_, buffer_, sizeof buffer_);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                throw std::ios_base::failure("cannot read the script");  // the stream turns bad
+            }
+            if (got == 0) {
+                return traits_type::eof();
+            }
+            setg(buffer_, buffer_, buffer_ + got);
+            return traits_type::to_int_type(*gptr());
+        }
+    }
+
+private:
+    int fd_;
+    char buffer_[4096] = {};
+};
 
 // Without a script: frames paced to the frame rate until the game asks to quit or the user
 // interrupts.
@@ -67,7 +124,9 @@ void RunLoop(engine::Engine& engine, engine::Platform& platform, double frameDel
 int RunScript(engine::Engine& engine, engine::Platform& platform, const std::string& script,
               double frameDelta) {
     std::ifstream file;
-    std::istream* in = &std::cin;
+    ScriptInput standardInput(STDIN_FILENO);
+    std::istream standardStream(&standardInput);
+    std::istream* in = &standardStream;
     if (script != "-") {
         std::error_code ignored;
         if (std::filesystem::is_directory(script, ignored)) {

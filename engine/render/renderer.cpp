@@ -99,12 +99,7 @@ bool Renderer::RenderToTexture(Camera& camera, RenderTexture& target, PictureRow
         return false;
     }
     DescribeCameraFrame(*engine_, camera, target, frame_);
-    if (frame_.offscreen.empty()) {
-        return false;
-    }
-    frame_.offscreen.front().firstRow = rows.first;
-    frame_.offscreen.front().rowCount = rows.count;
-    return DrawOffscreen(frame_);
+    return DrawDescribedRows(rows);
 }
 
 bool Renderer::BakeToTexture(const std::shared_ptr<Mesh>& mesh, const Material& material,
@@ -113,6 +108,10 @@ bool Renderer::BakeToTexture(const std::shared_ptr<Mesh>& mesh, const Material& 
         return false;
     }
     DescribeMeshFrame(*engine_, mesh, material, model, target, frame_);
+    return DrawDescribedRows(rows);
+}
+
+bool Renderer::DrawDescribedRows(PictureRows rows) {
     if (frame_.offscreen.empty()) {
         return false;
     }

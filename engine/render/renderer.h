@@ -114,6 +114,8 @@ protected:
 
 private:
     void DrawTimedOnGpu();
+    // Draws the one offscreen view just described into `frame_`, kept to `rows`.
+    bool DrawDescribedRows(PictureRows rows);
 
     ResolutionScale resolution_;
     int framesSinceMeasured_ = 0;

@@ -38,19 +38,10 @@ size_t At(float seconds) {
     return static_cast<size_t>(seconds * kRate);
 }
 
-// 16-bit PCM as AudioClip::FromSamples makes it.
-std::vector<int16_t> Pcm16(const std::vector<float>& samples) {
-    std::vector<int16_t> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    });
-    return pcm;
-}
-
 // An effect's clip: its length from the start, its samples made when first needed.
 std::shared_ptr<engine::AudioClip> EffectClip(const char* name, float seconds, Mono (*render)()) {
     return engine::AudioClip::Made(name, 1, kRate, static_cast<int64_t>(At(seconds)),
-                                   [render] { return Pcm16(render().samples); });
+                                   [render] { return engine::AudioClip::Pcm16(render().samples); });
 }
 
 // Soft noise for the jets: `brightness` (0..1) lets through more of the top.
@@ -407,7 +398,7 @@ std::vector<int16_t> MakeTrackSamples(int index) {
 #else
     const Mono track = RenderMusicTrack(index);
 #endif
-    return Pcm16(track.samples);
+    return engine::AudioClip::Pcm16(track.samples);
 }
 
 // Nothing will read the samples of a run whose sound goes nowhere (headless): only the lengths

@@ -120,9 +120,13 @@ void AudioClip::ReleaseSamples() {
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
                                                   const std::vector<float>& samples, int channels,
                                                   int sampleRate) {
+    return FromPcm16(std::move(name), Pcm16(samples), channels, sampleRate);
+}
+
+std::vector<int16_t> AudioClip::Pcm16(const std::vector<float>& samples) {
     std::vector<int16_t> pcm(samples.size());
     std::transform(samples.begin(), samples.end(), pcm.begin(), ToPcm16);
-    return FromPcm16(std::move(name), std::move(pcm), channels, sampleRate);
+    return pcm;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {

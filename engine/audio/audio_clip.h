@@ -29,6 +29,8 @@ public:
                                                   int sampleRate);
     static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<int16_t> samples,
                                                 int channels, int sampleRate);
+    // Samples in [-1, 1] (clamped) as 16 bits, as FromSamples keeps them.
+    static std::vector<int16_t> Pcm16(const std::vector<float>& samples);
     // A clip of `frames` frames whose samples `make` gives (interleaved, as FromPcm16 takes them;
     // cut or padded with silence to the length). nullptr for channels not 1 or 2, a rate of 0 or
     // no frames.

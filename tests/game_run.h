@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,12 +135,14 @@ inline void StoreRecord(const std::filesystem::path& store, const nlohmann::orde
     std::ofstream(store, std::ios::trunc) << engine::FilePrefsBackend::Encode(entries);
 }
 
+// Each test's data folder is made afresh under a name of its own: one named after the process
+// could be an earlier run's, left behind by a test that was killed, with its progress in it,
+// once the system hands that process number out again.
 class GameBinaryTest : public ::testing::Test {
 protected:
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("sudsville-run-" + std::to_string(getpid()));
+    std::filesystem::path folder = FreshFolder();
     void SetUp() override {
-        std::filesystem::create_directories(folder);
+        ASSERT_FALSE(folder.empty()) << "no folder for the game's data";
         if (acceptTerms) {
             AcceptTerms();
         }
@@ -157,6 +160,13 @@ protected:
         std::filesystem::remove(script);
     }
     bool acceptTerms = true;
+
+private:
+    static std::filesystem::path FreshFolder() {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "sudsville-run-XXXXXX").string();
+        return mkdtemp(name.data()) ? std::filesystem::path(name) : std::filesystem::path();
+    }
 };
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "content/buildings/dirt_bake.h"
 #include "content/buildings/part_clean_feedback.h"
 #include "engine/analytics/analytics_service.h"
 #include "engine/engine.h"
@@ -56,6 +57,9 @@ void AddCleaningState(Json& state) {
         }
     }
     state["parts"] = std::move(parts);
+    // Whether the building draws its dirty layer from its bake now (a headless run never bakes).
+    const auto* bake = engine::FindObjectOfType<content::DirtBake>();
+    state["dirtBaked"] = bake ? Json(bake->drawsBaked()) : Json();
     const game::GameFlow* flow = game::Services::gameFlow();
     state["controls"] = flow && flow->IsControlsActive();
     const auto* bar = engine::FindObjectOfType<game::ProgressBarRoot>();

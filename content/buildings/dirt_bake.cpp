@@ -45,12 +45,26 @@ void DirtBake::Awake() {
 }
 
 void DirtBake::LateUpdate() {
-    if (!renderer_ || !renderer_->mesh || !engine::Renderer::Of(engine()).drawsPixels() ||
-        waited_++ < kWaitFrames) {
+    if (!renderer_ || !renderer_->mesh || !engine::Renderer::Of(engine()).drawsPixels()) {
         return;
     }
-    engine::Material& drawn = renderer_->material();
     const glm::mat3 turn = TurnOf(transform()->localToWorldMatrix());
+    if (!SameTurn(turn, heldTurn_)) {
+        heldTurn_ = turn;
+        heldFrames_ = 0;
+    }
+    if (heldFrames_++ >= kWaitFrames) {
+        BakeRows(turn);
+    }
+    const bool baked = nextRow_ >= kSize && SameTurn(turn, bakedTurn_);
+    if (baked != drawsBaked_) {
+        drawsBaked_ = baked;
+        renderer_->material().shader = baked ? BakedBuildingShader() : BuildingShader();
+    }
+}
+
+void DirtBake::BakeRows(const glm::mat3& turn) {
+    engine::Material& drawn = renderer_->material();
     if (!target_) {
         target_ = std::make_unique<engine::RenderTexture>(kSize, kSize);
         target_->depth = false;
@@ -60,25 +74,20 @@ void DirtBake::LateUpdate() {
         bake_->doubleSided = true;
         bakedTurn_ = turn;
     }
-    if (nextRow_ < kSize) {
-        if (!SameTurn(turn, bakedTurn_)) {
-            // Turned half way through: the rows so far are from the other turn.
-            bakedTurn_ = turn;
-            nextRow_ = 0;
-        }
-        engine::Renderer::Of(engine()).BakeToTexture(renderer_->mesh, *bake_,
-                                                     transform()->localToWorldMatrix(), *target_,
-                                                     {nextRow_, kRowsPerFrame});
-        nextRow_ += kRowsPerFrame;
-        if (nextRow_ < kSize) {
-            return;
-        }
-        drawn.SetTexture("_DirtTex", target_->texture);
+    if (!SameTurn(turn, bakedTurn_)) {
+        // Held still at another turn: the rows so far, or the whole bake, are from the old one.
+        bakedTurn_ = turn;
+        nextRow_ = 0;
     }
-    const bool holds = SameTurn(turn, bakedTurn_);
-    if (holds != drawsBaked_) {
-        drawsBaked_ = holds;
-        drawn.shader = holds ? BakedBuildingShader() : BuildingShader();
+    if (nextRow_ >= kSize) {
+        return;
+    }
+    engine::Renderer::Of(engine()).BakeToTexture(renderer_->mesh, *bake_,
+                                                 transform()->localToWorldMatrix(), *target_,
+                                                 {nextRow_, kRowsPerFrame});
+    nextRow_ += kRowsPerFrame;
+    if (nextRow_ >= kSize) {
+        drawn.SetTexture("_DirtTex", target_->texture);
     }
 }
 

@@ -16,12 +16,13 @@ struct RenderTexture;
 namespace content {
 
 // Bakes the building's dirty layer (the grime over the washed colours, which stays as it is while
-// the building is sprayed) into a texture once, kRowsPerFrame rows a frame from the building's
-// kWaitFrames-th frame on (its first frames are the busy ones of its appearing), so that no frame
-// pays for much of it; once it is whole the building draws with
-// BakedBuildingShader, which reads the layer in one tap instead of working it out per pixel. The
-// picture is the same either way: while the building stands turned otherwise than it was baked
-// (the layer depends on where the sun is from its faces), it draws with BuildingShader again.
+// the building is sprayed) into a texture, kRowsPerFrame rows a frame once the building has held
+// its turn for kWaitFrames frames (its first frames are the busy ones of its appearing), so that
+// no frame pays for much of it; once it is whole the building draws with BakedBuildingShader,
+// which reads the layer in one tap instead of working it out per pixel. The layer depends on
+// where the sun is from the building's faces, so a bake holds only at the turn it was made at:
+// while the building turns, or stands at another turn, it draws with BuildingShader (the same
+// picture), and once it has held a new turn for kWaitFrames frames the bake starts again there.
 // Nothing is baked where nothing is drawn (headless). Lives on the building's root beside its
 // renderer, whose own material it changes.
 class DirtBake : public engine::Behaviour {
@@ -45,11 +46,16 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The next rows of the bake at `turn`, from the first where the rows so far are of another.
+    void BakeRows(const glm::mat3& turn);
+
     engine::Ref<engine::MeshRenderer> renderer_;
     std::unique_ptr<engine::RenderTexture> target_;
     std::unique_ptr<engine::Material> bake_;
-    glm::mat3 bakedTurn_{1};
-    int waited_ = 0;
+    glm::mat3 bakedTurn_{1};  // of the rows [0, nextRow_)
+    // The turn of the last frame, and how many frames it has held; no real turn is all zeros.
+    glm::mat3 heldTurn_{0};
+    int heldFrames_ = 0;
     int nextRow_ = 0;
     bool drawsBaked_ = false;
 };

@@ -234,55 +234,95 @@ Unlike Compare(const engine::Image& a, const engine::Image& b) {
 
 // The building bakes its dirty layer over its first frames and then draws from the bake: the same
 // picture as the shader that works the layer out per pixel, but for the filtering of the bake's
-// texels, in every state of the fillers. Turned away from the turn it was baked at, it draws with
-// that shader again, and from the bake once it is back.
-TEST_F(BuildingRenderTest, TheBakedDirtDrawsWhatTheShaderWorksOut) {
-    ASSERT_TRUE(platform_);
-    engine::GameObject* building = ShowCottage();
-    auto* surface = building->GetComponent<paint::PaintableSurface>();
-    auto* bake = building->GetComponent<content::DirtBake>();
-    ASSERT_NE(bake, nullptr);
-    engine::RandomSource random(5);
-    for (int i = 0; i < 60; ++i) {
-        const paint::Channel channel = i % 2 ? paint::Channel::Green : paint::Channel::Red;
-        surface->Paint({{random.Value(), random.Value()}, 0.03f, 1.0f, channel});
+// texels, in every state of the fillers. Turned, it draws with that shader, and bakes again once
+// it holds its new turn, also when it turns while it bakes.
+class BakedDirtTest : public BuildingRenderTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(platform_);
+        building_ = ShowCottage();
+        auto* surface = building_->GetComponent<paint::PaintableSurface>();
+        bake_ = building_->GetComponent<content::DirtBake>();
+        ASSERT_NE(bake_, nullptr);
+        engine::RandomSource random(5);
+        for (int i = 0; i < 60; ++i) {
+            const paint::Channel channel = i % 2 ? paint::Channel::Green : paint::Channel::Red;
+            surface->Paint({{random.Value(), random.Value()}, 0.03f, 1.0f, channel});
+        }
+        material_ = &building_->GetComponent<engine::MeshRenderer>()->material();
+        turn_ = building_->transform()->localRotation();
     }
-    auto& material = building->GetComponent<engine::MeshRenderer>()->material();
-    Frame();
-    EXPECT_FALSE(bake->drawsBaked()) << "the bake takes a few frames";
-    for (int frame = 0; frame < content::DirtBake::kWaitFrames +
-                                    content::DirtBake::kSize / content::DirtBake::kRowsPerFrame;
-         ++frame) {
-        Frame();
+
+    static constexpr int kBakeFrames = content::DirtBake::kWaitFrames +
+                                       content::DirtBake::kSize / content::DirtBake::kRowsPerFrame;
+
+    // The building turned `radians` about its up axis from where it stood, for `frames` frames.
+    void HoldTurned(float radians, int frames) {
+        building_->transform()->SetLocalRotation(turn_ *
+                                                 glm::angleAxis(radians, glm::vec3(0, 1, 0)));
+        for (int frame = 0; frame < frames; ++frame) {
+            Frame();
+        }
     }
-    ASSERT_TRUE(bake->drawsBaked());
-    ASSERT_EQ(material.shader, content::BakedBuildingShader());
-    const std::shared_ptr<engine::Shader> worked = content::BuildingShader();
-    const std::shared_ptr<engine::Shader> baked = content::BakedBuildingShader();
-    const struct { float foam, clean; } cases[] = {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0}, {1, 0.5f}};
-    for (const auto& c : cases) {
-        material.SetFloat("_FoamFiller", c.foam);
-        material.SetFloat("_CleartxtrFiller", c.clean);
+
+    // The picture from the bake against the one worked out per pixel, in the fillers' state.
+    void ExpectTheBakeDrawsWhatTheShaderWorksOut(float foam, float clean) {
+        SCOPED_TRACE(testing::Message() << "foam " << foam << ", clean " << clean);
+        ASSERT_TRUE(bake_->drawsBaked());
+        ASSERT_EQ(material_->shader, content::BakedBuildingShader());
+        material_->SetFloat("_FoamFiller", foam);
+        material_->SetFloat("_CleartxtrFiller", clean);
         const engine::Image fromBake = Capture();
-        material.shader = worked;
+        material_->shader = content::BuildingShader();
         const engine::Image workedOut = Capture();
-        material.shader = baked;
+        material_->shader = content::BakedBuildingShader();
         ASSERT_EQ(fromBake.rgba.size(), workedOut.rgba.size());
         const Unlike unlike = Compare(fromBake, workedOut);
         // Dirty, 0.57 and 0.2 % were measured (the rest much less); a bake with its faces
         // turned the wrong way gives 4.1 and 2.3 %.
-        EXPECT_LT(unlike.mean, 1.2f) << "foam " << c.foam << ", clean " << c.clean;
-        EXPECT_LT(unlike.far, 0.01f) << "foam " << c.foam << ", clean " << c.clean;
+        EXPECT_LT(unlike.mean, 1.2f);
+        EXPECT_LT(unlike.far, 0.01f);
     }
 
-    const glm::quat turn = building->transform()->localRotation();
-    building->transform()->SetLocalRotation(turn * glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+    engine::GameObject* building_ = nullptr;
+    content::DirtBake* bake_ = nullptr;
+    engine::Material* material_ = nullptr;
+    glm::quat turn_{1, 0, 0, 0};
+};
+
+TEST_F(BakedDirtTest, TheBakedDirtDrawsWhatTheShaderWorksOut) {
     Frame();
-    EXPECT_FALSE(bake->drawsBaked());
-    EXPECT_EQ(material.shader, worked);
-    building->transform()->SetLocalRotation(turn);
-    Frame();
-    EXPECT_TRUE(bake->drawsBaked());
+    EXPECT_FALSE(bake_->drawsBaked()) << "the bake takes a few frames";
+    HoldTurned(0, kBakeFrames);
+    const struct { float foam, clean; } cases[] = {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0}, {1, 0.5f}};
+    for (const auto& c : cases) {
+        ExpectTheBakeDrawsWhatTheShaderWorksOut(c.foam, c.clean);
+    }
+}
+
+TEST_F(BakedDirtTest, ATurnedBuildingBakesAgainOnceItHoldsItsNewTurn) {
+    HoldTurned(0, kBakeFrames + 1);
+    ASSERT_TRUE(bake_->drawsBaked());
+    HoldTurned(0.5f, 1);
+    EXPECT_FALSE(bake_->drawsBaked());
+    EXPECT_EQ(material_->shader, content::BuildingShader());
+    // Back where it was baked before the bake starts again there: the bake still holds.
+    HoldTurned(0, 1);
+    EXPECT_TRUE(bake_->drawsBaked());
+
+    // Turning a little every frame, half way through a new bake and long after it.
+    HoldTurned(0.5f, kBakeFrames / 2);
+    for (int frame = 0; frame < 3 * kBakeFrames; ++frame) {
+        HoldTurned(0.5f + 0.01f * static_cast<float>(frame), 1);
+        ASSERT_FALSE(bake_->drawsBaked()) << frame;
+    }
+    // Far enough round that the first turn's bake would show: 6.1 and 12 % were measured.
+    HoldTurned(2.4f, kBakeFrames);
+    ExpectTheBakeDrawsWhatTheShaderWorksOut(0, 0);
+    ExpectTheBakeDrawsWhatTheShaderWorksOut(1, 0.5f);
+    // The bake is the new turn's now.
+    HoldTurned(0, 1);
+    EXPECT_FALSE(bake_->drawsBaked());
 }
 
 }  // namespace

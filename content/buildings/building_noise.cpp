@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <mutex>
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/background_work.h"
 #include "engine/render/renderer.h"
 
 namespace content {
@@ -150,16 +149,11 @@ engine::Image MakeBuildingNoise() {
 
 namespace {
 
-// The browser build has no threads: there the noise is made when first asked for.
-#if defined(__EMSCRIPTEN__)
-constexpr std::launch kNoiseWorker = std::launch::deferred;
-#else
-constexpr std::launch kNoiseWorker = std::launch::async;
-#endif
+using NoiseJob = engine::BackgroundJob<std::shared_ptr<engine::Texture>>;
 
-std::shared_future<std::shared_ptr<engine::Texture>>& NoiseFuture() {
-    static std::shared_future<std::shared_ptr<engine::Texture>> future;
-    return future;
+NoiseJob& Noise() {
+    static NoiseJob job;
+    return job;
 }
 
 std::mutex& NoiseMutex() {
@@ -171,7 +165,7 @@ std::mutex& NoiseMutex() {
 
 void StartBuildingNoise() {
     const std::scoped_lock lock(NoiseMutex());
-    if (NoiseFuture().valid()) {
+    if (Noise().valid()) {
         return;
     }
     // Only the GPU keeps the texels once they are uploaded; they are made again should they be
@@ -180,21 +174,19 @@ void StartBuildingNoise() {
                                              MakeBuildingNoise);
     if (!engine::Engine::Exists() || !engine::Renderer::Get().drawsPixels()) {
         // Nothing draws (headless): the texels are made only if something reads them.
-        std::promise<std::shared_ptr<engine::Texture>> made;
-        made.set_value(std::move(noise));
-        NoiseFuture() = made.get_future().share();
+        Noise() = engine::DoWhenAsked([noise = std::move(noise)] { return noise; });
         return;
     }
-    NoiseFuture() = std::async(kNoiseWorker, [noise = std::move(noise)] {
-                        engine::RunThisThreadInTheBackground();
-                        noise->image();  // made now, on the worker
-                        return noise;
-                    }).share();
+    // Where there are no threads, made when the first building asks for it.
+    Noise() = engine::RunInBackground([noise = std::move(noise)] {
+        noise->image();  // made now, on the worker
+        return noise;
+    });
 }
 
 const std::shared_ptr<engine::Texture>& BuildingNoiseTexture() {
     StartBuildingNoise();
-    return NoiseFuture().get();
+    return Noise().Get();
 }
 
 }  // namespace content

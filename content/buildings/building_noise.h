@@ -19,12 +19,12 @@ struct BuildingNoise {
     static constexpr float kNoisePeriod = 8.0f;
 };
 
-// Starts making the shared texture on a worker thread (at once where there are no threads), so
-// that the first building to appear does not wait for it. Later calls do nothing.
+// Starts making the shared texture on a background worker (where there are threads), so that
+// the first building to appear does not wait for it. Later calls do nothing.
 void StartBuildingNoise();
 
-// The shared texture: waits for the worker if it is still making it, or makes it now if nobody
-// started it. The same object on every call; only the main thread uploads or draws it.
+// The shared texture: waits for the worker if it has begun making it, or makes it now if no one
+// has. The same object on every call; only the main thread uploads or draws it.
 const std::shared_ptr<engine::Texture>& BuildingNoiseTexture();
 
 // The same pixels, made afresh (for tests).

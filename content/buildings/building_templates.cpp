@@ -1,6 +1,5 @@
 #include "content/buildings/building_templates.h"
 
-#include <future>
 #include <map>
 #include <set>
 
@@ -15,7 +14,7 @@
 #include "content/buildings/part_clean_feedback.h"
 #include "engine/engine.h"
 #include "engine/particles/collider.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/background_work.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "game/audio/particle_collide_handler.h"
@@ -32,13 +31,6 @@ using engine::GameObject;
 
 constexpr int kDistricts = 12;
 constexpr int kBuildingsPerDistrict = 6;
-
-// The browser build has no threads: there a building's parts are made when first needed.
-#if defined(__EMSCRIPTEN__)
-constexpr std::launch kPartsWorker = std::launch::deferred;
-#else
-constexpr std::launch kPartsWorker = std::launch::async;
-#endif
 
 // What every copy of one building shares.
 struct BuildingParts {
@@ -132,12 +124,12 @@ std::shared_ptr<const BuildingParts> MakeParts(const BuildingDescriptor& descrip
     return parts;
 }
 
-using PartsFuture = std::shared_future<std::shared_ptr<const BuildingParts>>;
+using PartsJob = engine::BackgroundJob<std::shared_ptr<const BuildingParts>>;
 
 // The engine's registered buildings: the parts of each template made so far, and which
 // buildings are in play (the one last copied and the next after it).
 struct BuildingShelf {
-    std::map<std::string, PartsFuture> parts;
+    std::map<std::string, PartsJob> parts;
     std::set<std::string> inPlay;
 };
 
@@ -168,25 +160,23 @@ void PutInPlay(const std::string& path, const std::string& nextPath) {
     }
 }
 
-// The shared parts are made on a worker thread (at once where there are none) from the moment
-// the template is asked for; the first copy waits for them. A registered template (`path` given)
+// The shared parts are made on a background worker from the moment the template is asked for
+// (where there are no threads, by the first copy); the first copy makes them itself if no worker
+// has begun, or waits for the one that has. A registered template (`path` given)
 // puts its building in play when copied and asks for the template at `nextPath` (when given),
 // so that the next building's parts are made while this one shows.
 std::shared_ptr<engine::ObjectTemplate> MakeTemplate(const BuildingDescriptor& descriptor,
                                                      const std::string& path,
                                                      const std::string& nextPath) {
     // In the background: the frames come first, and a copy that waits leaves the cores free.
-    PartsFuture parts = std::async(kPartsWorker, [descriptor] {
-                            engine::RunThisThreadInTheBackground();
-                            return MakeParts(descriptor);
-                        }).share();
+    PartsJob parts = engine::RunInBackground([descriptor] { return MakeParts(descriptor); });
     if (!path.empty()) {
         Shelf().parts[path] = parts;
     }
     return std::make_shared<engine::ObjectTemplate>(
         engine::ObjectTemplate{descriptor.name,
                                [parts, path, nextPath](GameObject& root) {
-                                   BuildBuilding(root, *parts.get());
+                                   BuildBuilding(root, *parts.Get());
                                    if (!path.empty()) {
                                        PutInPlay(path, nextPath);
                                    }
@@ -254,7 +244,7 @@ std::optional<BuildingLook> LookOfBuilding(int district, int building) {
     if (it == Shelf().parts.end()) {
         return std::nullopt;
     }
-    const BuildingParts& parts = *it->second.get();
+    const BuildingParts& parts = *it->second.Get();
     BuildingLook look;
     look.mesh = parts.mesh;
     look.shadow = parts.shadow;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <future>
 #include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -13,7 +12,7 @@
 #include "content/sounds/music.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/background_work.h"
 
 namespace content::sounds {
 
@@ -257,14 +256,6 @@ Mono RenderFanfare() {
 
 namespace {
 
-// The browser build has no threads: there the effects and the music are made on the spot when
-// they are first asked for.
-#if defined(__EMSCRIPTEN__)
-constexpr std::launch kWorker = std::launch::deferred;
-#else
-constexpr std::launch kWorker = std::launch::async;
-#endif
-
 GameSounds EffectClips() {
     GameSounds s;
     s.click = EffectClip("click", kClickSeconds, RenderClick);
@@ -287,8 +278,8 @@ const GameSounds& TheEffects() {
 // Two workers make the effects ahead, the two longest on the second, so that a first play that
 // waits for one on two cores waits about half as long.
 struct MakingAhead {
-    std::future<void> longest;
-    std::future<void> rest;
+    engine::BackgroundJob<void> longest;
+    engine::BackgroundJob<void> rest;
 };
 
 std::mutex& EffectsMutex() {
@@ -301,10 +292,11 @@ MakingAhead& Ahead() {
     return ahead;
 }
 
-std::future<void> PrepareAhead(std::vector<std::shared_ptr<engine::AudioClip>> clips) {
-    // In the background: the frames come first.
-    return std::async(kWorker, [clips = std::move(clips)] {
-        engine::RunThisThreadInTheBackground();
+// In the background: the frames come first. An effect played before its worker has got to it is
+// made by the player (AudioClip::Prepare); the worker then finds it made. The browser build has
+// no threads: there the effects are made when first asked for.
+engine::BackgroundJob<void> PrepareAhead(std::vector<std::shared_ptr<engine::AudioClip>> clips) {
+    return engine::RunInBackground([clips = std::move(clips)] {
         for (const auto& clip : clips) {
             clip->Prepare();
         }
@@ -331,8 +323,8 @@ const GameSounds& Effects() {
     const std::scoped_lock lock(EffectsMutex());
     MakingAhead& ahead = Ahead();
     if (ahead.longest.valid()) {
-        ahead.longest.get();
-        ahead.rest.get();
+        ahead.longest.Get();
+        ahead.rest.Get();
     }
 #endif
     return TheEffects();
@@ -351,8 +343,8 @@ Tracks& MusicClips() {
 }
 
 // The worker making the first track.
-std::future<void>& MakingFirstTrack() {
-    static std::future<void> making;
+engine::BackgroundJob<void>& MakingFirstTrack() {
+    static engine::BackgroundJob<void> making;
     return making;
 }
 
@@ -434,7 +426,7 @@ void StartMusic() {
     }
 }
 
-std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
+engine::BackgroundJob<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
 #if defined(__EMSCRIPTEN__)
     // No threads: a music track is made a frame's share at a time, each call going on where the
     // last stopped (no future until it is whole); anything else is made here and now.
@@ -445,12 +437,9 @@ std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip) {
 #endif
     // The first frames and the first building need the cores more than the music, which is
     // wanted only a moment into the game: the worker runs in the background.
-    auto making = std::async(kWorker, [clip = std::move(clip)] {
-        engine::RunThisThreadInTheBackground();
-        clip->Prepare();
-    });
+    auto making = engine::RunInBackground([clip = std::move(clip)] { clip->Prepare(); });
 #if defined(__EMSCRIPTEN__)
-    making.get();  // no threads: made here and now
+    making.Get();  // no threads: made here and now
 #endif
     return making;
 }

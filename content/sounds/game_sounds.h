@@ -1,11 +1,11 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <vector>
 
 #include "content/sounds/synth.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/platform/background_work.h"
 
 namespace content::sounds {
 
@@ -59,10 +59,10 @@ void StartMusic();
 // the first track while it is not whole: ask every frame until it is.
 bool MusicReady();
 std::vector<std::shared_ptr<engine::AudioClip>> MusicTracks();
-// Makes `clip`'s samples on a background worker thread; the future is ready once they are. In the
-// browser, which has no threads, a music track is made a frame's share a call (an empty future
-// while it is not whole: call again next frame), anything else at once.
-std::future<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip);
+// Makes `clip`'s samples on a background worker; the job is done once they are. In the browser,
+// which has no threads, a music track is made a frame's share a call (an empty job while it is
+// not whole: call again next frame), anything else at once.
+engine::BackgroundJob<void> PrepareInBackground(std::shared_ptr<engine::AudioClip> clip);
 // Blocks until the first track is ready (tests, benches, the file check).
 std::vector<std::shared_ptr<engine::AudioClip>> WaitForMusic();
 

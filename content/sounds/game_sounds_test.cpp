@@ -13,7 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/background_work.h"
 
 namespace content::sounds {
 namespace {

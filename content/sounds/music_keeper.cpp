@@ -10,9 +10,7 @@
 namespace content {
 
 void MusicKeeper::Prepare(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (!clip || clip->samplesReady() ||
-        (making_.valid() &&
-         making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
+    if (!clip || clip->samplesReady() || making_.pending()) {
         return;
     }
     making_ = sounds::PrepareInBackground(clip);

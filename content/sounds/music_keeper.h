@@ -1,10 +1,10 @@
 #pragma once
 
 #include <chrono>
-#include <future>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/platform/background_work.h"
 #include "game/audio/music_manager.h"
 
 namespace content {
@@ -28,7 +28,7 @@ private:
 
     int playing_ = -1;  // the track seen playing last, -1 for none
     std::chrono::steady_clock::time_point playingSince_;
-    std::future<void> making_;
+    engine::BackgroundJob<void> making_;
 };
 
 }  // namespace content

@@ -8,7 +8,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/null_audio_backend.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/background_work.h"
 #include "tests/support/audio_test_support.h"
 
 namespace content {

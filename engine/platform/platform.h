@@ -41,22 +41,6 @@ inline std::filesystem::path PackagedFontFolder() {
     return program.empty() ? program : program / "assets" / "fonts";
 }
 
-// Lowers the calling thread's priority, for work a worker does that nothing waits for soon (the
-// music being made, the next building's parts): at the lowest nice value it takes only a small
-// share of a core the game's own threads want. Not Linux's idle class: the game does wait on
-// such work at times (the bold font at the first text, an effect's first play, the quit), and
-// while other programs keep every core busy the idle class's smaller share (a weight of 3 against
-// nice 19's 15) drew such a wait out to tens of seconds. A thread without privileges cannot raise
-// its priority again, so a waiter cannot hurry it either way. Where the system cannot, nothing
-// changes.
-inline constexpr int kBackgroundNice = 19;
-void RunThisThreadInTheBackground();
-// From now on the background takes the nice value below instead: for a process that waits on its
-// workers by the wall clock while other processes keep every core busy (a test beside a whole
-// parallel test run), where the lowest share can leave a worker short of its limit.
-inline constexpr int kWaitedBackgroundNice = 10;
-void KeepBackgroundWorkNiced(bool niced = true);
-
 // The data folder: `commandLine` when given, else $SUDSVILLE_DATA_DIR, else the per-user folder
 // the system gives the game. Created when missing; empty (with the reason in `error`) when it
 // cannot be.

@@ -245,25 +245,19 @@ std::shared_ptr<Texture> Font::Bake(const std::shared_ptr<const Unbaked>& unbake
     return atlas;
 }
 
-// The browser build has no threads: there the atlas is baked when first asked for.
-#if defined(__EMSCRIPTEN__)
-constexpr std::launch kBakeWorker = std::launch::deferred;
-#else
-constexpr std::launch kBakeWorker = std::launch::async;
-#endif
-
 std::shared_ptr<Texture> Font::atlasIfBaked() const {
     const std::scoped_lock lock(bakeMutex_);
     if (atlas_) {
         return atlas_;
     }
     if (!bake_.valid()) {
-        bake_ = std::async(kBakeWorker, [unbaked = unbaked_] { return Bake(unbaked); }).share();
+        // The browser build has no threads: there the atlas is baked here and now.
+        bake_ = BackgroundWorkers::Usual().Run([unbaked = unbaked_] { return Bake(unbaked); });
     }
-    if (bake_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+    if (bake_.pending()) {
         return nullptr;
     }
-    atlas_ = bake_.get();
+    atlas_ = bake_.Get();
     bake_ = {};
     unbaked_ = nullptr;
     return atlas_;
@@ -272,7 +266,7 @@ std::shared_ptr<Texture> Font::atlasIfBaked() const {
 const std::shared_ptr<Texture>& Font::atlas() const {
     const std::scoped_lock lock(bakeMutex_);
     if (!atlas_) {
-        atlas_ = bake_.valid() ? bake_.get() : Bake(unbaked_);
+        atlas_ = bake_.valid() ? bake_.Get() : Bake(unbaked_);
         bake_ = {};
         unbaked_ = nullptr;
     }
@@ -429,18 +423,17 @@ void FontLibrary::LoadBoldAhead() {
         return;
     }
     const std::string path = FontFolder() + "/" + kBoldFile;
-    boldAhead_ = std::async(kBakeWorker, [path] {
-                     RunThisThreadInTheBackground();
-                     Loaded loaded;
-                     loaded.path = path;
-                     loaded.font = Font::Read(path, kBakedHeight, loaded.error);
-                     return loaded;
-                 }).share();
+    boldAhead_ = RunInBackground([path] {
+        Loaded loaded;
+        loaded.path = path;
+        loaded.font = Font::Read(path, kBakedHeight, loaded.error);
+        return loaded;
+    });
 }
 
 std::shared_ptr<Font> FontLibrary::Bold() {
     if (boldAhead_.valid()) {
-        const Loaded loaded = boldAhead_.get();
+        const Loaded loaded = boldAhead_.Get();
         boldAhead_ = {};
         if (!bold_ && !boldFailed_) {
             bold_ = loaded.font;

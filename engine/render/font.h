@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/platform/background_work.h"
 #include "engine/render/sprite.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -66,7 +66,7 @@ public:
     glm::vec2 Measure(std::string_view text, float fontSize) const;
 
     // The glyph atlas, baked on first use (the outlines take tens of milliseconds): waits for a
-    // bake under way, or bakes it on the calling thread.
+    // bake a worker has begun, or bakes it on the calling thread.
     const std::shared_ptr<Texture>& atlas() const;
     // The atlas if it is baked; otherwise starts baking it on a worker thread (where there are
     // threads; elsewhere it bakes it now) and gives nullptr, so that a frame can be drawn
@@ -95,7 +95,7 @@ private:
     static std::shared_ptr<Texture> Bake(const std::shared_ptr<const Unbaked>& unbaked);
     mutable std::shared_ptr<const Unbaked> unbaked_;  // let go of once baked
     mutable std::mutex bakeMutex_;
-    mutable std::shared_future<std::shared_ptr<Texture>> bake_;
+    mutable BackgroundJob<std::shared_ptr<Texture>> bake_;
     mutable std::shared_ptr<Texture> atlas_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     float bakedHeight_ = 0;
@@ -110,9 +110,10 @@ private:
 // font is logged once and text is not drawn.
 class FontLibrary {
 public:
-    // Starts reading and packing the bold font on a worker thread (where there are threads), so
-    // that the first Bold() finds it ready; from the folders given so far. Call once the back end
-    // has said where the fonts are, before the slow part of its start.
+    // Starts reading and packing the bold font on a background worker (where there are
+    // threads), so that the first Bold() finds it ready, or reads it itself when no worker has
+    // begun; from the folders given so far. Call once the back end has said where the fonts are,
+    // before the slow part of its start.
     void LoadBoldAhead();
     std::shared_ptr<Font> Bold();
     std::shared_ptr<Font> Regular();
@@ -133,7 +134,7 @@ private:
         std::shared_ptr<Font> font;
         std::string error;
     };
-    std::shared_future<Loaded> boldAhead_;
+    BackgroundJob<Loaded> boldAhead_;
     std::shared_ptr<Font> bold_, regular_;
     bool boldFailed_ = false, regularFailed_ = false;
 };

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <optional>
 #include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
+#include "engine/platform/background_work.h"
 #include "engine/platform/sdl/rasterizer_threads.h"
 #include "engine/platform/sdl/sdl_rumble.h"
 #include "engine/platform/sdl/sdl_window_icon.h"
@@ -143,9 +143,9 @@ bool SdlPlatform::Open(std::string& error) {
     }
     // The sound device opens on a worker while the renderer starts here: opening it takes
     // milliseconds (the system's sound server), and both come before the game's first frame.
-    std::future<OpenedSound> sound;
+    BackgroundJob<OpenedSound> sound;
     if (options_.audio) {
-        sound = std::async(std::launch::async, [] {
+        sound = BackgroundWorkers::Usual().Run([] {
             OpenedSound opened;
             opened.backend = OpenAlBackend::Open(opened.error);
             return opened;
@@ -161,7 +161,7 @@ bool SdlPlatform::Open(std::string& error) {
     engine_.application.linkOpener = OpenLinkWithSystemHandler;
     Renderer::Install(engine_, std::make_shared<GlRenderer>());
     if (sound.valid()) {
-        OpenedSound opened = sound.get();
+        OpenedSound opened = sound.Take();
         if (opened.backend) {
             engine_.Service<AudioSystem>().UseBackend(std::move(opened.backend));
         } else {

@@ -1,6 +1,5 @@
 #include "game/ui/selling/sale_share.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -16,14 +15,6 @@
 namespace game {
 
 namespace {
-
-// The browser build has no threads: there the card is made when it is asked for, and the page
-// encodes it off the game's thread.
-#if defined(__EMSCRIPTEN__)
-constexpr std::launch kCardWorker = std::launch::deferred;
-#else
-constexpr std::launch kCardWorker = std::launch::async;
-#endif
 
 // "sudsville-3_5-20261226-141502": the building and the moment, so cards sort by time.
 std::string CardStem(const std::string& buildingName) {
@@ -52,7 +43,7 @@ void SaleShare::Start() {
 void SaleShare::OnDestroy() {
     // A card still being made is finished (a fraction of a second) rather than cut off.
     if (pending_.valid()) {
-        pending_.wait();
+        pending_.Get();
     }
 }
 
@@ -102,17 +93,18 @@ bool SaleShare::Share(const std::string& buildingName, int price) {
         const engine::Image card = ShareCard::Compose(*before, *after, texts, font.get());
         return sharing->Share(card, stem);
     };
-    pending_ = sharing->threadSafe() ? std::async(kCardWorker, std::move(make))
-                                     : std::async(std::launch::deferred, std::move(make));
+    // The browser build has no threads: there the card is made when it is asked for, and the
+    // page encodes it off the game's thread.
+    pending_ = sharing->threadSafe() ? engine::BackgroundWorkers::Usual().Run(std::move(make))
+                                     : engine::DoWhenAsked(std::move(make));
     return true;
 }
 
 void SaleShare::Update() {
-    if (!pending_.valid() ||
-        pending_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+    if (!pending_.valid() || pending_.pending()) {
         return;
     }
-    TakeUp(pending_.get());
+    TakeUp(pending_.Take());
 }
 
 void SaleShare::TakeUp(const engine::PictureSharing::Outcome& outcome) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/platform/background_work.h"
 #include "engine/platform/picture_sharing.h"
 #include "engine/render/sprite.h"
 
@@ -57,7 +57,7 @@ private:
 
     std::shared_ptr<const engine::Image> before_;
     std::shared_ptr<const engine::Image> after_;
-    std::future<engine::PictureSharing::Outcome> pending_;
+    engine::BackgroundJob<engine::PictureSharing::Outcome> pending_;
     std::vector<engine::Subscription> subscriptions_;
 };
 

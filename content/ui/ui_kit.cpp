@@ -51,6 +51,7 @@ std::shared_ptr<engine::Sprite> StripedSprite(glm::vec2 size, float radius) {
         return sprite;
     }
     auto sprite = engine::RoundedRectangleSprite("Striped", width, height, radius / 2);
+    sprite->solid = glm::vec4(0);  // the gaps between the stripes show through
     engine::Image& image = sprite->texture->mutableImage();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -72,6 +73,9 @@ std::shared_ptr<engine::Sprite> CircleSprite() {
     }
     auto sprite = engine::ShapeSprite(
         "Circle", 64, 64, [](float px, float py) { return std::hypot(px - 32, py - 32) - 31; });
+    // The largest square inside: its corner texels' centres 21.5 texels from the middle on each
+    // axis, 30.4 from it, within the 30.5 where the soft edge begins.
+    engine::SetSolidTexels(*sprite, 10, 10, 53, 53);
     made = sprite;
     return sprite;
 }

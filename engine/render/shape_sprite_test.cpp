@@ -42,5 +42,45 @@ TEST(ShapeSpriteTest, ARadiusPastHalfTheShorterSideMakesACapsule) {
     EXPECT_EQ(Alpha(*asked, 2, 2), 0);
 }
 
+// What a rounded rectangle calls solid is: every texel a bilinear sample there reads is opaque
+// white. And it is most of the picture: the columns between the arcs, or the rows.
+TEST(ShapeSpriteTest, ARoundedRectanglesSolidPartReadsOnlyOpaqueWhite) {
+    const struct {
+        int width;
+        int height;
+        float radius;
+        float share;  // of the picture, at least
+    } cases[] = {{40, 20, 6, 0.6f},      {40, 20, 10, 0.45f},    {20, 40, 7.3f, 0.6f},
+                 {220, 37, 18.5f, 0.8f}, {75, 38, 12.25f, 0.6f}, {8, 8, 4, 0},
+                 {30, 30, 0.5f, 0.9f},   {30, 30, 0.2f, 0}};
+    for (const auto& c : cases) {
+        const auto sprite = RoundedRectangleSprite("Card", c.width, c.height, c.radius);
+        const Image& image = sprite->texture->image();
+        const glm::vec4 s = sprite->solid;
+        const float share = std::max(0.0f, s.z - s.x) * std::max(0.0f, s.w - s.y);
+        EXPECT_GE(share, c.share) << c.width << "x" << c.height << " r " << c.radius;
+        if (share <= 0) {
+            continue;
+        }
+        // The texels with a weight in any sample between the part's edges.
+        const auto range = [](float from, float to, int size) {
+            const float a = from * static_cast<float>(size) - 0.5f;
+            const float b = to * static_cast<float>(size) - 0.5f;
+            return std::pair(std::max(0, static_cast<int>(std::floor(a + 1e-3f))),
+                             std::min(size - 1, static_cast<int>(std::ceil(b - 1e-3f))));
+        };
+        const auto [x0, x1] = range(s.x, s.z, c.width);
+        const auto [y0, y1] = range(s.y, s.w, c.height);
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const uint8_t* texel = &image.rgba[(static_cast<size_t>(y) * c.width + x) * 4];
+                ASSERT_EQ(texel[3], 255)
+                    << c.width << "x" << c.height << " r " << c.radius << " at " << x << "," << y;
+                ASSERT_EQ(texel[0], 255);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -129,6 +129,25 @@ struct Sprite {
     std::shared_ptr<Texture> texture;
     glm::vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1 of the part, v from the top
     glm::vec2 pixelSize{0};    // size of the part in pixels
+    // Where, inside the part, every sample (bilinear, clamped at the edges) reads only opaque
+    // white texels, as u0, v0, u1, v1 (v from the top); none where u1 <= u0. An image shows just
+    // its colour there, which the UI draws without reading the picture.
+    glm::vec4 solid{0};
 };
+
+// Texels [x0, x1] x [y0, y1] (inclusive, from the top left) of the sprite's picture as its
+// solid part: the samples that read only them. A side on the picture's edge reaches the edge.
+inline void SetSolidTexels(Sprite& sprite, int x0, int y0, int x1, int y1) {
+    const auto w = static_cast<float>(sprite.texture->width());
+    const auto h = static_cast<float>(sprite.texture->height());
+    if (x1 < x0 || y1 < y0) {
+        sprite.solid = glm::vec4(0);
+        return;
+    }
+    sprite.solid = {x0 <= 0 ? 0 : (static_cast<float>(x0) + 0.5f) / w,
+                    y0 <= 0 ? 0 : (static_cast<float>(y0) + 0.5f) / h,
+                    x1 + 1 >= sprite.texture->width() ? 1 : (static_cast<float>(x1) + 0.5f) / w,
+                    y1 + 1 >= sprite.texture->height() ? 1 : (static_cast<float>(y1) + 0.5f) / h};
+}
 
 }  // namespace engine

@@ -25,9 +25,10 @@ struct UiVertex {
 };
 
 // A run of triangles drawn in one call, with one picture: images and text share it while they
-// show the same picture (text's is the font atlas); plain rectangles join whatever batch is open.
+// show the same picture (text's is the font atlas). A run without one reads no picture at all:
+// plain rectangles, and the solid middles of images (Sprite::solid), their colours alone.
 struct UiBatch {
-    std::shared_ptr<Texture> texture;  // none when the run has only plain rectangles
+    std::shared_ptr<Texture> texture;  // none: a plain run
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -38,10 +39,12 @@ struct UiGeometry {
     std::vector<UiBatch> batches;
 };
 
-// Turns the draw list into triangles, back to front, in as few batches as the pictures allow.
-// Text needs `font`; without one it is skipped, and so it is while the font's atlas is still
-// being baked unless `waitForText`. Each glyph is one quad, grown by the outline's margin when
-// its outline shows.
+// Turns the draw list into triangles in as few batches as the pictures allow: a quad may join an
+// earlier batch of its picture when it overlaps nothing drawn after that batch, so every pixel
+// still sees the list's order, back to front. An image with a solid part is drawn as that part,
+// plain, and the ring of the picture around it. Text needs `font`; without one it is skipped,
+// and so it is while the font's atlas is still being baked unless `waitForText`. Each glyph is
+// one quad, grown by the outline's margin when its outline shows.
 UiGeometry BuildUiGeometry(const UiDrawList& list, const Font* font, bool waitForText = true);
 
 // Appends laid-out glyphs as quads of the given colour, with the atlas's outline in

@@ -27,36 +27,125 @@ UiDrawItem ImageItem(std::shared_ptr<Sprite> sprite) {
     return item;
 }
 
-TEST(UiBatchBuilderTest, BatchesBreakOnlyWhereThePictureChanges) {
+UiDrawItem ImageAt(std::shared_ptr<Sprite> sprite, glm::vec2 min, glm::vec2 max) {
+    UiDrawItem item = ImageItem(std::move(sprite));
+    item.min = min;
+    item.max = max;
+    return item;
+}
+
+// A batch shows one picture or none (plain rectangles); a quad joins an earlier batch of its own
+// only past batches it does not overlap, so overlapping items keep the list's order.
+TEST(UiBatchBuilderTest, BatchesBreakWherePicturesChangeUnderEachOther) {
     auto atlas = SomeTexture();
     auto other = SomeTexture();
     UiDrawItem plain;
     plain.max = {10, 10};
+    UiDrawItem plainApart = plain;
+    plainApart.min = {200, 0};
+    plainApart.max = {210, 10};
     const struct {
         const char* name;
         std::vector<UiDrawItem> items;
-        size_t batches;
+        std::vector<std::shared_ptr<Texture>> batches;
     } cases[] = {
-        {"same picture", {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(atlas))}, 1},
-        {"plain between", {ImageItem(SpriteOn(atlas)), plain, ImageItem(SpriteOn(atlas))}, 1},
-        {"plain first", {plain, ImageItem(SpriteOn(other))}, 1},
-        {"two pictures", {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(other))}, 2},
+        {"same picture", {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(atlas))}, {atlas}},
+        {"plain over and under",
+         {ImageItem(SpriteOn(atlas)), plain, ImageItem(SpriteOn(atlas))},
+         {atlas, nullptr, atlas}},
+        {"plain first", {plain, ImageItem(SpriteOn(other))}, {nullptr, other}},
+        {"two pictures", {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(other))}, {atlas, other}},
         {"back again",
          {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(other)), ImageItem(SpriteOn(atlas))},
-         3},
-        {"nothing", {}, 0},
+         {atlas, other, atlas}},
+        {"back again beside it",
+         {ImageItem(SpriteOn(atlas)), ImageItem(SpriteOn(other)),
+          ImageAt(SpriteOn(atlas), {150, 0}, {190, 50})},
+         {atlas, other}},
+        {"plain beside a picture",
+         {plain, ImageItem(SpriteOn(other)), plainApart},
+         {nullptr, other}},
+        {"nothing", {}, {}},
     };
     for (const auto& c : cases) {
         UiDrawList list;
         list.items = c.items;
         const UiGeometry g = BuildUiGeometry(list, nullptr);
-        EXPECT_EQ(g.batches.size(), c.batches) << c.name;
+        ASSERT_EQ(g.batches.size(), c.batches.size()) << c.name;
         uint32_t indices = 0;
-        for (const UiBatch& b : g.batches) {
+        for (size_t i = 0; i < g.batches.size(); ++i) {
+            const UiBatch& b = g.batches[i];
+            EXPECT_EQ(b.texture, c.batches[i]) << c.name << " " << i;
             EXPECT_EQ(b.firstIndex, indices) << c.name;
             indices += b.indexCount;
         }
         EXPECT_EQ(indices, g.indices.size()) << c.name;
+        EXPECT_EQ(g.vertices.size(), c.items.size() * 4) << c.name;
+    }
+}
+
+// An image with a solid part is that part, plain, and the ring of its picture around it: pieces
+// that tile the image (filled or cut short) without overlapping, each vertex at the UV the whole
+// image has there, and the plain piece only where every sample would read solid texels.
+TEST(UiBatchBuilderTest, ASolidPartIsDrawnPlainInsideARingOfThePicture) {
+    const struct {
+        const char* name;
+        glm::vec4 uv;
+        glm::vec4 solid;
+        float fill;
+        size_t plainQuads;
+        size_t pictureQuads;
+    } cases[] = {
+        {"columns", {0, 0, 1, 1}, {0.25f, 0, 0.75f, 1}, 1, 1, 2},
+        {"middle", {0, 0, 1, 1}, {0.25f, 0.2f, 0.75f, 0.6f}, 1, 1, 4},
+        {"cut inside the solid part", {0, 0, 1, 1}, {0.25f, 0.2f, 0.75f, 0.6f}, 0.5f, 1, 3},
+        {"cut before it", {0, 0, 1, 1}, {0.25f, 0.2f, 0.75f, 0.6f}, 0.2f, 0, 1},
+        {"part of a picture", {0.5f, 0.5f, 1, 1}, {0.6f, 0.5f, 0.9f, 1}, 1, 1, 2},
+        {"none", {0, 0, 1, 1}, {0, 0, 0, 0}, 1, 0, 1},
+    };
+    for (const auto& c : cases) {
+        auto sprite = SpriteOn(SomeTexture(), c.uv);
+        sprite->solid = c.solid;
+        UiDrawList list;
+        list.items.push_back(ImageAt(sprite, {10, 20}, {110, 70}));
+        list.items.back().fillAmount = c.fill;
+        list.items.back().color = {0.2f, 0.4f, 0.6f, 0.5f};
+        const UiGeometry g = BuildUiGeometry(list, nullptr);
+        size_t plainQuads = 0;
+        size_t pictureQuads = 0;
+        float area = 0;
+        for (const UiBatch& b : g.batches) {
+            (b.texture ? pictureQuads : plainQuads) += b.indexCount / 6;
+        }
+        ASSERT_EQ(plainQuads, c.plainQuads) << c.name;
+        ASSERT_EQ(pictureQuads, c.pictureQuads) << c.name;
+        const float right = 10 + 100 * c.fill;
+        for (size_t q = 0; q < g.vertices.size() / 4; ++q) {
+            const UiVertex& low = g.vertices[q * 4];
+            const UiVertex& high = g.vertices[q * 4 + 2];
+            EXPECT_EQ(low.color, list.items[0].color) << c.name;
+            EXPECT_GE(low.position.x, 10) << c.name;
+            EXPECT_LE(high.position.x, right) << c.name;
+            EXPECT_GE(low.position.y, 20) << c.name;
+            EXPECT_LE(high.position.y, 70) << c.name;
+            area += (high.position.x - low.position.x) * (high.position.y - low.position.y);
+            for (const UiVertex* v : {&low, &high}) {
+                // The whole image's UV at this corner.
+                const glm::vec2 uv(c.uv.x + (v->position.x - 10) / 100 * (c.uv.z - c.uv.x),
+                                   c.uv.y + (70 - v->position.y) / 50 * (c.uv.w - c.uv.y));
+                if (v->mode == static_cast<float>(UiVertexMode::Plain)) {
+                    EXPECT_GE(uv.x, c.solid.x - 1e-5f) << c.name;
+                    EXPECT_LE(uv.x, c.solid.z + 1e-5f) << c.name;
+                    EXPECT_GE(uv.y, c.solid.y - 1e-5f) << c.name;
+                    EXPECT_LE(uv.y, c.solid.w + 1e-5f) << c.name;
+                } else {
+                    EXPECT_NEAR(v->uv.x, uv.x, 1e-5f) << c.name;
+                    EXPECT_NEAR(v->uv.y, uv.y, 1e-5f) << c.name;
+                }
+            }
+        }
+        // Tiled: the pieces lie inside the image and add up to its area, so none overlap.
+        EXPECT_NEAR(area, 100 * c.fill * 50, 1e-2f) << c.name;
     }
 }
 
@@ -144,22 +233,27 @@ TEST_F(UiTextGeometryTest, EachGlyphIsOneQuadWithItsOutlineColour) {
     }
 }
 
-// Text reads the font atlas through the batch's one texture: a picture between two labels
-// breaks the run, labels and plain rectangles share it.
-TEST_F(UiTextGeometryTest, TextSharesABatchWithTextAndBreaksOneOfAPicture) {
+// Text reads the font atlas through a batch of its own: a later label joins an earlier run of the
+// atlas past the plain rectangle and the picture it does not overlap, and stays after one it does.
+TEST_F(UiTextGeometryTest, TextJoinsAnEarlierRunOfTheAtlasOnlyPastWhatItDoesNotOverlap) {
     ASSERT_TRUE(font_);
     UiDrawItem plain;
     plain.max = {10, 10};
     const glm::vec4 none(0);
     UiDrawList list;
-    list.items = {Label("A", none), plain, Label("B", none), ImageItem(SpriteOn(SomeTexture())),
-                  Label("C", none)};
+    list.items = {Label("A", none), plain,
+                  Label("B", none), ImageAt(SpriteOn(SomeTexture()), {0, 0}, {20, 20}),
+                  Label("C", none), ImageAt(SpriteOn(SomeTexture()), {150, 0}, {250, 100}),
+                  Label("D", none)};
     const UiGeometry g = BuildUiGeometry(list, font_.get());
-    ASSERT_EQ(g.batches.size(), 3u);
+    ASSERT_EQ(g.batches.size(), 5u);
     EXPECT_EQ(g.batches[0].texture, font_->atlas());
-    EXPECT_EQ(g.batches[0].indexCount, 18u);  // two glyphs and the plain rectangle
-    EXPECT_NE(g.batches[1].texture, font_->atlas());
-    EXPECT_EQ(g.batches[2].texture, font_->atlas());
+    EXPECT_EQ(g.batches[0].indexCount, 18u);  // A, B and C
+    EXPECT_EQ(g.batches[1].texture, nullptr);
+    EXPECT_NE(g.batches[2].texture, font_->atlas());
+    EXPECT_NE(g.batches[3].texture, font_->atlas());
+    EXPECT_EQ(g.batches[4].texture, font_->atlas());
+    EXPECT_EQ(g.batches[4].indexCount, 6u);  // D, over the picture under it
 }
 
 }  // namespace

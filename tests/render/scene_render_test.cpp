@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "content/ui/ui_kit.h"
 #include "engine/render/font.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_draw_list.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/shape_sprite.h"
 #include "engine/render/world_text.h"
 #include "render_fixture.h"
 
@@ -36,6 +38,72 @@ TEST_F(RenderFixture, MeshInFrontOfTheCameraAndUiImageInItsCorner) {
     EXPECT_TRUE(Near(Pixel(image, 45, 5), {0, 0, 0, 255}));           // just right of it
     EXPECT_TRUE(Near(Pixel(image, 5, kHeight - 5), {0, 0, 0, 255}));  // top-left: background
     EXPECT_EQ(engine::Renderer::Get().lastFrameStats().drawCalls, 3);
+}
+
+// Images whose solid middles are drawn plain, by the program that reads no picture, look as they
+// do drawn whole through their pictures: rounded bars and pills, circles, tinted, see-through,
+// filled part way, over a scene and over each other.
+TEST_F(RenderFixture, ImagesWithPlainMiddlesLookAsTheirPicturesDrawnWhole) {
+    ASSERT_TRUE(platform_);
+    MakeCamera()->backgroundColor = {0.3f, 0.6f, 0.2f, 1};
+    MakeBox({0, 0, 5}, {0.8f, 0.3f, 0.1f, 1});
+    const struct {
+        std::shared_ptr<engine::Sprite> sprite;
+        glm::vec2 min;
+        glm::vec2 max;
+        glm::vec4 color;
+        float fill;
+    } images[] = {
+        {engine::RoundedRectangleSprite("Bar", 220, 37, 18.5f),
+         {10, 400},
+         {307, 450},
+         {0.15f, 0.2f, 0.3f, 0.85f},
+         1},
+        {engine::RoundedRectangleSprite("Card", 75, 38, 12.25f),
+         {40, 300},
+         {281, 377},
+         {1, 1, 1, 0.16f},
+         0.63f},
+        {content::ui::CircleSprite(), {20, 390}, {82, 460}, {0.16f, 0.58f, 0.96f, 1}, 1},
+        {content::ui::CircleSprite(), {150, 150}, {213, 211}, {1, 0.9f, 0.2f, 0.6f}, 1},
+        {engine::RoundedRectangleSprite("Tall", 20, 40, 7.3f),
+         {200, 100},
+         {241, 283},
+         {0.9f, 0.9f, 1, 1},
+         0.8f},
+    };
+    std::vector<engine::UiDrawItem>& items = engine_.Service<engine::UiDrawList>().items;
+    for (const auto& image : images) {
+        ASSERT_GT(image.sprite->solid.z, image.sprite->solid.x);
+        engine::UiDrawItem item;
+        item.min = image.min;
+        item.max = image.max;
+        item.color = image.color;
+        item.fillAmount = image.fill;
+        item.sprite = image.sprite;
+        items.push_back(item);
+    }
+    Frame();
+    const engine::Image split = Capture();
+    const int splitDraws = engine::Renderer::Get().lastFrameStats().drawCalls;
+    // The same pictures with nothing called solid: read everywhere.
+    for (engine::UiDrawItem& item : items) {
+        auto whole = std::make_shared<engine::Sprite>(*item.sprite);
+        whole->solid = glm::vec4(0);
+        item.sprite = whole;
+    }
+    Frame();
+    const engine::Image whole = Capture();
+    EXPECT_GT(splitDraws, engine::Renderer::Get().lastFrameStats().drawCalls);
+    ASSERT_EQ(split.rgba.size(), whole.rgba.size());
+    int worst = 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < split.rgba.size(); ++i) {
+        const int d = std::abs(split.rgba[i] - whole.rgba[i]);
+        worst = std::max(worst, d);
+        differing += d > 0 ? 1 : 0;
+    }
+    EXPECT_LE(worst, 1) << differing << " channels differ";
 }
 
 TEST_F(RenderFixture, DirectionalLightBrightensTheFacesItShinesOn) {

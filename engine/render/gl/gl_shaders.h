@@ -68,6 +68,17 @@ void main() {
 }
 )";
 
+// The UI's plain runs, their colours alone: kUiFragment's output where its picture reads opaque
+// white, without the read.
+inline constexpr const char* kUiPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(v_color.rgb * v_color.a, v_color.a);
+}
+)";
+
 inline constexpr const char* kTextVertex = R"(#version 300 es
 in vec3 a_position;
 in vec2 a_uv;

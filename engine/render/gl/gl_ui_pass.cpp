@@ -9,7 +9,8 @@
 namespace engine {
 
 GlUiPass::GlUiPass()
-    : program_(GlProgram::BuiltIn(gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui")) {
+    : program_(GlProgram::BuiltIn(gl_shaders::kUiVertex, gl_shaders::kUiFragment, "ui")),
+      plain_(GlProgram::BuiltIn(gl_shaders::kUiVertex, gl_shaders::kUiPlainFragment, "ui plain")) {
     glBindVertexArray(buffer_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer_.ibo);
@@ -34,7 +35,7 @@ GlUiPass::GlUiPass()
 
 void GlUiPass::Draw(const FrameDescription& frame, const GlTarget& target, GlTextureCache& textures,
                     FrameStats& stats) {
-    if (!frame.ui || frame.ui->items.empty() || program_.failed) {
+    if (!frame.ui || frame.ui->items.empty() || program_.failed || plain_.failed) {
         return;
     }
     // The first frames are shown without their text rather than wait for the font's atlas.
@@ -46,10 +47,13 @@ void GlUiPass::Draw(const FrameDescription& frame, const GlTarget& target, GlTex
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_DEPTH_TEST);
     SetPremultipliedBlend();
-    glUseProgram(program_.id);
-    glUniform2f(program_.Location("u_screen"), static_cast<float>(target.width),
-                static_cast<float>(target.height));
-    glUniform1f(program_.Location("u_flip"), target.flip ? -1.0f : 1.0f);
+    for (GlProgram* program : {&plain_, &program_}) {
+        glUseProgram(program->id);
+        glUniform2f(program->Location("u_screen"), static_cast<float>(target.width),
+                    static_cast<float>(target.height));
+        glUniform1f(program->Location("u_flip"), target.flip ? -1.0f : 1.0f);
+    }
+    const GlProgram* current = &program_;
     glBindVertexArray(buffer_.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(UiVertex)),
@@ -57,10 +61,16 @@ void GlUiPass::Draw(const FrameDescription& frame, const GlTarget& target, GlTex
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
                  GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& batch : g.batches) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D,
-                      textures.For(batch.texture ? batch.texture : textures.white()));
+        const GlProgram* program = batch.texture ? &program_ : &plain_;
+        if (program != current) {
+            current = program;
+            glUseProgram(program->id);
+        }
+        if (batch.texture) {
+            glBindTexture(GL_TEXTURE_2D, textures.For(batch.texture));
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        GlBufferOffset(batch.firstIndex * sizeof(uint32_t)));
         ++stats.drawCalls;

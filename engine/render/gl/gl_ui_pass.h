@@ -11,11 +11,16 @@ namespace engine {
 
 // The frame's UI draw list over everything in the target, neither tested against nor written to
 // the depth buffer: one buffer of the whole list's geometry (ui_batch_builder.h), one draw call
-// per texture batch. Made, used and destroyed with a current context.
+// per batch: a picture's by the program that reads it, a plain one's by one that reads none
+// (on a rasteriser on the CPU the read is most of a UI pixel's cost). Made, used and destroyed
+// with a current context.
 class GlUiPass {
 public:
     GlUiPass();
-    ~GlUiPass() { glDeleteProgram(program_.id); }
+    ~GlUiPass() {
+        glDeleteProgram(program_.id);
+        glDeleteProgram(plain_.id);
+    }
     GlUiPass(const GlUiPass&) = delete;
     GlUiPass& operator=(const GlUiPass&) = delete;
 
@@ -24,6 +29,7 @@ public:
 
 private:
     GlProgram program_;
+    GlProgram plain_;
     GlStreamBuffer buffer_;
 };
 

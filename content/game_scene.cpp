@@ -240,8 +240,9 @@ void BuildGameScene() {
     // Last, so that it draws above everything else on the canvas.
     CoverTheFirstFrame(game::BuildBlackScreen(canvasRoot));
     BuildDiagnostics(canvasRoot);
-    // The buildings' noise is made while the start sequence waits: after the sound effects,
-    // which this scene's build waits for, and before the first building, which needs it.
+    // The buildings' noise is made on a background worker while the start sequence waits, so
+    // that the first building, which needs it, finds it ready; that building makes it itself if
+    // no worker has begun it. Nothing here waits for the sound effects.
     StartBuildingNoise();
 }
 

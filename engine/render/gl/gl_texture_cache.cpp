@@ -28,6 +28,17 @@ std::vector<uint8_t> RedAndGreen(const Image& image, int first, int end) {
     return texels;
 }
 
+// Rows [first, end) as the GPU keeps them: a two-channel texture's red and green, packed into
+// `packed`, else the image's own RGBA rows.
+const uint8_t* RowsToUpload(const Image& image, bool twoChannels, int first, int end,
+                            std::vector<uint8_t>& packed) {
+    if (!twoChannels) {
+        return image.rgba.data() + static_cast<size_t>(first) * image.width * 4;
+    }
+    packed = RedAndGreen(image, first, end);
+    return packed.data();
+}
+
 void ReleaseGpuTexture(GpuTexture& t) {
     glDeleteTextures(1, &t.id);
     glDeleteFramebuffers(1, &t.framebuffer);
@@ -56,18 +67,15 @@ void GlTextureCache::Upload(GpuTexture& gpu, Texture& texture) {
     const bool twoChannels = texture.channels() == Texture::Channels::RedGreen;
     const GLenum format = twoChannels ? GL_RG : GL_RGBA;
     const bool sameSize = gpu.width == image.width && gpu.height == image.height;
+    std::vector<uint8_t> packed;
     if (gpu.version != 0 && sameSize && first >= 0 && last >= first && last < image.height) {
-        const std::vector<uint8_t> rows =
-            twoChannels ? RedAndGreen(image, first, last + 1) : std::vector<uint8_t>{};
-        glTexSubImage2D(
-            GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, format, GL_UNSIGNED_BYTE,
-            twoChannels ? rows.data()
-                        : image.rgba.data() + static_cast<size_t>(first) * image.width * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, format,
+                        GL_UNSIGNED_BYTE,
+                        RowsToUpload(image, twoChannels, first, last + 1, packed));
     } else {
-        const std::vector<uint8_t> texels =
-            twoChannels ? RedAndGreen(image, 0, image.height) : std::vector<uint8_t>{};
         glTexImage2D(GL_TEXTURE_2D, 0, twoChannels ? GL_RG8 : GL_RGBA8, image.width, image.height,
-                     0, format, GL_UNSIGNED_BYTE, twoChannels ? texels.data() : image.rgba.data());
+                     0, format, GL_UNSIGNED_BYTE,
+                     RowsToUpload(image, twoChannels, 0, image.height, packed));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

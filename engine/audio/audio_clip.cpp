@@ -78,42 +78,46 @@ std::shared_ptr<AudioClip> AudioClip::Made(std::string name, int channels, int s
     clip->frequency_ = sampleRate;
     clip->frames_ = frames;
     clip->make_ = std::move(make);
+    clip->made_ = clip->MakingJob();
     return clip;
 }
 
+BackgroundJob<std::vector<int16_t>> AudioClip::MakingJob() const {
+    return DoWhenAsked([this] {
+        std::vector<int16_t> made = make_();
+        made.resize(static_cast<size_t>(frames_ * channels_), 0);
+        return made;
+    });
+}
+
 const std::vector<int16_t>& AudioClip::samples() const {
-    Prepare();
-    return samples_;
+    if (!make_) {
+        return samples_;
+    }
+    // The job stays in the clip until it lets the samples go, on this thread.
+    BackgroundJob<std::vector<int16_t>> made;
+    {
+        const std::scoped_lock lock(mutex_);
+        made = made_;
+    }
+    return made.Get();
 }
 
 bool AudioClip::samplesReady() const {
     const std::scoped_lock lock(mutex_);
-    return !samples_.empty();
+    return make_ ? made_.ready() : !samples_.empty();
 }
 
 void AudioClip::Prepare() const {
-    std::unique_lock lock(mutex_);
-    if (!make_) {
-        return;
+    if (make_) {
+        samples();
     }
-    madeSignal_.wait(lock, [this] { return !making_; });
-    if (!samples_.empty()) {
-        return;
-    }
-    making_ = true;
-    lock.unlock();
-    std::vector<int16_t> made = make_();
-    made.resize(static_cast<size_t>(frames_ * channels_), 0);
-    lock.lock();
-    samples_ = std::move(made);
-    making_ = false;
-    madeSignal_.notify_all();
 }
 
 void AudioClip::ReleaseSamples() {
     const std::scoped_lock lock(mutex_);
-    if (make_ && !making_) {
-        samples_ = {};
+    if (make_ && made_.ready()) {
+        made_ = MakingJob();
     }
 }
 

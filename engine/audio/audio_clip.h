@@ -1,12 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/platform/background_work.h"
 
 namespace engine {
 
@@ -70,10 +71,12 @@ private:
     int frequency_ = 44100;
     int64_t frames_ = 0;
     std::function<std::vector<int16_t>()> make_;
+    // A made clip's samples: made by the first thread to want them, waited for by the others,
+    // and a fresh job again once let go of.
+    BackgroundJob<std::vector<int16_t>> MakingJob() const;
     mutable std::mutex mutex_;
-    mutable std::condition_variable madeSignal_;
-    mutable bool making_ = false;
-    mutable std::vector<int16_t> samples_;
+    BackgroundJob<std::vector<int16_t>> made_;
+    std::vector<int16_t> samples_;  // a clip not made
 };
 
 }  // namespace engine

@@ -99,6 +99,8 @@ public:
     // A worker has the work to do or is doing it: a caller that can carry on without the result
     // asks again later. False once it is done, and for work no worker takes, which Get does here.
     bool pending() const { return held_ && held_->work->handedOn && !held_->work->done(); }
+    // The work is done: Get gives its result at once.
+    bool ready() const { return held_ && held_->work->done(); }
     // The result (or the work's exception, thrown again). Does the work here when no thread has
     // begun it; waits for the thread that has.
     std::add_lvalue_reference_t<const T> Get() const {

@@ -11,6 +11,7 @@
 #include "engine/audio/openal/openal_backend.h"
 #include "engine/core/engine.h"
 #include "engine/platform/background_work.h"
+#include "engine/platform/sdl/gl_driver_warmup.h"
 #include "engine/platform/sdl/rasterizer_threads.h"
 #include "engine/platform/sdl/sdl_rumble.h"
 #include "engine/platform/sdl/sdl_window_icon.h"
@@ -100,7 +101,17 @@ bool SdlPlatform::Open(std::string& error) {
     // memory. Touches must not arrive a second time as mouse clicks, nor clicks as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The events first: SDL's first start also loads the desktop's message bus library, the last
+    // library it loads before the window's. The GL driver then loads on a worker while the
+    // display opens (GlDriverWarmup), which loads none.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the events: ") + SDL_GetError();
+        return false;
+    }
+    eventsStarted_ = true;
+    GlDriverWarmup driver;
+    driver.Start();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
         return false;
     }
@@ -115,11 +126,11 @@ bool SdlPlatform::Open(std::string& error) {
     flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    driver.Finish();
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SetWindowIcon(window_);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
@@ -135,8 +146,10 @@ bool SdlPlatform::Open(std::string& error) {
     // game's own first frames are black under the fader too, and fade in from there.
     GlRenderer::ClearToBlack();
     SDL_GL_SwapWindow(window_);
+    SetWindowIcon(window_);  // read and decoded after the first frame, which does not need it
     // The font is read on a worker from here, while the renderer and the sound start: no
-    // worker runs while the display and the window start, which would slow the first frame.
+    // worker but the driver's runs while the display and the window start, which would slow the
+    // first frame.
     engine_.Service<FontLibrary>().LoadBoldAhead();
     if (options_.firstFrameShown) {
         options_.firstFrameShown();
@@ -187,7 +200,10 @@ SdlPlatform::~SdlPlatform() {
         SDL_DestroyWindow(window_);
     }
     if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);  // and the events it started
+    }
+    if (eventsStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
 }
 

@@ -51,6 +51,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool eventsStarted_ = false;
     bool videoStarted_ = false;
     double lastPresent_ = 0;
     FingerRouter fingers_;

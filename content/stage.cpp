@@ -22,7 +22,8 @@ namespace primitives = engine::primitives;
 
 void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,
              engine::Transform* parent = nullptr,
-             const std::shared_ptr<engine::Material>& material = nullptr) {
+             const std::shared_ptr<engine::Material>& material = nullptr,
+             int renderQueue = kStageRenderQueue) {
     GameObject* part = GameObject::Create(name, parent);
     part->transform()->SetLocalPosition(position);
     auto* renderer = part->AddComponent<MeshRenderer>();
@@ -32,7 +33,7 @@ void AddPart(const char* name, engine::Mesh mesh, glm::vec3 position,
     // draw after what stands on them, so the pixels the building hides are never shaded.
     auto shared =
         material ? material : std::make_shared<engine::Material>(engine::Shader::VertexLit());
-    shared->renderQueue = kStageRenderQueue;
+    shared->renderQueue = renderQueue;
     renderer->SetSharedMaterial(shared);
 }
 
@@ -59,7 +60,9 @@ void BuildCameraAndLight() {
 engine::Transform* BuildStage() {
     BuildCameraAndLight();
     // Wide enough that no window, however wide, sees its edge before the horizon's haze.
-    AddPart("Ground", primitives::Plane(600, {0.56f, 0.80f, 0.47f, 1}), {0, 0, 0});
+    // After the platform, which stands on it: the ground under the platform is never shaded.
+    AddPart("Ground", primitives::Plane(600, {0.56f, 0.80f, 0.47f, 1}), {0, 0, 0}, nullptr, nullptr,
+            kStageRenderQueue + 1);
     GameObject* platform = GameObject::Create("Platform");
     AddPart("Platform Top", primitives::Cylinder(3.4f, 0.35f, 64, {0.9f, 0.88f, 0.84f, 1}),
             {0, 0, 0}, platform->transform());

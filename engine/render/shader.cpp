@@ -59,6 +59,35 @@ void main() {
 }
 )";
 
+// kLitFragment and kUnlitFragment for a material without a texture, whose _MainTex is white.
+constexpr const char* kLitUntexturedFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_normal;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+out vec4 fragColor;
+void main() {
+    vec4 base = v_color * _Color;
+    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+    float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 light = u_ambient + u_lightColor * diffuse;
+    fragColor = vec4(base.rgb * light, base.a);
+}
+)";
+
+constexpr const char* kUnlitUntexturedFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color * _Color;
+}
+)";
+
 // The light of kLitFragment, worked out at the corners and blended across.
 constexpr const char* kVertexLitVertex = R"(#version 300 es
 in vec3 a_position;
@@ -120,6 +149,21 @@ std::shared_ptr<Shader> ShaderLibrary::Lit() {
 
 std::shared_ptr<Shader> ShaderLibrary::Unlit() {
     return Made(unlit_, "Unlit", kStandardVertex, kUnlitFragment);
+}
+
+std::shared_ptr<Shader> ShaderLibrary::UntexturedTwin(const std::shared_ptr<Shader>& shader) {
+    if (shader && shader == lit_) {
+        return Made(litUntextured_, "Lit, untextured", kStandardVertex, kLitUntexturedFragment);
+    }
+    if (shader && shader == unlit_) {
+        return Made(unlitUntextured_, "Unlit, untextured", kStandardVertex,
+                    kUnlitUntexturedFragment);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Shader> Shader::UntexturedTwin(const std::shared_ptr<Shader>& shader) {
+    return Engine::Get().Service<ShaderLibrary>().UntexturedTwin(shader);
 }
 
 std::shared_ptr<Shader> Shader::VertexLit() {

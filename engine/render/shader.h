@@ -42,6 +42,10 @@ struct Shader {
     static std::shared_ptr<Shader> VertexLit();
     // Vertex colour × _Color × _MainTex, no lighting (sky, glow, flat decals).
     static std::shared_ptr<Shader> Unlit();
+    // For Lit() and Unlit(): the same picture for a material that sets no _MainTex (which then
+    // samples white), without reading it; on a rasteriser on the CPU a texture read is much of a
+    // pixel's cost. None for any other shader.
+    static std::shared_ptr<Shader> UntexturedTwin(const std::shared_ptr<Shader>& shader);
     // The current engine's shader called `name` (ShaderLibrary::Named).
     static std::shared_ptr<Shader> Named(const std::string& name,
                                          const std::function<Shader()>& make);
@@ -55,13 +59,14 @@ public:
     std::shared_ptr<Shader> Lit();
     std::shared_ptr<Shader> VertexLit();
     std::shared_ptr<Shader> Unlit();
+    std::shared_ptr<Shader> UntexturedTwin(const std::shared_ptr<Shader>& shader);
     // The shader called `name`, made by `make` on the first call for that name.
     std::shared_ptr<Shader> Named(const std::string& name, const std::function<Shader()>& make);
 
 private:
     static std::shared_ptr<Shader> Made(std::shared_ptr<Shader>& slot, const char* name,
                                         const char* vertex, const char* fragment);
-    std::shared_ptr<Shader> lit_, vertexLit_, unlit_;
+    std::shared_ptr<Shader> lit_, vertexLit_, unlit_, litUntextured_, unlitUntextured_;
     std::map<std::string, std::shared_ptr<Shader>> named_;
 };
 

@@ -106,6 +106,44 @@ TEST_F(RenderFixture, ImagesWithPlainMiddlesLookAsTheirPicturesDrawnWhole) {
     EXPECT_LE(worst, 1) << differing << " channels differ";
 }
 
+// A lit or unlit material without a texture is drawn by a program that reads none, and looks as
+// it does with its texture set to white; one with a texture still shows it.
+TEST_F(RenderFixture, MaterialsWithoutATextureLookAsWithAWhiteOne) {
+    ASSERT_TRUE(platform_);
+    MakeCamera()->backgroundColor = {0.2f, 0.3f, 0.5f, 1};
+    LightAsTheGame();
+    const auto texture = [](uint8_t r, uint8_t g, uint8_t b) {
+        engine::Image image;
+        image.width = image.height = 1;
+        image.rgba = {r, g, b, 255};
+        return std::make_shared<engine::Texture>(image);
+    };
+    std::vector<engine::MeshRenderer*> boxes = {
+        MakeBox({-1.2f, 0, 6}, {0.9f, 0.5f, 0.2f, 1}, engine::Shader::Lit()),
+        MakeBox({1.2f, 0, 6}, {0.3f, 0.8f, 0.4f, 1}, engine::Shader::Unlit()),
+        MakeBox({0, 1.4f, 5}, {1, 1, 1, 0.5f}, engine::Shader::Unlit()),
+    };
+    boxes[0]->transform()->SetEulerAngles({30, 40, 0});
+    boxes[2]->sharedMaterial()->blend = engine::BlendMode::Transparent;
+    Frame();
+    const engine::Image untextured = Capture();
+    for (engine::MeshRenderer* box : boxes) {
+        box->sharedMaterial()->SetTexture("_MainTex", texture(255, 255, 255));
+    }
+    Frame();
+    const engine::Image white = Capture();
+    ASSERT_EQ(untextured.rgba.size(), white.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < white.rgba.size(); ++i) {
+        worst = std::max(worst, std::abs(untextured.rgba[i] - white.rgba[i]));
+    }
+    EXPECT_LE(worst, 1);
+    boxes[1]->sharedMaterial()->SetTexture("_MainTex", texture(255, 0, 0));
+    Frame();
+    const glm::ivec4 red = Pixel(Capture(), kWidth / 2 + 60, kHeight / 2 - 10);
+    EXPECT_TRUE(Near(red, {77, 0, 0, 255})) << red.r << " " << red.g << " " << red.b;
+}
+
 TEST_F(RenderFixture, DirectionalLightBrightensTheFacesItShinesOn) {
     ASSERT_TRUE(platform_);
     MakeCamera();

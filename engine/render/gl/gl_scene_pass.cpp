@@ -144,7 +144,10 @@ void GlScenePass::DrawMesh(const MeshDraw& draw, GlProgram*& current,
     const Material* material = draw.material;
     const std::shared_ptr<Shader>& full = material->shader ? material->shader : Shader::Lit();
     const bool lean = DrawsLean(*full, *material);
-    GlProgram* program = programs_.For(lean ? full->lean : full);
+    const std::shared_ptr<Shader>& drawn = lean ? full->lean : full;
+    const std::shared_ptr<Shader> twin =
+        material->GetTexture("_MainTex") ? nullptr : Shader::UntexturedTwin(drawn);
+    GlProgram* program = programs_.For(twin ? twin : drawn);
     if (!gpu || !program) {
         return;
     }

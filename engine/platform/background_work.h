@@ -141,11 +141,11 @@ public:
     BackgroundWorkers(int threads, Priority priority);
 
     // The game's workers for what nothing waits for soon (the music being made, the next
-    // building's parts, the bold font read ahead): at the lowest priority, as many as the cores
-    // the process may run on, at least two.
+    // building's parts): at the lowest priority, as many as the cores the process may run on, at
+    // least two.
     static BackgroundWorkers& Lowest();
-    // For work a frame soon waits on, done meanwhile at the usual priority (the sound device
-    // opening, the glyph atlas's bake, a picture being encoded).
+    // For work a frame soon waits on, done meanwhile at the usual priority (the bold font read
+    // ahead, the sound device opening, the glyph atlas's bake, a picture being encoded).
     static BackgroundWorkers& Usual();
 
     template <class F>

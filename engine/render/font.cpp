@@ -423,7 +423,10 @@ void FontLibrary::LoadBoldAhead() {
         return;
     }
     const std::string path = FontFolder() + "/" + kBoldFile;
-    boldAhead_ = RunInBackground([path] {
+    // At the usual priority: the first text waits for it a few frames on, and once the worker
+    // has begun, the waiter cannot take it over; at the lowest, a machine kept busy by other
+    // programs drew that wait out to seconds.
+    boldAhead_ = BackgroundWorkers::Usual().Run([path] {
         Loaded loaded;
         loaded.path = path;
         loaded.font = Font::Read(path, kBakedHeight, loaded.error);

@@ -110,9 +110,9 @@ private:
 // font is logged once and text is not drawn.
 class FontLibrary {
 public:
-    // Starts reading and packing the bold font on a background worker (where there are
-    // threads), so that the first Bold() finds it ready, or reads it itself when no worker has
-    // begun; from the folders given so far. Call once the back end has said where the fonts are,
+    // Starts reading and packing the bold font on a worker (where there are threads), so that
+    // the first Bold() finds it ready, or reads it itself when no worker has begun; from the
+    // folders given so far. Call once the back end has said where the fonts are,
     // before the slow part of its start.
     void LoadBoldAhead();
     std::shared_ptr<Font> Bold();

@@ -4,6 +4,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "content/buildings/building_material.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -56,7 +57,7 @@ void DirtBake::LateUpdate() {
     if (heldFrames_++ >= kWaitFrames) {
         BakeRows(turn);
     }
-    const bool baked = nextRow_ >= kSize && SameTurn(turn, bakedTurn_);
+    const bool baked = target_ && nextRow_ >= target_->height() && SameTurn(turn, bakedTurn_);
     if (baked != drawsBaked_) {
         drawsBaked_ = baked;
         renderer_->material().shader = baked ? BakedBuildingShader() : BuildingShader();
@@ -66,7 +67,8 @@ void DirtBake::LateUpdate() {
 void DirtBake::BakeRows(const glm::mat3& turn) {
     engine::Material& drawn = renderer_->material();
     if (!target_) {
-        target_ = std::make_unique<engine::RenderTexture>(kSize, kSize);
+        const int size = SizeFor(engine::Screen::width(), engine::Screen::height());
+        target_ = std::make_unique<engine::RenderTexture>(size, size);
         target_->depth = false;
         bake_ = std::make_unique<engine::Material>(drawn);
         bake_->shader = BuildingDirtBakeShader();
@@ -79,14 +81,15 @@ void DirtBake::BakeRows(const glm::mat3& turn) {
         bakedTurn_ = turn;
         nextRow_ = 0;
     }
-    if (nextRow_ >= kSize) {
+    const int size = target_->height();
+    if (nextRow_ >= size) {
         return;
     }
-    engine::Renderer::Of(engine()).BakeToTexture(renderer_->mesh, *bake_,
-                                                 transform()->localToWorldMatrix(), *target_,
-                                                 {nextRow_, kRowsPerFrame});
-    nextRow_ += kRowsPerFrame;
-    if (nextRow_ >= kSize) {
+    const int rows = std::max(1, kTexelsPerFrame / target_->width());
+    engine::Renderer::Of(engine()).BakeToTexture(
+        renderer_->mesh, *bake_, transform()->localToWorldMatrix(), *target_, {nextRow_, rows});
+    nextRow_ += rows;
+    if (nextRow_ >= size) {
         drawn.SetTexture("_DirtTex", target_->texture);
     }
 }

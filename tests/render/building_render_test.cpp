@@ -253,8 +253,10 @@ protected:
         turn_ = building_->transform()->localRotation();
     }
 
-    static constexpr int kBakeFrames = content::DirtBake::kWaitFrames +
-                                       content::DirtBake::kSize / content::DirtBake::kRowsPerFrame;
+    // The bake's frames on the fixture's screen, after the frames it waits.
+    static constexpr int kBakeSize = content::DirtBake::SizeFor(kWidth, kHeight);
+    static constexpr int kBakeFrames =
+        content::DirtBake::kWaitFrames + kBakeSize * kBakeSize / content::DirtBake::kTexelsPerFrame;
 
     // The building turned `radians` about its up axis from where it stood, for `frames` frames.
     void HoldTurned(float radians, int frames) {
@@ -278,10 +280,12 @@ protected:
         material_->shader = content::BakedBuildingShader();
         ASSERT_EQ(fromBake.rgba.size(), workedOut.rgba.size());
         const Unlike unlike = Compare(fromBake, workedOut);
-        // Dirty, 0.57 and 0.2 % were measured (the rest much less); a bake with its faces
-        // turned the wrong way gives 4.1 and 2.3 %.
-        EXPECT_LT(unlike.mean, 1.2f);
-        EXPECT_LT(unlike.far, 0.01f);
+        // On this small screen the bake is 512 texels a side, a little softer than the pixels
+        // worked out where colours change sharply: dirty, 0.95 and 0.7 % were measured (1.17
+        // and 1.1 % at the turn below; the rest much less). A bake with its faces turned the
+        // wrong way gives 4.1 and 2.3 %, one kept from another turn 6.1 and 12 %.
+        EXPECT_LT(unlike.mean, 1.5f);
+        EXPECT_LT(unlike.far, 0.015f);
     }
 
     engine::GameObject* building_ = nullptr;
@@ -316,7 +320,7 @@ TEST_F(BakedDirtTest, ATurnedBuildingBakesAgainOnceItHoldsItsNewTurn) {
         HoldTurned(0.5f + 0.01f * static_cast<float>(frame), 1);
         ASSERT_FALSE(bake_->drawsBaked()) << frame;
     }
-    // Far enough round that the first turn's bake would show: 6.1 and 12 % were measured.
+    // Far enough round that the first turn's bake would show.
     HoldTurned(2.4f, kBakeFrames);
     ExpectTheBakeDrawsWhatTheShaderWorksOut(0, 0);
     ExpectTheBakeDrawsWhatTheShaderWorksOut(1, 0.5f);

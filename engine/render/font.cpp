@@ -225,13 +225,12 @@ Image Font::BakeImage(const Unbaked& unbaked) {
     const std::vector<unsigned char>& coverage = unbaked.coverage;
     const std::vector<unsigned char> outline =
         Outline(coverage, unbaked.packed, unbaked.outlineWidth);
-    Image image;
+    Image image;  // red and green alone
     image.width = image.height = kAtlasSize;
-    image.rgba.resize(coverage.size() * 4, 255);
+    image.rgba.resize(coverage.size() * 2);
     for (size_t i = 0; i < coverage.size(); ++i) {
-        image.rgba[i * 4] = outline[i];
-        image.rgba[i * 4 + 1] = coverage[i];
-        image.rgba[i * 4 + 3] = coverage[i];
+        image.rgba[i * 2] = outline[i];
+        image.rgba[i * 2 + 1] = coverage[i];
     }
     return image;
 }

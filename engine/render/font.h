@@ -38,9 +38,9 @@ struct TextLayout {
 };
 
 // A TrueType font baked into one glyph atlas with stb_truetype: Latin, Latin-1, Latin
-// Extended-A, Cyrillic and common punctuation. The atlas holds each glyph's coverage in green and
-// alpha and its outline (kOutlineWidth of the font size all round, for a dark rim under bold text)
-// in red; blue is white. The GPU keeps only red and green. Characters it lacks show as '?'.
+// Extended-A, Cyrillic and common punctuation. The atlas is a two-channel texture: each glyph's
+// coverage in green and its outline (kOutlineWidth of the font size all round, for a dark rim
+// under bold text) in red. Characters it lacks show as '?'.
 class Font {
 public:
     // The outline's width as a share of the font size.

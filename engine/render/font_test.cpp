@@ -72,8 +72,9 @@ TEST_F(FontTest, TheAtlasHoldsEachGlyphsOutlineWithinItsMargin) {
     EXPECT_FLOAT_EQ(layout.outlineMarginUv * 1024, 4);
     EXPECT_FLOAT_EQ(layout.outlineMargin, 4);  // baked at 48 and laid out at 48
     const Image& atlas = font_->atlas()->image();
-    const auto texel = [&](int x, int y, int channel) {
-        return atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 4 + channel];
+    ASSERT_EQ(atlas.rgba.size(), size_t{1024} * 1024 * 2) << "red and green alone";
+    const auto texel = [&](int x, int y, int channel) {  // 0 the outline, 1 the glyph
+        return atlas.rgba[(static_cast<size_t>(y) * atlas.width + x) * 2 + channel];
     };
     for (const GlyphQuad& q : layout.glyphs) {
         const int x0 = static_cast<int>(std::lround(q.uvMin.x * 1024));
@@ -83,12 +84,12 @@ TEST_F(FontTest, TheAtlasHoldsEachGlyphsOutlineWithinItsMargin) {
         // The row through the middle of the glyph: its leftmost covered texel.
         const int y = (y0 + y1) / 2;
         int left = x0;
-        while (left < x1 && texel(left, y, 3) < 128) {
+        while (left < x1 && texel(left, y, 1) < 128) {
             ++left;
         }
         ASSERT_LT(left, x1);
         EXPECT_GT(texel(left - 2, y, 0), 200) << "the rim, two texels out";
-        EXPECT_LT(texel(left - 2, y, 3), 20) << "outside the glyph itself";
+        EXPECT_LT(texel(left - 2, y, 1), 20) << "outside the glyph itself";
         // The grown quad's edges hold no outline at all, so no neighbour shows in it.
         for (int x = x0 - 4; x < x1 + 4; ++x) {
             EXPECT_EQ(texel(x, y0 - 4, 0), 0);

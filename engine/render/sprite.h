@@ -12,7 +12,8 @@
 
 namespace engine {
 
-// Pixels in memory: RGBA8, rows from top to bottom (as in a PNG file).
+// Pixels in memory: RGBA8, rows from top to bottom (as in a PNG file); a two-channel texture's
+// are red and green alone (Texture::Channels).
 struct Image {
     int width = 0;
     int height = 0;
@@ -48,11 +49,14 @@ public:
     int width() const { return image_.width; }
     int height() const { return image_.height; }
 
-    // What its samplers read. A picture read only in red and green (a glyph atlas) is kept on the
-    // GPU in those two channels, half the memory; sampled, its blue is then 0 and its alpha 1.
+    // What its samplers read. A picture read only in red and green (a glyph atlas) is kept in
+    // those two channels alone, in memory (two bytes a texel in image().rgba, red then green) and
+    // on the GPU: half the memory. Sampled, its blue is then 0 and its alpha 1. Set before the
+    // pixels are first read, to match them.
     enum class Channels { Rgba, RedGreen };
     Channels channels() const { return channels_; }
     void SetChannels(Channels channels) { channels_ = channels; }
+    int bytesPerTexel() const { return channels_ == Channels::RedGreen ? 2 : 4; }
 
     // Rows [firstRow, lastRow] (inclusive, top-to-bottom numbering) differ from the GPU copy.
     void MarkChanged(int firstRow, int lastRow);

@@ -516,11 +516,16 @@ TEST_F(RenderFixture, ChangedRowsOfATextureReachTheScreen) {
     using Channels = engine::Texture::Channels;
     for (const Channels channels : {Channels::Rgba, Channels::RedGreen}) {
         SCOPED_TRACE(channels == Channels::Rgba ? "rgba" : "red and green");
-        const int blue = channels == Channels::Rgba ? 128 : 0;
+        const bool rgba = channels == Channels::Rgba;
+        const int blue = rgba ? 128 : 0;
+        const size_t bytes = rgba ? 4 : 2;  // a texel's in memory
         engine::Image pixels;
         pixels.width = pixels.height = 4;
         for (int i = 0; i < 16; ++i) {
-            pixels.rgba.insert(pixels.rgba.end(), {255, 0, 128, 255});
+            pixels.rgba.insert(pixels.rgba.end(), {255, 0});
+            if (rgba) {
+                pixels.rgba.insert(pixels.rgba.end(), {128, 255});
+            }
         }
         auto texture = std::make_shared<engine::Texture>(pixels);
         texture->SetChannels(channels);
@@ -534,15 +539,15 @@ TEST_F(RenderFixture, ChangedRowsOfATextureReachTheScreen) {
         Frame();
         EXPECT_TRUE(Near(Pixel(Capture(), 40, 70), {255, 0, blue, 255}));
 
-        for (size_t i = 0; i < 8; ++i) {  // the top two rows turn green
-            texture->mutableImage().rgba[i * 4] = 0;
-            texture->mutableImage().rgba[i * 4 + 1] = 255;
+        for (size_t i = 8; i < 16; ++i) {  // the bottom two rows turn green
+            texture->mutableImage().rgba[i * bytes] = 0;
+            texture->mutableImage().rgba[i * bytes + 1] = 255;
         }
-        texture->MarkChanged(0, 1);
+        texture->MarkChanged(2, 3);
         Frame();
         const engine::Image screen = Capture();
-        EXPECT_TRUE(Near(Pixel(screen, 40, 70), {0, 255, blue, 255}));  // top of the image
-        EXPECT_TRUE(Near(Pixel(screen, 40, 10), {255, 0, blue, 255}));  // bottom
+        EXPECT_TRUE(Near(Pixel(screen, 40, 70), {255, 0, blue, 255}));  // top of the image
+        EXPECT_TRUE(Near(Pixel(screen, 40, 10), {0, 255, blue, 255}));  // bottom
     }
 }
 

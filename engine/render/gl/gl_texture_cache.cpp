@@ -16,27 +16,12 @@ std::shared_ptr<Texture> MakeWhiteTexture() {
     return std::make_shared<Texture>(std::move(image));
 }
 
-// Rows [first, end) of the image's red and green channels, two bytes a texel.
-std::vector<uint8_t> RedAndGreen(const Image& image, int first, int end) {
-    const size_t from = static_cast<size_t>(first) * image.width;
-    const size_t count = static_cast<size_t>(end - first) * image.width;
-    std::vector<uint8_t> texels(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        texels[i * 2] = image.rgba[(from + i) * 4];
-        texels[i * 2 + 1] = image.rgba[(from + i) * 4 + 1];
-    }
-    return texels;
-}
-
-// Rows [first, end) as the GPU keeps them: a two-channel texture's red and green, packed into
-// `packed`, else the image's own RGBA rows.
-const uint8_t* RowsToUpload(const Image& image, bool twoChannels, int first, int end,
-                            std::vector<uint8_t>& packed) {
-    if (!twoChannels) {
-        return image.rgba.data() + static_cast<size_t>(first) * image.width * 4;
-    }
-    packed = RedAndGreen(image, first, end);
-    return packed.data();
+// Row `first` on of the texture's pixels, as the GPU keeps them: a two-channel texture keeps
+// only those channels in memory too.
+const uint8_t* RowsFrom(const Texture& texture, int first) {
+    const Image& image = texture.image();
+    return image.rgba.data() +
+           static_cast<size_t>(first) * image.width * static_cast<size_t>(texture.bytesPerTexel());
 }
 
 void ReleaseGpuTexture(GpuTexture& t) {
@@ -67,15 +52,12 @@ void GlTextureCache::Upload(GpuTexture& gpu, Texture& texture) {
     const bool twoChannels = texture.channels() == Texture::Channels::RedGreen;
     const GLenum format = twoChannels ? GL_RG : GL_RGBA;
     const bool sameSize = gpu.width == image.width && gpu.height == image.height;
-    std::vector<uint8_t> packed;
     if (gpu.version != 0 && sameSize && first >= 0 && last >= first && last < image.height) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.width, last - first + 1, format,
-                        GL_UNSIGNED_BYTE,
-                        RowsToUpload(image, twoChannels, first, last + 1, packed));
+                        GL_UNSIGNED_BYTE, RowsFrom(texture, first));
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, twoChannels ? GL_RG8 : GL_RGBA8, image.width, image.height,
-                     0, format, GL_UNSIGNED_BYTE,
-                     RowsToUpload(image, twoChannels, 0, image.height, packed));
+                     0, format, GL_UNSIGNED_BYTE, RowsFrom(texture, 0));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -101,7 +83,8 @@ GLuint GlTextureCache::For(const std::shared_ptr<Texture>& texture) {
         return found->second.id;
     }
     const Image& image = texture->image();
-    if (image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    if (image.rgba.size() !=
+        static_cast<size_t>(image.width) * image.height * texture->bytesPerTexel()) {
         // Uploading would read past the pixels: show white and say so once.
         if (!reportedBadTexture_) {
             reportedBadTexture_ = true;

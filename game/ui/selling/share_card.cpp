@@ -118,11 +118,17 @@ private:
         return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
     }
 
-    static Colour Texel(const engine::Image& image, int x, int y) {
+    // The texel of a picture of `channels` bytes a texel (4: RGBA; fewer: the first of them,
+    // the rest 0).
+    static Colour Texel(const engine::Image& image, int x, int y, int channels = 4) {
         x = std::clamp(x, 0, image.width - 1);
         y = std::clamp(y, 0, image.height - 1);
-        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-        return Colour(p[0], p[1], p[2], p[3]) / 255.0f;
+        const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * channels];
+        Colour c(0);
+        for (int i = 0; i < channels; ++i) {
+            c[i] = p[i] / 255.0f;
+        }
+        return c;
     }
 
     // A picture's colour, opaque.
@@ -157,8 +163,9 @@ private:
                 }
                 const float u = (uvMin.x + (uvMax.x - uvMin.x) * tx) * atlas.width - 0.5f;
                 const float v = (uvMin.y + (uvMax.y - uvMin.y) * ty) * atlas.height - 0.5f;
-                const Colour t = SampleRaw(atlas, u, v);
-                const float glyph = t.a;
+                // The atlas keeps the glyph's coverage in green and its outline in red alone.
+                const Colour t = SampleRaw(atlas, u, v, 2);
+                const float glyph = t.g;
                 const float outline = t.r * (1 - glyph);
                 Blend(x, y, kOutline, outline);
                 Blend(x, y, colour, glyph);
@@ -166,13 +173,15 @@ private:
         }
     }
 
-    static Colour SampleRaw(const engine::Image& image, float u, float v) {
+    static Colour SampleRaw(const engine::Image& image, float u, float v, int channels = 4) {
         const int x = static_cast<int>(std::floor(u));
         const int y = static_cast<int>(std::floor(v));
         const float fx = u - static_cast<float>(x);
         const float fy = v - static_cast<float>(y);
-        const Colour top = glm::mix(Texel(image, x, y), Texel(image, x + 1, y), fx);
-        const Colour bottom = glm::mix(Texel(image, x, y + 1), Texel(image, x + 1, y + 1), fx);
+        const Colour top =
+            glm::mix(Texel(image, x, y, channels), Texel(image, x + 1, y, channels), fx);
+        const Colour bottom =
+            glm::mix(Texel(image, x, y + 1, channels), Texel(image, x + 1, y + 1, channels), fx);
         return glm::mix(top, bottom, fy);
     }
 

@@ -261,6 +261,26 @@ TEST_F(RenderFixture, ACameraThatOnlyBuildsLeavesItsPictureAsItWas) {
     EXPECT_TRUE(Near(at(2, 2), {255, 0, 255, 255})) << "the new background";
 }
 
+// Into the window a camera that only builds makes one new program a frame, the sky's gradient
+// counted among them, and once all are made draws nothing more.
+TEST_F(RenderFixture, AScreenCameraThatOnlyBuildsMakesOneProgramAFrameTheSkysToo) {
+    ASSERT_TRUE(platform_);
+    engine::Camera* camera = MakeCamera();
+    camera->backgroundColor = {0, 0, 1, 1};
+    camera->backgroundTopColor = {1, 1, 1, 1};
+    MakeBox({0, 0, 5}, {1, 0, 0, 1});
+    camera->buildsOnly = true;
+    const int expected[] = {1, 1, 0};  // the box's program, the sky's, nothing left
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_EQ(engine::Renderer::Get().lastFrameStats().drawCalls, expected[frame])
+            << "frame " << frame;
+    }
+    camera->buildsOnly = false;
+    Frame();
+    EXPECT_EQ(engine::Renderer::Get().lastFrameStats().drawCalls, 2) << "the box and the sky";
+}
+
 // A picture read later comes a frame or two on, once, with the pixels an immediate read gives;
 // asking again before it has come replaces it with the newer picture.
 TEST_F(RenderFixture, APictureReadLaterComesFramesOnWithWhatAReadAtOnceGives) {

@@ -61,7 +61,8 @@ void GlScenePass::Draw(const FrameDescription& frame, const ViewDescription& vie
     for (const MeshDraw& draw : view.opaque) {
         DrawMesh(draw, current, uniforms, stats);
     }
-    if (view.clearBackground) {
+    const bool gradient = view.backgroundTopColor != view.backgroundColor && !sky_.failed;
+    if (view.clearBackground && gradient && SkyDue()) {
         DrawSky(view, target.flip, stats);
         current = nullptr;
     }
@@ -74,6 +75,19 @@ void GlScenePass::Draw(const FrameDescription& frame, const ViewDescription& vie
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlScenePass::SkyDue() {
+    bool& built = skyBuilt_[intoTexture_ ? 1 : 0];
+    if (buildsOnly_) {
+        // Nothing to build once built; else one of the view's builds, after the meshes'.
+        if (built || buildsLeft_ <= 0) {
+            return false;
+        }
+        --buildsLeft_;
+    }
+    built = true;
+    return true;
 }
 
 void GlScenePass::ClipToRows() const {

@@ -28,7 +28,8 @@ namespace engine {
 // most kBuildsPerScreenView new ones are made, so that a driver that compiles at the first draw
 // spreads that work over the covered frames without making any of them long (a frame already
 // over its time would hold back what waits for frames); into a texture all of them, in the frame
-// the target's owner picks.
+// the target's owner picks. The sky's gradient is one such build too, once for each kind of
+// target.
 class GlScenePass {
 public:
     static constexpr int kBuildsPerScreenView = 1;
@@ -46,6 +47,8 @@ private:
     void ClipToRows() const;
     static void DrawBackground(const ViewDescription& view);
     void DrawSky(const ViewDescription& view, bool flip, FrameStats& stats);
+    // Whether the sky is drawn in this view: always, unless it only builds (see above).
+    bool SkyDue();
     void DrawMesh(const MeshDraw& draw, GlProgram*& current, const GlViewUniforms& uniforms,
                   FrameStats& stats);
 
@@ -60,6 +63,7 @@ private:
     // The program, blend mode, sides and kind of target (texture or window) of each mesh draw
     // made so far: a driver's code for one such state is built once.
     std::set<std::tuple<GLuint, int, bool, bool>> built_;
+    bool skyBuilt_[2] = {false, false};  // into the window, into a texture
     bool buildsOnly_ = false;
     int buildsLeft_ = 0;
     bool intoTexture_ = false;

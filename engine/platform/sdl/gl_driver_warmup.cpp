@@ -99,7 +99,7 @@ void GlDriverWarmup::Start() {
     if (!driver) {
         return;
     }
-    loading_ = std::async(std::launch::async, [file = *driver] {
+    loading_ = BackgroundWorkers::Usual().Run([file = *driver] {
         // Kept for the rest of the run, as Mesa keeps it once it has loaded it too.
         (void)dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     });
@@ -107,7 +107,7 @@ void GlDriverWarmup::Start() {
 
 void GlDriverWarmup::Finish() {
     if (loading_.valid()) {
-        loading_.get();
+        loading_.Get();
     }
 }
 

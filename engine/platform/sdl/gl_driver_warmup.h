@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
+
+#include "engine/platform/background_work.h"
 
 namespace engine {
 
@@ -38,12 +39,13 @@ public:
     // Starts loading the driver on a worker when there is one to guess. Call it where nothing
     // else loads a library for a while: the system's loader takes one library at a time.
     void Start();
-    // Waits for the worker, if one runs; the driver stays loaded.
+    // Waits for the worker, if it has begun (else loads the driver here); the driver stays
+    // loaded.
     void Finish();
     ~GlDriverWarmup() { Finish(); }
 
 private:
-    std::future<void> loading_;
+    BackgroundJob<void> loading_;
 };
 
 }  // namespace engine

@@ -26,19 +26,29 @@ void main() {
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 300 es
-precision mediump float;
+// The Lit and Unlit fragments follow the version line that says whether they read _MainTex: a
+// material that sets no texture samples white, and leaving the read out draws the same picture
+// for much less of a pixel on a rasteriser on the CPU.
+constexpr const char* kTexturedVersion = "#version 300 es\n#define TEXTURED\n";
+constexpr const char* kUntexturedVersion = "#version 300 es\n";
+
+constexpr const char* kLitFragment = R"(precision mediump float;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 out vec4 fragColor;
+#ifdef TEXTURED
+uniform sampler2D _MainTex;
+#endif
 void main() {
-    vec4 base = v_color * _Color * texture(_MainTex, v_uv);
+    vec4 base = v_color * _Color;
+#ifdef TEXTURED
+    base *= texture(_MainTex, v_uv);
+#endif
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
     // Wrapped diffuse keeps shaded sides soft instead of black.
     float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
@@ -47,44 +57,19 @@ void main() {
 }
 )";
 
-constexpr const char* kUnlitFragment = R"(#version 300 es
-precision mediump float;
+constexpr const char* kUnlitFragment = R"(precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform vec4 _Color;
+out vec4 fragColor;
+#ifdef TEXTURED
 uniform sampler2D _MainTex;
-out vec4 fragColor;
-void main() {
-    fragColor = v_color * _Color * texture(_MainTex, v_uv);
-}
-)";
-
-// kLitFragment and kUnlitFragment for a material without a texture, whose _MainTex is white.
-constexpr const char* kLitUntexturedFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_normal;
-in vec4 v_color;
-uniform vec4 _Color;
-uniform vec3 u_lightDirection;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-out vec4 fragColor;
-void main() {
-    vec4 base = v_color * _Color;
-    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
-    float diffuse = clamp((dot(n, u_lightDirection) + 0.35) / 1.35, 0.0, 1.0);
-    vec3 light = u_ambient + u_lightColor * diffuse;
-    fragColor = vec4(base.rgb * light, base.a);
-}
-)";
-
-constexpr const char* kUnlitUntexturedFragment = R"(#version 300 es
-precision mediump float;
-in vec4 v_color;
-uniform vec4 _Color;
-out vec4 fragColor;
+#endif
 void main() {
     fragColor = v_color * _Color;
+#ifdef TEXTURED
+    fragColor *= texture(_MainTex, v_uv);
+#endif
 }
 )";
 
@@ -132,7 +117,7 @@ std::shared_ptr<Shader> ShaderLibrary::Named(const std::string& name,
 }
 
 std::shared_ptr<Shader> ShaderLibrary::Made(std::shared_ptr<Shader>& slot, const char* name,
-                                            const char* vertex, const char* fragment) {
+                                            const char* vertex, const std::string& fragment) {
     if (!slot) {
         slot = std::make_shared<Shader>(Shader{name, vertex, fragment, nullptr, {}});
     }
@@ -144,20 +129,21 @@ std::shared_ptr<Shader> ShaderLibrary::VertexLit() {
 }
 
 std::shared_ptr<Shader> ShaderLibrary::Lit() {
-    return Made(lit_, "Lit", kStandardVertex, kLitFragment);
+    return Made(lit_, "Lit", kStandardVertex, std::string(kTexturedVersion) + kLitFragment);
 }
 
 std::shared_ptr<Shader> ShaderLibrary::Unlit() {
-    return Made(unlit_, "Unlit", kStandardVertex, kUnlitFragment);
+    return Made(unlit_, "Unlit", kStandardVertex, std::string(kTexturedVersion) + kUnlitFragment);
 }
 
 std::shared_ptr<Shader> ShaderLibrary::UntexturedTwin(const std::shared_ptr<Shader>& shader) {
     if (shader && shader == lit_) {
-        return Made(litUntextured_, "Lit, untextured", kStandardVertex, kLitUntexturedFragment);
+        return Made(litUntextured_, "Lit, untextured", kStandardVertex,
+                    std::string(kUntexturedVersion) + kLitFragment);
     }
     if (shader && shader == unlit_) {
         return Made(unlitUntextured_, "Unlit, untextured", kStandardVertex,
-                    kUnlitUntexturedFragment);
+                    std::string(kUntexturedVersion) + kUnlitFragment);
     }
     return nullptr;
 }

@@ -65,7 +65,7 @@ public:
 
 private:
     static std::shared_ptr<Shader> Made(std::shared_ptr<Shader>& slot, const char* name,
-                                        const char* vertex, const char* fragment);
+                                        const char* vertex, const std::string& fragment);
     std::shared_ptr<Shader> lit_, vertexLit_, unlit_, litUntextured_, unlitUntextured_;
     std::map<std::string, std::shared_ptr<Shader>> named_;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/picture_sharing.h"
+#include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "game/ui/selling/sale_share.h"
 #include "game/ui/selling/share_card.h"
@@ -24,6 +25,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         ++calls;
         size = {image.width, image.height};
+        last = image;
         lastStem = std::string(stem);
         Outcome outcome;
         if (fail) {
@@ -37,6 +39,7 @@ public:
     std::mutex mutex;
     int calls = 0;
     glm::ivec2 size{0};
+    engine::Image last;
     std::string lastStem;
     bool fail = false;
 };
@@ -152,6 +155,28 @@ TEST_F(ShareFlowTest, WithoutBothPicturesThereIsNoShareAndAFailureSaysSo) {
     EXPECT_EQ(events[0]["error"], "the disk is full");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].find("/pictures"), std::string::npos);
+}
+
+TEST_F(ShareFlowTest, TheAtlasPixelsTheCardDrewFromGoOnceItIsMadeAndComeBackForTheNext) {
+    std::shared_ptr<engine::Font> font = engine.Service<engine::FontLibrary>().Bold();
+    ASSERT_TRUE(font);
+    share->KeepBefore(Plain(200, 0));
+    share->KeepAfter(Plain(0, 200));
+    std::vector<engine::Image> cards;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(share->Share("1_1", 150));
+        UntilMade();
+        ASSERT_FALSE(share->making());
+        EXPECT_FALSE(font->atlas()->pixelsInMemory());
+        std::lock_guard<std::mutex> lock(sharing->mutex);
+        cards.push_back(sharing->last);
+    }
+    // The second card's text, drawn from pixels made again, is the first's; and there is text.
+    EXPECT_EQ(cards[0].rgba, cards[1].rgba);
+    ShareCard::Texts texts;
+    EXPECT_NE(cards[1].rgba,
+              ShareCard::Compose(*Plain(200, 0), *Plain(0, 200), texts, nullptr).rgba);
 }
 
 TEST(SaleShareTest, TheNoticeWritesTheHomeFolderAsATilde) {

@@ -45,6 +45,16 @@ void SaleShare::OnDestroy() {
     if (pending_.valid()) {
         pending_.Get();
     }
+    LetGoOfCardPixels();
+}
+
+// The card drew its text from the atlas's pixels, made again on the CPU for it: they go once it
+// is made (the GPU keeps its own copy), to be made again for the next card.
+void SaleShare::LetGoOfCardPixels() {
+    if (cardFont_) {
+        cardFont_->atlas()->ReleasePixels();
+        cardFont_.reset();
+    }
 }
 
 void SaleShare::KeepBefore(std::shared_ptr<const engine::Image> picture) {
@@ -85,8 +95,10 @@ bool SaleShare::Share(const std::string& buildingName, int price) {
     texts.after = Localization::Format("ShareAfter", {});
     texts.building = Localization::Format("ShareHouse", {buildingName});
     texts.price = Localization::Format("ShareSoldFor", {Util::ToMoneyFormat(price)});
-    // Baked now, on this thread; the worker only reads its atlas.
+    // Baked now, on this thread; the worker only reads its atlas's pixels (made again there if
+    // they were let go of: the GPU's copy stays as it is).
     std::shared_ptr<const engine::Font> font = engine().Service<engine::FontLibrary>().Bold();
+    cardFont_ = font;
     engine::PictureSharing* sharing = &engine::PictureSharing::Of(engine());
     auto make = [before = before_, after = after_, texts, font, sharing,
                  stem = CardStem(buildingName)] {
@@ -104,7 +116,9 @@ void SaleShare::Update() {
     if (!pending_.valid() || pending_.pending()) {
         return;
     }
-    TakeUp(pending_.Take());
+    const engine::PictureSharing::Outcome outcome = pending_.Take();
+    LetGoOfCardPixels();
+    TakeUp(outcome);
 }
 
 void SaleShare::TakeUp(const engine::PictureSharing::Outcome& outcome) {

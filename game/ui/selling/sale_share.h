@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/platform/background_work.h"
 #include "engine/platform/picture_sharing.h"
+#include "engine/render/font.h"
 #include "engine/render/sprite.h"
 
 namespace game {
@@ -54,10 +55,12 @@ private:
     void OnSold(std::string buildingName);
     void Forget();
     void TakeUp(const engine::PictureSharing::Outcome& outcome);
+    void LetGoOfCardPixels();
 
     std::shared_ptr<const engine::Image> before_;
     std::shared_ptr<const engine::Image> after_;
     engine::BackgroundJob<engine::PictureSharing::Outcome> pending_;
+    std::shared_ptr<const engine::Font> cardFont_;  // the card's, until it is made
     std::vector<engine::Subscription> subscriptions_;
 };
 

@@ -88,6 +88,7 @@ void SalePictureTaker::OnNewBuilding(engine::GameObject* building) {
     // One of the building before, should it not have come yet.
     halfDrawn_ = Picture::None;
     coming_ = Picture::None;
+    target_.reset();
 }
 
 void SalePictureTaker::OnClearComplete() {
@@ -124,7 +125,11 @@ void SalePictureTaker::LateUpdate() {
             }
         }
     }
-    // The washed one waits for the dirty one still on its way: they share the target.
+    // The washed one waits for the dirty one still on its way: they share the target. The target
+    // went with the dirty one, so it is made again a frame before, as for the dirty one.
+    if (wantAfter_ && coming_ == Picture::None && !target_ && MakeTarget()) {
+        return;
+    }
     if (wantAfter_ && coming_ == Picture::None) {
         wantAfter_ = false;
         if (Take()) {
@@ -141,9 +146,12 @@ void SalePictureTaker::Collect() {
     if (!pixels) {
         if (++framesComing_ > kFramesToWaitForPixels) {
             coming_ = Picture::None;
+            target_.reset();
         }
         return;
     }
+    // Nothing shows the target: it and its depth buffer go until the next picture.
+    target_.reset();
     auto picture = std::make_shared<const engine::Image>(std::move(*pixels));
     if (share) {
         if (coming_ == Picture::Before) {
@@ -193,13 +201,23 @@ void SalePictureTaker::Build() {
     if (!eye || !renderer.drawsPixels() || !Aim()) {
         return;
     }
+    MakeTarget();
+    aimed_ = false;  // aimed again for the picture itself
+}
+
+bool SalePictureTaker::MakeTarget() {
+    engine::Renderer& renderer = engine::Renderer::Of(engine());
+    engine::Camera* eye = camera_.get();
+    if (!eye || !renderer.drawsPixels()) {
+        return false;
+    }
     if (!target_) {
         target_ = std::make_unique<engine::RenderTexture>(kPictureSize.x, kPictureSize.y);
     }
     eye->buildsOnly = true;
     renderer.RenderToTexture(*eye, *target_);
     eye->buildsOnly = false;
-    aimed_ = false;  // aimed again for the picture itself
+    return true;
 }
 
 bool SalePictureTaker::Take() {

@@ -30,9 +30,10 @@ struct Nozzle;
 // that frames the building and its platform for the card: as the building stood dirty, a frame
 // after it appeared and its parts are drawn, and as it is washed, when the clean state is
 // complete. Each is one small render of the scene (kPictureSize, scaled up to its place on the
-// card) into a target kept for the next, with the spray rig and the effects' sparkle left out,
-// its top half in one frame and its bottom half in the next, so that no frame draws all of it;
-// nothing is drawn in the frames between. Its pixels come back to the CPU a couple of frames
+// card) into a target made a frame before and let go of once its pixels are back (nothing
+// shows it through the wash), with the spray rig and the effects' sparkle left out, its top
+// half in one frame and its bottom half in the next, so that no frame draws all of it; nothing
+// is drawn in the frames between. Its pixels come back to the CPU a couple of frames
 // later, without the frame that drew it waiting for them, and then go to the scene's SaleShare.
 // Without a GPU nothing is taken.
 class SalePictureTaker : public engine::Behaviour {
@@ -53,6 +54,9 @@ public:
 
     engine::Ref<game::SaleShare> share;
 
+    // A target is kept now: between a picture's first frame and the return of its pixels.
+    bool holdsTarget() const { return target_ != nullptr; }
+
 protected:
     void Start() override;
     void LateUpdate() override;
@@ -61,8 +65,11 @@ private:
     void OnNewBuilding(engine::GameObject* building);
     void OnClearComplete();
     bool Aim();
-    // Has the driver build what the picture's drawing needs, drawing none of it.
+    // Aims and has the driver build what the picture's drawing needs, drawing none of it.
     void Build();
+    // Makes the target (kept only from a frame before a picture until its pixels have come) and
+    // builds into it; false without a GPU.
+    bool MakeTarget();
     // Draws the picture's top half; false when nothing was drawn.
     bool Take();
     // Draws its bottom half and has the pixels sent back; false when nothing was drawn.

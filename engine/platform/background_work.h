@@ -107,6 +107,9 @@ public:
         held_->work->Finish();
         return held_->work->Result();
     }
+    // Returns once the work is done, as Get does, but leaves its result or exception where it is:
+    // for a caller that needs the work finished and not what came of it.
+    void Wait() const { held_->work->Finish(); }
     // The result moved out, for a result that cannot be copied; the handle is empty after.
     T Take() requires(!std::is_void_v<T>) {
         held_->work->Finish();

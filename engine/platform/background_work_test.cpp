@@ -103,6 +103,10 @@ TEST(BackgroundWorkTest, ExceptionsAndResultsPassThroughToTheAskers) {
         EXPECT_THROW(byAsker.Get(), std::runtime_error);
     }
     EXPECT_THROW(byWorker.Get(), std::runtime_error);
+    // Waiting only finishes the work; the exception stays for whoever asks for the result.
+    BackgroundJob<int> waited = DoWhenAsked(fail);
+    EXPECT_NO_THROW(waited.Wait());
+    EXPECT_THROW(waited.Get(), std::runtime_error);
     BackgroundJob<std::unique_ptr<int>> owned =
         workers.Run([] { return std::make_unique<int>(7); });
     const std::unique_ptr<int> taken = owned.Take();

@@ -43,7 +43,7 @@ void SaleShare::Start() {
 void SaleShare::OnDestroy() {
     // A card still being made is finished (a fraction of a second) rather than cut off.
     if (pending_.valid()) {
-        pending_.Get();
+        pending_.Wait();
     }
     LetGoOfCardPixels();
 }

@@ -107,7 +107,7 @@ void GlDriverWarmup::Start() {
 
 void GlDriverWarmup::Finish() {
     if (loading_.valid()) {
-        loading_.Get();
+        loading_.Wait();
     }
 }
 
